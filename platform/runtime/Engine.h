@@ -1,0 +1,145 @@
+#pragma once
+// The engine runtime: scenes by build index, the frame loop, time, random, resources, registry,
+// scheduler. Everything runs headless; the desktop client adds drawing, sound and input through
+// systems.
+//
+// Frame order (one call of frame()):
+//   0. a scene load requested between frames is carried out
+//   1. start() of components that have not started
+//   2. physics steps: for each fixed step due, fixedUpdate() of every component, then the
+//      systems' fixedStep (the physics world, trigger and collision events)
+//   3. start() of components created during physics
+//   4. update() of every component
+//   5. delayed calls and routines that are due
+//   6. lateUpdate() of every component
+//   7. the systems' draw
+//   8. routines waiting for the end of the frame
+//   9. removal of destroyed objects (onDestroy)
+//  10. a scene load requested during the frame is carried out (stores are persisted first)
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Scene.h"
+#include "platform/runtime/Scheduler.h"
+#include "platform/runtime/Time.h"
+
+namespace kb {
+
+class Collider;
+struct Collision;
+
+struct DateTime {
+  int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
+  static std::optional<DateTime> parse(std::string_view isoLocal);  // "YYYY-MM-DDTHH:MM:SS"
+  std::string iso() const;
+};
+
+struct EngineOptions {
+  double frameSeconds = 1.0 / 60.0;   // fixed frame time of headless runs
+  uint64_t seed = 1;
+  std::optional<DateTime> clock;      // the local clock the game sees at start (runs from there)
+  int asyncLoadFrames = 12;           // frames an asynchronous scene load takes in headless runs
+};
+
+// Engine-level subsystems (physics world, stores, renderer, audio) hook into the frame here.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void fixedStep(Engine&, float /*dt*/) {}
+  virtual void afterUpdate(Engine&) {}
+  virtual void draw(Engine&) {}
+  virtual void frameEnd(Engine&) {}
+  virtual void sceneLoaded(Engine&, Scene&) {}
+  virtual void sceneUnloading(Engine&, Scene&) {}
+  virtual void persist(Engine&) {}  // pause, quit and scene change: write what is pending now
+};
+
+enum class TriggerPhase { Enter, Stay, Exit };
+enum class CollisionPhase { Enter, Stay, Exit };
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // [SECTION] services
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Resources& resources() { return resources_; }
+  Registry& registry() { return Registry::global(); }
+  const EngineOptions& options() const { return options_; }
+  DateTime localNow() const;  // the local clock (the --clock start plus real time, or the system clock)
+
+  // [SECTION] scenes
+  using SceneBuilder = std::function<void(Scene&)>;
+  void registerScene(int buildIndex, std::string name, SceneBuilder builder);
+  int sceneCount() const { return static_cast<int>(builders_.size()); }
+  Scene* activeScene() const { return scene_.get(); }
+  int activeSceneIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+  void loadScene(int buildIndex);              // replaces the scene at the end of this frame (at once between frames)
+  void loadSceneNow(int buildIndex);           // replaces it now; only between frames
+  AsyncOperationPtr loadSceneAsync(int buildIndex);
+  bool inFrame() const { return inFrame_; }
+
+  // [SECTION] the frame
+  void frame(double realSeconds);      // one frame of the given real length
+  void frame() { frame(options_.frameSeconds); }
+  void quit();
+  bool quitRequested() const { return quit_; }
+  void setPaused(bool paused);         // the application is paused (persist stores) or resumed
+  void persist();                      // ask every system to write what is pending
+  void addSystem(EngineSystem* system);        // not owned
+  void removeSystem(EngineSystem* system);
+
+  // [SECTION] events from physics (or the runner)
+  void dispatchTrigger(Collider& trigger, Collider& other, TriggerPhase phase);
+  void dispatchCollision(GameObject& self, const Collision& c, CollisionPhase phase);
+
+  // [SECTION] internal, for components and scenes
+  void componentWoken(Component& c);
+  void updateEnableState(Component& c);
+
+ private:
+  void doLoad(int buildIndex);
+  void runStarts();
+  void stepAsyncLoads();
+  template <class F>
+  void forEachLive(F f);
+
+  EngineOptions options_;
+  Time time_;
+  Random random_;
+  Scheduler scheduler_;
+  Resources resources_;
+  std::map<int, std::pair<std::string, SceneBuilder>> builders_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<int> pendingLoad_;
+  struct AsyncLoad {
+    int buildIndex;
+    AsyncOperationPtr op;
+    int framesDone = 0;
+  };
+  std::vector<AsyncLoad> asyncLoads_;
+  std::vector<Component*> pendingStart_;
+  std::vector<EngineSystem*> systems_;
+  double fixedAccumulator_ = 0.0;
+  double clockBase_ = 0.0;  // seconds since the epoch of the local clock at start
+  bool inFrame_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace kb

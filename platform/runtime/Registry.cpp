@@ -1,0 +1,102 @@
+#include "platform/runtime/Registry.h"
+
+namespace kb {
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& o : t->operations)
+      if (o.name == n) return &o;
+  return nullptr;
+}
+
+std::vector<std::string> TypeInfo::fieldNames() const {
+  std::vector<std::string> out;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields) out.push_back(f.name);
+  return out;
+}
+
+std::vector<std::string> TypeInfo::operationNames() const {
+  std::vector<std::string> out;
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& o : t->operations) out.push_back(o.name);
+  return out;
+}
+
+Registry& Registry::global() {
+  static Registry r;
+  return r;
+}
+
+TypeInfo& Registry::insert(std::string name, std::type_index type) {
+  auto it = byName_.find(name);
+  if (it != byName_.end()) {
+    // registering a type again (tests, several set-ups) starts its description afresh
+    *it->second = TypeInfo{};
+    it->second->name = name;
+    it->second->type = type;
+    byType_[type] = it->second.get();
+    return *it->second;
+  }
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = type;
+  TypeInfo& ref = *info;
+  byName_.emplace(std::move(name), std::move(info));
+  byType_[type] = &ref;
+  return ref;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::of(const Component& c) const { return ofType(std::type_index(typeid(c))); }
+
+const TypeInfo* Registry::ofType(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::typeNames() const {
+  std::vector<std::string> out;
+  for (auto& [n, _] : byName_) out.push_back(n);
+  return out;
+}
+
+bool Registry::call(Component& c, std::string_view operation, std::span<const Value> args, std::string* error,
+                    Value* result) const {
+  const TypeInfo* t = of(c);
+  if (!t) {
+    if (error) *error = "component type is not registered";
+    return false;
+  }
+  const OperationInfo* op = t->operation(operation);
+  if (!op) {
+    if (error) *error = t->name + " has no operation '" + std::string(operation) + "'";
+    return false;
+  }
+  if (op->arity != args.size()) {
+    if (error)
+      *error = t->name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
+               std::to_string(args.size());
+    return false;
+  }
+  auto r = op->call(c, args);
+  if (!r) {
+    if (error) *error = t->name + "." + op->name + ": an argument has the wrong type";
+    return false;
+  }
+  if (result) *result = std::move(*r);
+  return true;
+}
+
+}  // namespace kb
