@@ -31,7 +31,6 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::propagateActivation(bool nowActive) {
-  if (!active_) return;  // this subtree's own flag keeps it inactive either way
   for (auto& c : components_) {
     if (c->destroyed_) continue;
     if (nowActive && !c->awoken_ && !scene_->building()) {
@@ -41,7 +40,8 @@ void GameObject::propagateActivation(bool nowActive) {
       engine().updateEnableState(*c);
     }
   }
-  for (auto* ch : children_) ch->propagateActivation(nowActive);
+  for (auto* ch : children_)
+    if (ch->active_) ch->propagateActivation(nowActive);  // a child switched off itself stays as it is
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {

@@ -7,6 +7,11 @@
 #include "platform/runtime/Registry.h"
 
 namespace kb {
+namespace {
+// Frame times add up in binary fractions: thirty frames of 1/60 s fall a hair short of 0.5 s.
+// A call due "after 0.5 s" runs in the frame that reaches 0.5 s.
+constexpr double kClockSlack = 1e-6;
+}  // namespace
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -43,7 +48,7 @@ void Scheduler::callOperation(Call& call) {
 
 void Scheduler::runDue(uint64_t frame, double now, double realNow) {
   // Delayed calls that are due, earliest first. A call scheduled now for "now" runs in this pass.
-  while (!calls_.empty() && calls_.front().due <= now) {
+  while (!calls_.empty() && calls_.front().due <= now + kClockSlack) {
     std::pop_heap(calls_.begin(), calls_.end(), later);
     Call call = std::move(calls_.back());
     calls_.pop_back();
@@ -69,8 +74,8 @@ void Scheduler::runDue(uint64_t frame, double now, double realNow) {
     bool go = false;
     switch (w.kind) {
       case RoutineWait::Kind::None: go = true; break;
-      case RoutineWait::Kind::Seconds: go = now >= w.deadline; break;
-      case RoutineWait::Kind::Realtime: go = realNow >= w.deadline; break;
+      case RoutineWait::Kind::Seconds: go = now + kClockSlack >= w.deadline; break;
+      case RoutineWait::Kind::Realtime: go = realNow + kClockSlack >= w.deadline; break;
       case RoutineWait::Kind::NextFrame: go = frame > r.suspendedFrame; break;
       case RoutineWait::Kind::EndOfFrame: go = false; break;
       case RoutineWait::Kind::Until: go = !w.until || w.until(); break;

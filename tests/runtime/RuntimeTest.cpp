@@ -1,0 +1,349 @@
+// The engine's lifecycle, frame order, delayed calls, routines, scenes and templates.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Collider.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
+
+using namespace kb;
+
+namespace {
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+class Probe : public Component {
+ public:
+  std::string id = "p";
+  int value = 0;
+  GameObject* other = nullptr;
+  void awake() override { journal().push_back(id + ".awake"); }
+  void onEnable() override { journal().push_back(id + ".enable"); }
+  void start() override { journal().push_back(id + ".start"); }
+  void update() override { journal().push_back(id + ".update"); }
+  void fixedUpdate() override { journal().push_back(id + ".fixed"); }
+  void lateUpdate() override { journal().push_back(id + ".late"); }
+  void onDisable() override { journal().push_back(id + ".disable"); }
+  void onDestroy() override { journal().push_back(id + ".destroy"); }
+  void onTriggerEnter(Collider& c) override { journal().push_back(id + ".enter " + c.tag()); }
+  void Ping() { journal().push_back(id + ".Ping"); }
+  void Add(int n) { value += n; }
+  void Mark(std::string s, float f) { journal().push_back(id + ".Mark " + s + " " + formatFloat(f)); }
+};
+
+class Quiet : public Component {
+ public:
+  int calls = 0;
+  void Tick() { ++calls; }
+};
+
+void registerProbe() {
+  Registry::global()
+      .add<Probe>("Probe")
+      .field("id", &Probe::id)
+      .field("value", &Probe::value)
+      .field("other", &Probe::other)
+      .op("Ping", &Probe::Ping)
+      .op("Add", &Probe::Add)
+      .op("Mark", &Probe::Mark);
+  Registry::global().add<Quiet>("Quiet").op("Tick", &Quiet::Tick);
+}
+
+struct RuntimeTest : ::testing::Test {
+  void SetUp() override {
+    registerProbe();
+    journal().clear();
+  }
+  std::vector<std::string> take() {
+    auto j = journal();
+    journal().clear();
+    return j;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    auto* a = s.create("A").AddComponent<Probe>();
+    a->id = "a";
+    GameObject& hidden = s.create("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Probe>()->id = "h";  // inactive: does not wake
+    journal().push_back("built");
+  });
+  e.loadSceneNow(0);
+  EXPECT_EQ(take(), (Lines{"built", "a.awake", "a.enable"}));
+  e.time().fixedDeltaTime = 1.0f / 60.0f;
+  e.frame(1.0 / 60.0);
+  EXPECT_EQ(take(), (Lines{"a.start", "a.fixed", "a.update", "a.late"}));
+  e.activeScene()->find("/Hidden");
+  for (auto* o : e.activeScene()->roots())
+    if (o->name == "Hidden") o->SetActive(true);
+  EXPECT_EQ(take(), (Lines{"h.awake", "h.enable"}));
+}
+
+TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroysAll) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    auto& parent = s.create("Parent");
+    parent.AddComponent<Probe>()->id = "parent";
+    s.create("Child", &parent).AddComponent<Probe>()->id = "child";
+  });
+  e.registerScene(1, "T", [](Scene&) {});
+  e.loadSceneNow(0);
+  e.frame();
+  take();
+  Scene& s = *e.activeScene();
+  s.destroy(*s.find("Parent"));
+  EXPECT_EQ(s.find("Child"), nullptr);  // gone from lookups at once
+  e.frame();
+  auto j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "parent.destroy"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "child.destroy"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "child.update"), 0);
+  EXPECT_TRUE(s.objects().empty());
+
+  e.loadSceneNow(0);
+  take();
+  e.loadSceneNow(1);
+  j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "parent.destroy"), 1);
+  EXPECT_EQ(e.activeSceneIndex(), 1);
+}
+
+TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
+  Engine e;  // 60 fps
+  e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
+  e.loadSceneNow(0);
+  auto* p = e.activeScene()->findObjectOfType<Probe>();
+  p->Invoke("Ping", 0.5f);
+  p->Invoke("Ping", 0.5f);
+  p->Invoke("Add", 0.1f);  // takes an argument: refused with a log line, nothing runs
+  p->Invoke("Ping", 1.0f);
+  EXPECT_TRUE(p->IsInvoking("Ping"));
+  for (int i = 0; i < 29; ++i) e.frame();
+  take();
+  e.frame();  // t = 0.5
+  auto j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Ping"), 2);
+  p->CancelInvoke("Ping");  // the call at 1.0 goes too
+  EXPECT_FALSE(p->IsInvoking("Ping"));
+  e.time().timeScale = 0;  // paused: nothing is due
+  p->Invoke("Ping", 0.1f);
+  for (int i = 0; i < 60; ++i) e.frame();
+  j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Ping"), 0);
+  e.time().timeScale = 1;
+  for (int i = 0; i < 6; ++i) e.frame();
+  j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Ping"), 1);
+}
+
+TEST_F(RuntimeTest, DelayedCallsAndRoutinesDieWithTheirComponent) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
+  e.loadSceneNow(0);
+  auto* p = e.activeScene()->findObjectOfType<Probe>();
+  bool resumed = false;
+  p->Invoke("Ping", 0.1f);
+  p->StartCoroutine("R", [](bool& flag) -> Routine {
+    co_await WaitForSeconds{0.1f};
+    flag = true;
+  }(resumed));
+  e.activeScene()->destroy(p->gameObject());
+  for (int i = 0; i < 20; ++i) e.frame();
+  auto j = take();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "a.Ping"), 0);
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(e.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(RuntimeTest, RoutinesWaitSecondsFramesEndOfFrameAndAsyncOperations) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
+  e.loadSceneNow(0);
+  auto* p = e.activeScene()->findObjectOfType<Probe>();
+  auto op = std::make_shared<AsyncOperation>();
+  std::vector<std::string> steps;
+  auto routine = [](Engine& eng, std::vector<std::string>& out, AsyncOperationPtr o) -> Routine {
+    out.push_back("begin f" + std::to_string(eng.time().frameCount));
+    co_await NextFrame{};
+    out.push_back("next f" + std::to_string(eng.time().frameCount));
+    co_await WaitForSeconds{0.5f};
+    out.push_back("0.5s t" + formatFloat(static_cast<float>(std::round(eng.time().time * 100) / 100)));
+    co_await EndOfFrame{};
+    out.push_back("eof");
+    co_await o;
+    out.push_back("async");
+  };
+  p->StartCoroutine("R", routine(e, steps, op));
+  EXPECT_EQ(steps, (Lines{"begin f0"}));  // runs at once up to its first wait
+  e.frame();                              // frame 0: a routine started in it waits for the next
+  EXPECT_EQ(steps.size(), 1u);
+  e.frame();
+  EXPECT_EQ(steps.back(), "next f1");
+  for (int i = 0; i < 31; ++i) e.frame();
+  EXPECT_EQ(steps[2], "0.5s t0.53");
+  EXPECT_EQ(steps[3], "eof");
+  for (int i = 0; i < 5; ++i) e.frame();
+  EXPECT_EQ(steps.size(), 4u);
+  op->isDone = true;
+  e.frame();
+  EXPECT_EQ(steps.back(), "async");
+  EXPECT_EQ(e.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(RuntimeTest, StopCoroutineByNameAndDeactivationStopsRoutines) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>(); });
+  e.loadSceneNow(0);
+  auto* p = e.activeScene()->findObjectOfType<Probe>();
+  int ticks = 0;
+  auto loop = [](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_await NextFrame{};
+    }
+  };
+  p->StartCoroutine("Loop", loop(ticks));
+  p->StartCoroutine("Other", loop(ticks));
+  p->StopCoroutine("Loop");
+  EXPECT_EQ(e.scheduler().runningRoutines(), 1u);
+  p->gameObject().SetActive(false);
+  EXPECT_EQ(e.scheduler().runningRoutines(), 0u);
+  p->StartCoroutine("Late", loop(ticks));  // an inactive object starts none
+  EXPECT_EQ(e.scheduler().runningRoutines(), 0u);
+}
+
+TEST_F(RuntimeTest, AsynchronousLoadReportsProgressThenSwitchesScene) {
+  EngineOptions o;
+  o.asyncLoadFrames = 10;
+  Engine e(o);
+  e.registerScene(0, "S", [](Scene&) {});
+  e.registerScene(1, "T", [](Scene& s) { s.create("InT"); });
+  e.loadSceneNow(0);
+  auto op = e.loadSceneAsync(1);
+  std::vector<float> progress;
+  while (!op->isDone && progress.size() < 100) {
+    e.frame();
+    progress.push_back(op->progress);
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_EQ(e.activeSceneIndex(), 1);
+  EXPECT_NE(e.activeScene()->find("InT"), nullptr);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_FLOAT_EQ(progress.front(), 0.09f);
+  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+}
+
+TEST_F(RuntimeTest, TemplatesAreNamedCloneAndWakeInTheSameCall) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) { s.create("Holder"); });
+  e.loadSceneNow(0);
+  e.resources().registerTemplate("Car3", [](Scene& s, GameObject* parent) -> GameObject& {
+    GameObject& root = s.create("Car3", parent);
+    root.AddComponent<Probe>()->id = "car";
+    s.create("Wheel", &root);
+    return root;
+  });
+  Scene& s = *e.activeScene();
+  GameObject* holder = s.find("Holder");
+  GameObject* car = e.resources().instantiate(s, "Car3", holder);
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->name, "Car3(Clone)");
+  EXPECT_EQ(car->parent(), holder);
+  EXPECT_EQ(take(), (Lines{"car.awake", "car.enable"}));
+  EXPECT_EQ(s.find("/Holder/Car3(Clone)/Wheel"), car->findChild("Wheel"));
+  EXPECT_EQ(e.resources().instantiate(s, "Nope"), nullptr);
+}
+
+TEST_F(RuntimeTest, LookupsByNameTagAndTypeSkipInactiveObjects) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    auto& a = s.create("Same");
+    a.tag = "Car";
+    a.SetActive(false);
+    auto& b = s.create("Same");
+    b.tag = "Car";
+    b.AddComponent<Probe>()->id = "b";
+  });
+  e.loadSceneNow(0);
+  Scene& s = *e.activeScene();
+  EXPECT_TRUE(s.find("Same")->activeSelf());
+  EXPECT_EQ(s.findAllWithTag("Car").size(), 1u);
+  EXPECT_EQ(s.findObjectOfType<Probe>()->id, "b");
+  EXPECT_EQ(s.findComponentByTypeName("Probe"), s.findObjectOfType<Probe>());
+  EXPECT_EQ(s.find("Missing"), nullptr);
+  EXPECT_EQ(s.findWithTag("Player"), nullptr);
+}
+
+TEST_F(RuntimeTest, RegistryCallsOperationsWithConvertedArgumentsAndRefusesBadOnes) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
+  e.loadSceneNow(0);
+  auto* p = e.activeScene()->findObjectOfType<Probe>();
+  const Registry& r = Registry::global();
+  struct Case {
+    const char* op;
+    std::vector<Value> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"Add", {Value(3)}, true},
+      {"Add", {Value(2.0f)}, true},        // a whole float fits an int
+      {"Add", {Value(2.5f)}, false},       // a fraction does not
+      {"Add", {Value("x")}, false},
+      {"Add", {}, false},
+      {"Mark", {Value("s"), Value(1)}, true},  // an int fits a float
+      {"Nope", {}, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(r.call(*p, c.op, c.args, &error), c.ok) << c.op << ": " << error;
+  }
+  EXPECT_EQ(p->value, 5);
+  const FieldInfo* f = r.of(*p)->field("value");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->set(*p, Value(9)));
+  EXPECT_FALSE(f->set(*p, Value("nine")));
+  EXPECT_EQ(f->get(*p).text(), "9");
+}
+
+TEST_F(RuntimeTest, TriggerEventsReachBothObjects) {
+  Engine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    auto& zone = s.create("Zone");
+    zone.AddComponent<Collider>()->isTrigger = true;
+    zone.AddComponent<Probe>()->id = "zone";
+    auto& car = s.create("Car");
+    car.tag = "Player";
+    car.AddComponent<Collider>();
+    car.AddComponent<Probe>()->id = "car";
+  });
+  e.loadSceneNow(0);
+  take();
+  Scene& s = *e.activeScene();
+  s.find("Zone")->tag = "Zone";
+  e.dispatchTrigger(*s.find("Zone")->GetComponent<Collider>(), *s.find("Car")->GetComponent<Collider>(),
+                    TriggerPhase::Enter);
+  EXPECT_EQ(take(), (Lines{"zone.enter Player", "car.enter Zone"}));
+}
+
+TEST_F(RuntimeTest, LocalClockRunsFromTheGivenStart) {
+  EngineOptions o;
+  o.clock = DateTime::parse("2026-12-31T23:59:58");
+  ASSERT_TRUE(o.clock);
+  Engine e(o);
+  e.registerScene(0, "S", [](Scene&) {});
+  e.loadSceneNow(0);
+  for (int i = 0; i < 180; ++i) e.frame();
+  EXPECT_EQ(e.localNow().iso(), "2027-01-01T00:00:01");
+  EXPECT_FALSE(DateTime::parse("2026-02-30T10:00:00"));
+  EXPECT_FALSE(DateTime::parse("2026-1-01T10:00:00"));
+}
+
+}  // namespace
