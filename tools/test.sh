@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs the whole test suite with CTest.
+#   --sanitize      build with address and undefined-behaviour sanitizers (own build folder)
+#   -L REGEX        run only the tests whose label matches (e.g. -L 'engine|store')
+#   other arguments go to ctest
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=OFF
+ctest_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize=ON ;;
+    *) ctest_args+=("$1") ;;
+  esac
+  shift
+done
+bash "$root/tools/install-deps.sh"
+if [ "$sanitize" = ON ]; then build="$root/build-sanitize"; else build="$root/build"; fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=$sanitize >/dev/null
+cmake --build "$build" -j "$jobs"
+cd "$build"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --output-on-failure -j "$jobs" --timeout 600 "${ctest_args[@]}"
