@@ -1,0 +1,73 @@
+#pragma once
+// Draws a FrameScene into the current framebuffer with OpenGL 3.3 core (or GLES 3.0).
+// Frame order: sun shadow map -> clear -> sky -> opaque batches (front to back by batch) ->
+// projectors (added light) -> transparent items (back to front) -> particles.
+// Identical mesh + submesh + material pairs are drawn as one instanced call, so thousands of
+// renderers sharing a few materials cost a few dozen calls.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "app/gl/GlResources.h"
+#include "app/gl/GlShaders.h"
+#include "platform/render/FrameScene.h"
+
+namespace kb::gl {
+
+struct RenderStats {
+  int drawCalls = 0;         // every glDraw* of the frame, shadow pass included
+  int shadowDrawCalls = 0;   // of which in the shadow pass
+  long long triangles = 0;   // triangles submitted, instances and shadow pass included
+  int instances = 0;         // mesh instances drawn in the main pass
+  int particles = 0;         // particle quads drawn
+  size_t uploadBytes = 0;    // meshes and textures sent to the GPU this frame
+  size_t streamBytes = 0;    // instance and particle data sent this frame
+};
+
+class GlRenderer {
+ public:
+  GlRenderer() = default;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+  // Needs a current GL 3.3 core or GLES 3.0 context. On failure error says what broke.
+  bool init(std::string* error = nullptr);
+  // Draws the scene into the framebuffer bound now, over a width x height viewport (pixels).
+  void draw(const render::FrameScene& scene, int width, int height);
+  void shutdown();  // frees the GPU objects; call while the context is still current
+
+  const RenderStats& stats() const { return stats_; }
+  bool shadows = true;           // the sun's shadow map
+  int shadowMapSize = 2048;      // texels per side; applied at the next draw
+  uint64_t keepUnusedFrames = 600;  // GPU copies unused this long are freed
+
+ private:
+  struct Batch;
+  struct LightSetup;
+  void ensureShadowMap();
+  void renderShadows(const render::FrameScene& scene, const glm::vec3& sunDir, glm::mat4& shadowMatrix);
+  void drawBatch(const Batch& b, GLuint program);
+  void useMaterial(const render::Material& m, const render::FrameScene& scene);
+  void drawSky(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor);
+  void drawProjectors(const render::FrameScene& scene, const glm::mat4& viewProj);
+  void drawParticles(const render::FrameScene& scene, const glm::mat4& viewProj);
+  void setFrontFace(const glm::mat4& model, bool doubleSided);
+
+  bool ready_ = false;
+  GlProgram lit_, shadow_, sky_, particle_, projector_;
+  GlResources res_;
+  GLuint white_ = 0, blackCube_ = 0, softSpot_ = 0;
+  GLuint emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint quadVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
+  GLuint shadowTex_ = 0, shadowFbo_ = 0;
+  int shadowSize_ = 0;
+  bool frontCw_ = false;
+  std::vector<glm::mat4> instanceData_;
+  std::vector<float> particleData_;
+  RenderStats stats_;
+};
+
+}  // namespace kb::gl

@@ -1,0 +1,63 @@
+#include "core/TCoin.h"
+
+#include <string>
+
+#include "core/UserKeys.h"
+#include "platform/store/Prefs.h"
+
+namespace kb {
+
+int32_t TCoin::getMoney() {
+  _money = SecurePrefs::GetInt("RZC");
+  return _money;
+}
+
+void TCoin::setMoney(int32_t v) {
+  _money = v;
+  RefreshMoney();
+}
+
+int32_t TCoin::getGem() {
+  _gem = SecurePrefs::GetInt("RZG");
+  return _gem;
+}
+
+void TCoin::setGem(int32_t v) {
+  _gem = v;
+  RefreshMoney();
+}
+
+void TCoin::RefreshMoney() {
+  // Both balances are written every time, from this wallet's copies: gems first, then coins.
+  SecurePrefs::SetInt("RZG", _gem);
+  SecurePrefs::SetInt("RZC", _money);
+  RefreshData();
+}
+
+void TCoin::RefreshData() {
+  if (TxtCoin) TxtCoin->text = std::to_string(_money);
+  if (TxtGem) TxtGem->text = std::to_string(_gem);
+}
+
+void TCoin::awake() {
+  const std::string firstStart = userKey("FirstStart0");
+  if (SecurePrefs::GetInt(firstStart) != 0) {
+    RefreshData();
+  } else {
+    // The starting grant. The first RefreshMoney writes "RZG" from _gem, still 0 here.
+    _money = getMoney() + 7500;
+    RefreshMoney();
+    _gem = getGem() + 10;
+    RefreshMoney();
+    SecurePrefs::SetInt(firstStart, 1);
+  }
+  RefreshData();
+}
+
+void TCoin::start() {
+  _money = SecurePrefs::GetInt("RZC");
+  _gem = SecurePrefs::GetInt("RZG");
+  RefreshData();
+}
+
+}  // namespace kb

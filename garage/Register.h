@@ -1,0 +1,4 @@
+#pragma once
+namespace kb {
+void registerGarage();  // the garage's component types with the registry
+}

@@ -1,0 +1,93 @@
+#include "scenes/UiBuild.h"
+
+namespace kb::build {
+
+Rect stretch(float margin) {
+  Rect r;
+  r.anchor = {0.5f, 0.5f};
+  r.size = {-2 * margin, -2 * margin};
+  r.pivot = {-1, -1};  // marks a stretched rectangle
+  return r;
+}
+
+ui::RectTransform& rect(GameObject& o, const Rect& r) {
+  auto* rt = o.GetComponent<ui::RectTransform>();
+  if (!rt) rt = o.AddComponent<ui::RectTransform>();
+  if (r.pivot.x < 0) {
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 0.5f};
+    rt->position = {0, 0};
+    rt->size = r.size;
+  } else {
+    rt->anchorMin = rt->anchorMax = r.anchor;
+    rt->pivot = r.pivot;
+    rt->position = r.position;
+    rt->size = r.size;
+  }
+  return *rt;
+}
+
+GameObject& canvas(Scene& s, const std::string& name) {
+  GameObject& o = s.create(name);
+  o.AddComponent<ui::Canvas>();
+  rect(o, stretch());
+  return o;
+}
+
+GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg, float cornerRadius) {
+  GameObject& o = s.create(name, &parent);
+  rect(o, r);
+  auto* img = o.AddComponent<ui::Image>();
+  img->color = bg;
+  img->cornerRadius = cornerRadius;
+  return o;
+}
+
+ui::Text& text(Scene& s, GameObject& parent, const std::string& name, const std::string& value, const Rect& r,
+               float fontSize, Color color, ui::TextAlign align) {
+  GameObject& o = s.create(name, &parent);
+  rect(o, r);
+  auto* t = o.AddComponent<ui::Text>();
+  t->text = value;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->align = align;
+  return *t;
+}
+
+ui::Image& image(Scene& s, GameObject& parent, const std::string& name, const std::string& sprite, const Rect& r,
+                 Color color) {
+  GameObject& o = s.create(name, &parent);
+  rect(o, r);
+  auto* img = o.AddComponent<ui::Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->raycastTarget = false;
+  return *img;
+}
+
+ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const std::string& label, const Rect& r,
+                   Color bg, float fontSize) {
+  GameObject& o = s.create(name, &parent);
+  rect(o, r);
+  auto* img = o.AddComponent<ui::Image>();
+  img->color = bg;
+  img->cornerRadius = 16;
+  auto* b = o.AddComponent<ui::Button>();
+  if (!label.empty()) text(s, o, "Text", label, stretch(), fontSize, colors::text);
+  return *b;
+}
+
+ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min, float max,
+                   float value) {
+  GameObject& o = s.create(name, &parent);
+  rect(o, r);
+  auto* sl = o.AddComponent<ui::Slider>();
+  sl->setMinValue(min);
+  sl->setMaxValue(max);
+  sl->setValueWithoutNotify(value);
+  return *sl;
+}
+
+}  // namespace kb::build

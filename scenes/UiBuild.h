@@ -1,0 +1,45 @@
+#pragma once
+// Small builders for the user-interface objects of the scenes: every widget gets its rectangle
+// (anchor, position, size in reference pixels of a 1280×720 screen).
+#include <string>
+
+#include "platform/runtime/Scene.h"
+#include "platform/ui/Widgets.h"
+
+namespace kb::build {
+
+struct Rect {
+  Vec2 anchor{0.5f, 0.5f};  // in the parent, 0..1, y down
+  Vec2 position{0, 0};      // offset of the rectangle's centre from the anchor
+  Vec2 size{100, 40};
+  Vec2 pivot{0.5f, 0.5f};
+};
+Rect stretch(float margin = 0);  // fills the parent
+
+// Palette of the game's menus
+namespace colors {
+inline constexpr Color panel{0.07f, 0.09f, 0.14f, 0.92f};
+inline constexpr Color panelLight{0.13f, 0.16f, 0.24f, 0.95f};
+inline constexpr Color accent{1.0f, 0.62f, 0.10f, 1.0f};
+inline constexpr Color text{0.96f, 0.97f, 1.0f, 1.0f};
+inline constexpr Color muted{0.70f, 0.74f, 0.82f, 1.0f};
+inline constexpr Color coin{1.0f, 0.80f, 0.20f, 1.0f};
+inline constexpr Color gem{0.35f, 0.85f, 1.0f, 1.0f};
+inline constexpr Color green{0.20f, 0.75f, 0.40f, 1.0f};
+inline constexpr Color red{0.90f, 0.25f, 0.25f, 1.0f};
+}  // namespace colors
+
+GameObject& canvas(Scene& s, const std::string& name = "Canvas");
+GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,
+                  float cornerRadius = 18);
+ui::Text& text(Scene& s, GameObject& parent, const std::string& name, const std::string& value, const Rect& r,
+               float fontSize = 28, Color color = colors::text, ui::TextAlign align = ui::TextAlign::Center);
+ui::Image& image(Scene& s, GameObject& parent, const std::string& name, const std::string& sprite, const Rect& r,
+                 Color color = Color::white());
+ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const std::string& label, const Rect& r,
+                   Color bg = colors::accent, float fontSize = 28);
+ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min = 0, float max = 1,
+                   float value = 0);
+ui::RectTransform& rect(GameObject& o, const Rect& r);
+
+}  // namespace kb::build
