@@ -1,7 +1,8 @@
 #pragma once
 // Draws a FrameScene into the current framebuffer with OpenGL 3.3 core (or GLES 3.0).
-// Frame order: sun shadow map -> clear -> sky -> opaque batches (front to back by batch) ->
-// projectors (added light) -> transparent items (back to front) -> particles.
+// Frame order: sun shadow map -> clear -> sky -> opaque batches (by render queue, then mesh and
+// material) -> projectors (added light) -> transparent items (back to front) -> particles.
+// The GL state is left with depth test, blending and culling off, for the UI drawn after.
 // Identical mesh + submesh + material pairs are drawn as one instanced call, so thousands of
 // renderers sharing a few materials cost a few dozen calls.
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "app/gl/GlResources.h"
 #include "app/gl/GlShaders.h"
+#include "platform/render/DrawPlan.h"
 #include "platform/render/FrameScene.h"
 
 namespace kb::gl {
@@ -45,16 +47,12 @@ class GlRenderer {
   uint64_t keepUnusedFrames = 600;  // GPU copies unused this long are freed
 
  private:
-  struct Batch;
-  struct LightSetup;
   void ensureShadowMap();
-  void renderShadows(const render::FrameScene& scene, const glm::vec3& sunDir, glm::mat4& shadowMatrix);
-  void drawBatch(const Batch& b, GLuint program);
+  void drawBatch(const render::PlannedBatch& b);
   void useMaterial(const render::Material& m, const render::FrameScene& scene);
   void drawSky(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor);
-  void drawProjectors(const render::FrameScene& scene, const glm::mat4& viewProj);
-  void drawParticles(const render::FrameScene& scene, const glm::mat4& viewProj);
-  void setFrontFace(const glm::mat4& model, bool doubleSided);
+  void drawParticles(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor);
+  void setFrontFace(bool mirrored, bool doubleSided);
 
   bool ready_ = false;
   GlProgram lit_, shadow_, sky_, particle_, projector_;
@@ -65,7 +63,7 @@ class GlRenderer {
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
   bool frontCw_ = false;
-  std::vector<glm::mat4> instanceData_;
+  render::DrawPlan plan_;
   std::vector<float> particleData_;
   RenderStats stats_;
 };

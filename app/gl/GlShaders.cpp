@@ -58,6 +58,8 @@ uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform vec2 uShadowBias;
+// 8 = DrawPlan::kMaxLamps
 uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec4 uLightColor[8];
@@ -72,7 +74,7 @@ float sunShadow(float ndl) {
   if (uShadowOn == 0) return 1.0;
   vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.002 * (1.0 - ndl);
+  float bias = uShadowBias.x + uShadowBias.y * (1.0 - ndl);
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
@@ -254,8 +256,11 @@ uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uAdditive;
+uniform vec3 uLight;
 void main() {
   vec4 c = texture(uSprite, vUv) * vColor * uTint;
+  // blended puffs (smoke, rain) take the scene's light; additive ones (flames) glow by themselves
+  if (uAdditive == 0) c.rgb *= uLight;
   float dist = length(uCameraPos - vWorldPos) * uFogDensity;
   float f = exp(-dist * dist);
   if (uAdditive != 0) c.rgb *= c.a * f;
@@ -296,6 +301,15 @@ GlProgram::~GlProgram() { release(); }
 void GlProgram::release() {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
+  locations_.clear();
+}
+
+GLint GlProgram::uniform(const char* name) const {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  const GLint loc = glGetUniformLocation(id_, name);
+  locations_.emplace(name, loc);
+  return loc;
 }
 
 bool GlProgram::build(const char* name, const char* vertex, const char* fragment, std::string* error) {

@@ -3,6 +3,7 @@
 // wrapper. Sources are written to compile both as GLSL 3.30 core and as GLSL ES 3.00: the
 // #version line (and the ES float precision) is put in front when the program is built.
 #include <string>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 
@@ -32,11 +33,12 @@ class GlProgram {
   // Compiles and links; on failure error names the stage and carries the driver's log.
   bool build(const char* name, const char* vertex, const char* fragment, std::string* error);
   GLuint id() const { return id_; }
-  GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+  GLint uniform(const char* name) const;  // location, looked up once per name
   void release();
 
  private:
   GLuint id_ = 0;
+  mutable std::unordered_map<std::string, GLint> locations_;
 };
 
 }  // namespace kb::gl

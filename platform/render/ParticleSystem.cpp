@@ -110,8 +110,8 @@ namespace particles {
 ParticleSettings smoke() {
   ParticleSettings s;
   s.maxParticles = 60;
-  s.startColor = {0.78f, 0.78f, 0.80f, 0.55f};
-  s.endColor = {0.62f, 0.63f, 0.66f, 0.0f};
+  s.startColor = {0.62f, 0.62f, 0.64f, 0.75f};
+  s.endColor = {0.72f, 0.73f, 0.75f, 0.0f};
   s.startSize = 0.35f;
   s.endSize = 2.2f;
   s.startSpeed = 0.9f;
