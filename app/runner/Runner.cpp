@@ -284,8 +284,22 @@ std::optional<Runner::Failure> Runner::resolve(const std::string& text, Ref& r, 
         r.component = c;
         continue;
       }
-      return err("'" + name + "' is neither a property of an object nor a component type" +
-                 suggest(name, objectProps));
+      // a widget's field straight on its object (/Canvas/Bar.value): the first component that has it
+      for (auto& comp : r.object->components()) {
+        const TypeInfo* t = reg.of(*comp);
+        if (const FieldInfo* f = t ? t->field(name) : nullptr) {
+          r.kind = Ref::Kind::Field;
+          r.component = comp.get();
+          r.field = f;
+          break;
+        }
+      }
+      if (r.kind == Ref::Kind::Field) continue;
+      std::vector<std::string> known = objectProps;
+      for (auto& comp : r.object->components())
+        if (const TypeInfo* t = reg.of(*comp))
+          for (auto& n : t->fieldNames()) known.push_back(n);
+      return err("'" + r.object->name + "' has no property, component or field '" + name + "'" + suggest(name, known));
     }
     return err("cannot step into '" + name + "' of a plain value");
   }

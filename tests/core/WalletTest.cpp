@@ -2,6 +2,7 @@
 #include "core/Load.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
+#include "platform/audio/Generated.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
