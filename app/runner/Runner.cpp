@@ -469,7 +469,8 @@ std::optional<Runner::Failure> Runner::execute(const std::vector<std::string>& w
     std::string error;
     if (!reg.call(*c, opName, args, &error)) {
       const TypeInfo* t = reg.of(*c);
-      return err(error + (t ? suggest(opName, t->operationNames()) : ""));
+      const bool unknown = t && !t->operation(opName);
+      return err(error + (unknown ? suggest(opName, t->operationNames()) : ""));
     }
     return std::nullopt;
   }
