@@ -17,7 +17,10 @@ done
 bash "$root/tools/install-deps.sh"
 if [ "$sanitize" = ON ]; then build="$root/build-sanitize"; else build="$root/build"; fi
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=$sanitize >/dev/null
+extra=()
+# the sanitizer build leaves out the window client and the benchmarks
+[ "$sanitize" = ON ] && extra=(-DKB_BUILD_CLIENT=OFF -DKB_BUILD_BENCH=OFF)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=$sanitize "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

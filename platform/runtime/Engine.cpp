@@ -162,6 +162,12 @@ void Engine::updateEnableState(Component& c) {
   }
 }
 
+void Engine::dropPendingStarts() {
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      pendingStart_.end());
+}
+
 void Engine::runStarts() {
   while (!pendingStart_.empty()) {
     std::vector<Component*> batch;

@@ -112,6 +112,7 @@ class Engine {
   // [SECTION] internal, for components and scenes
   void componentWoken(Component& c);
   void updateEnableState(Component& c);
+  void dropPendingStarts();  // forget destroyed components before they are freed
 
  private:
   void doLoad(int buildIndex);

@@ -120,14 +120,16 @@ void Scene::removeDestroyed() {
     c->token_->alive = false;
     if (c->awoken_) c->onDestroy();
   }
-  for (auto& o : objects_) {
-    auto& cs = o->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
-  }
+  // the lists of pointers go first, while the components still exist
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
                     components_.end());
   pendingWake_.erase(std::remove_if(pendingWake_.begin(), pendingWake_.end(), [](Component* c) { return c->destroyed_; }),
                      pendingWake_.end());
+  engine_.dropPendingStarts();
+  for (auto& o : objects_) {
+    auto& cs = o->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
+  }
   for (auto& o : objects_)
     if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) {
       auto& sib = o->parent_->children_;
