@@ -1,0 +1,680 @@
+#include "platform/vehicle/VehicleModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/vehicle/Tyre.h"
+
+namespace kb::vehicle {
+
+using physics::BodyId;
+using physics::kNoBody;
+namespace Layer = physics::Layer;
+
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kRadPerSecToRpm = 60.0f / kTwoPi;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+
+physics::Shape hullShape(const VehicleFigures& s) {
+  // A low hull the length of the car and a narrower cabin on top: rolls over like a car, not a brick.
+  const glm::vec3 d = glm::max(s.dimensions, glm::vec3(0.2f));
+  std::vector<physics::ShapeChild> parts;
+  parts.push_back({physics::Shape::box({d.x * 0.5f, d.y * 0.275f, d.z * 0.5f}), {0, 0, 0}, {1, 0, 0, 0}});
+  parts.push_back({physics::Shape::box({d.x * 0.42f, d.y * 0.225f, d.z * 0.28f}), {0, d.y * 0.5f, d.z * 0.05f}, {1, 0, 0, 0}});
+  return physics::Shape::compound(std::move(parts));
+}
+
+float sideSign(const WheelFigures& w) { return w.mount.x < 0.0f ? -1.0f : 1.0f; }
+
+glm::vec3 project(glm::vec3 v, glm::vec3 n) {
+  glm::vec3 p = v - n * glm::dot(v, n);
+  const float len = glm::length(p);
+  return len > 1e-6f ? p / len : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+VehicleModel::VehicleModel(physics::World& world, VehicleFigures figures, glm::vec3 position, glm::quat rotation,
+                           VehicleBodyOptions options)
+    : world_(world), figures_(std::move(figures)) {
+  physics::BodyDesc d;
+  d.type = physics::BodyType::Dynamic;
+  d.shape = hullShape(figures_);
+  d.position = position;
+  d.rotation = rotation;
+  d.mass = std::max(1.0f, figures_.mass);
+  d.centerOfMass = figures_.centerOfMass;
+  d.linearDamping = 0.0f;     // drag is ours, in real units
+  d.angularDamping = 0.05f;
+  d.friction = 0.4f;          // body panels sliding along a wall
+  d.group = options.group;
+  d.mask = options.mask;
+  d.tag = options.tag;
+  d.user = options.user;
+  d.id = options.id;
+  body_ = world_.add(d);
+  wheels_.resize(figures_.wheels.size());
+  rays_.resize(figures_.wheels.size());
+  fuel_.setLevel(figures_.fuelCapacity);
+  engine_.start(figures_.minEngineRPM);
+  eventsSeen_ = world_.stepCount();
+  world_.addListener(this);
+  castWheels();
+  updateWheelPoses();
+}
+
+VehicleModel::~VehicleModel() {
+  world_.removeListener(this);
+  world_.remove(body_);
+}
+
+// [SECTION] Read-outs
+
+glm::vec3 VehicleModel::position() const { return world_.position(body_); }
+glm::quat VehicleModel::rotation() const { return world_.rotation(body_); }
+glm::vec3 VehicleModel::velocity() const { return world_.linearVelocity(body_); }
+
+float VehicleModel::signedSpeed() const {
+  return glm::dot(velocity(), rotation() * kForward) * 3.6f;
+}
+float VehicleModel::speed() const { return std::abs(signedSpeed()); }
+int VehicleModel::direction() const {
+  const float s = signedSpeed();
+  return s > 0.5f ? 1 : s < -0.5f ? -1 : 0;
+}
+
+int VehicleModel::groundedWheels() const {
+  int n = 0;
+  for (const auto& w : wheels_) n += w.grounded ? 1 : 0;
+  return n;
+}
+
+float VehicleModel::rearRightSidewaysSlip() const {
+  if (wheels_.size() <= RR || !wheels_[RR].grounded) return 0.0f;
+  return wheels_[RR].sidewaysSlip;
+}
+
+bool VehicleModel::exhaustFlameActive() const {
+  return flamePreview_ || (figures_.exhaustFlame && flameTimer_ > 0.0f);
+}
+
+float VehicleModel::finalDrive() const {
+  // The final drive follows the top speed: top gear reaches maxSpeed a little under the cut-off, so
+  // raising maxSpeed in the garage really raises the top speed.
+  const float radius = drivenRadius();
+  const float top = figures_.gearRatios.empty() ? 1.0f : std::max(0.05f, figures_.gearRatios.back());
+  const float topSpeed = std::max(1.0f, figures_.maxSpeed) / 3.6f * 1.06f;
+  return figures_.maxEngineRPM / kRadPerSecToRpm * radius / (topSpeed * top);
+}
+
+float VehicleModel::drivenRadius() const {
+  for (const auto& w : figures_.wheels) {
+    const bool driven = figures_.drivetrain == Drivetrain::FWD ? w.front : figures_.drivetrain == Drivetrain::RWD ? !w.front : true;
+    if (driven) return std::max(0.05f, w.radius);
+  }
+  return 0.33f;
+}
+
+void VehicleModel::driveShares(std::vector<float>& shares) const {
+  size_t fronts = 0, rears = 0;
+  for (const auto& w : figures_.wheels) (w.front ? fronts : rears)++;
+  float front = 0.0f;
+  switch (figures_.drivetrain) {
+    case Drivetrain::FWD: front = 1.0f; break;
+    case Drivetrain::RWD: front = 0.0f; break;
+    case Drivetrain::AWD: front = 0.5f; break;
+    case Drivetrain::BIASED: front = std::clamp(figures_.biasedFrontShare, 0.0f, 1.0f); break;
+  }
+  if (fronts == 0) front = 0.0f;
+  if (rears == 0) front = 1.0f;
+  shares.assign(figures_.wheels.size(), 0.0f);
+  for (size_t i = 0; i < shares.size(); ++i)
+    shares[i] = figures_.wheels[i].front ? front / static_cast<float>(fronts) : (1.0f - front) / static_cast<float>(rears);
+}
+
+// [SECTION] The substep
+
+void VehicleModel::readEvents() {
+  if (world_.stepCount() == eventsSeen_) return;
+  eventsSeen_ = world_.stepCount();
+  const float mass = std::max(1.0f, figures_.mass);
+  const glm::quat inv = glm::inverse(rotation());
+  const glm::vec3 origin = position();
+  for (const auto& e : world_.events()) {
+    if (e.trigger || e.phase == physics::Phase::Exit || (e.a != body_ && e.b != body_)) continue;
+    const glm::vec3 push = e.a == body_ ? e.normal : -e.normal;
+    damage_.hit(inv * (e.point - origin), inv * push, e.impulse / mass);
+  }
+}
+
+void VehicleModel::substep(physics::World&, float dt) {
+  readEvents();
+  siren_.update(dt);
+  VehicleInputs in = inputs_;
+  in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
+  in.brake = std::clamp(in.brake, 0.0f, 1.0f);
+  in.steer = std::clamp(in.steer, -1.0f, 1.0f);
+  in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+  in.clutch = std::clamp(in.clutch, 0.0f, 1.0f);
+  const bool hold = !canControl || customization_;
+  if (hold) in = VehicleInputs{};
+  // Gear requests act once, when they turn on.
+  const bool up = in.gearUp && !lastInputs_.gearUp;
+  const bool down = in.gearDown && !lastInputs_.gearDown;
+  lastInputs_ = in;
+  in.gearUp = up;
+  in.gearDown = down;
+
+  castWheels();
+  if (kinematic_ || customization_) {
+    for (auto& w : wheels_) { w.spinVelocity = 0.0f; w.sidewaysSlip = 0.0f; w.forwardSlip = 0.0f; w.smoke = smokePreview_ ? 1.0f : 0.0f; }
+    updateWheelPoses();
+    return;
+  }
+  updateDrivetrain(dt, in, hold);
+  driveWheels(dt, in, hold);
+  aerodynamicsAndAids(dt, in);
+  updateWheelPoses();
+}
+
+void VehicleModel::updateDrivetrain(float dt, const VehicleInputs& in, bool hold) {
+  const float kmh = signedSpeed();
+  Gearbox::Drive drive;
+  drive.throttle = in.throttle;
+  drive.brake = in.brake;
+  drive.speedKmh = kmh;
+  drive.up = in.gearUp;
+  drive.down = in.gearDown;
+
+  // In automatic reverse the pedals swap: the brake pedal drives backwards, the throttle brakes.
+  const bool swap = figures_.automaticGear && gearbox_.gear() < 0;
+  float throttle = swap ? in.brake : in.throttle;
+  if (!engine_.running()) throttle = 0.0f;
+
+  driveShares(shares_);
+  const auto& shares = shares_;
+  float spin = 0.0f;
+  for (size_t i = 0; i < wheels_.size(); ++i) spin += wheels_[i].spinVelocity * shares[i];
+  // The automatic box judges by the road speed, not by spinning wheels or a free-revving engine.
+  drive.rpm = std::abs(kmh) / 3.6f / drivenRadius() * std::abs(gearbox_.ratio(figures_) * finalDrive()) * kRadPerSecToRpm;
+  if (!hold) gearbox_.update(dt, figures_, drive);
+  if (gearbox_.shifting()) throttle = 0.0f;  // the driver lifts during a shift
+  const float ratio = gearbox_.ratio(figures_) * finalDrive();
+  const float clutch = gearbox_.clutch() * (1.0f - in.clutch);
+  const float engineRpmIn = std::abs(spin * ratio) * kRadPerSecToRpm;
+  ratio_ = ratio;
+  clutch_ = clutch;
+  const float rpmFraction = engine_.rpm() / std::max(1.0f, figures_.maxEngineRPM);
+
+  const float lastThrottle = throttle_;
+  throttle_ = throttle;
+  engine_.update(dt, figures_, throttle, engineRpmIn, clutch);
+  turbo_.update(dt, figures_.turbo && engine_.running(), throttle, rpmFraction);
+  nitrous_.update(dt, figures_.nos && engine_.running(), in.boost, throttle);
+
+  if (engine_.running()) {
+    fuel_.burn(FuelTank::rate(figures_.fuelConsumption, throttle, rpmFraction) * dt);
+    if (fuel_.empty()) engine_.stop();
+  }
+
+  // Backfire: lifting off the throttle high in the rev range, or the limiter cutting in.
+  if (flameTimer_ > 0.0f) flameTimer_ = std::max(0.0f, flameTimer_ - dt);
+  if (engine_.running() && ((lastThrottle > 0.5f && throttle < 0.1f && rpmFraction > 0.5f) || engine_.limiterCutting()))
+    flameTimer_ = 0.35f;
+
+  float crank = engine_.torque(figures_, throttle);
+  if (crank > 0.0f) {
+    crank *= turbo_.torqueFactor() * nitrous_.torqueFactor();
+    // The car does not run past its maximum speed (or its reverse limit): the drive fades out just under it.
+    const float limit = gearbox_.gear() < 0 ? figures_.maxReverseSpeed : figures_.maxSpeed;
+    crank *= std::clamp((limit - std::abs(kmh)) / 2.0f, 0.0f, 1.0f);
+  }
+  if (crank >= 0.0f) {
+    driveTorque_ = crank * ratio * clutch * 0.9f;  // 90 % driveline efficiency
+  } else {
+    // Engine braking always holds the wheels back, whichever way they turn.
+    driveTorque_ = -std::copysign(std::abs(crank * ratio) * clutch, spin);
+    if (std::abs(spin) < 0.5f) driveTorque_ = 0.0f;
+  }
+}
+
+void VehicleModel::castWheels() {
+  // The figures are open to change at run time, the wheel list included.
+  if (wheels_.size() != figures_.wheels.size()) {
+    wheels_.resize(figures_.wheels.size());
+    rays_.resize(figures_.wheels.size());
+  }
+  const glm::vec3 pos = position();
+  const glm::quat rot = rotation();
+  const glm::vec3 up = rot * kUp;
+  for (size_t i = 0; i < figures_.wheels.size(); ++i) {
+    const WheelFigures& w = figures_.wheels[i];
+    const glm::vec3 mount = pos + rot * (w.mount + kRight * (sideSign(w) * w.offset));
+    const float length = w.suspensionDistance + w.radius;
+    const physics::RayHit hit = world_.rayCast(mount, mount - up * length, Layer::AllButTriggers, body_);
+    Ray& r = rays_[i];
+    r.hit = hit.hit;
+    r.point = hit.point;
+    r.normal = hit.normal;
+    r.body = hit.body;
+    r.compression = hit.hit ? length - hit.distance : 0.0f;
+    WheelState& s = wheels_[i];
+    s.grounded = hit.hit;
+    s.contactPoint = hit.hit ? hit.point : mount - up * length;
+    s.contactNormal = hit.hit ? hit.normal : up;
+    s.groundBody = hit.hit ? hit.body : kNoBody;
+    s.compression = std::clamp(r.compression, 0.0f, w.suspensionDistance);
+  }
+}
+
+void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
+  const glm::quat rot = rotation();
+  const glm::vec3 up = rot * kUp;
+  const glm::vec3 fwd = rot * kForward;
+  const glm::vec3 right = rot * kRight;
+  const glm::vec3 com = world_.centerOfMassPosition(body_);
+  const float mass = std::max(1.0f, figures_.mass);
+  const float g = glm::length(world_.gravity());
+  const size_t n = figures_.wheels.size();
+  const float preload = n ? mass * g / static_cast<float>(n) : 0.0f;
+  const float kmh = std::abs(signedSpeed());
+
+  // Steering: less lock at speed; counter steering turns into a slide by itself.
+  const float speedShare = std::clamp(kmh / 200.0f, 0.0f, 1.0f);
+  const float lock = (figures_.maxSteerAngle + (figures_.highSpeedSteerAngle - figures_.maxSteerAngle) * speedShare) * kDegToRad;
+  float target = in.steer * lock;
+  const glm::vec3 v = velocity();
+  const float vLong = glm::dot(v, fwd);
+  const float vLat = glm::dot(v, right);
+  if (figures_.counterSteering && groundedWheels() >= 2 && std::abs(vLong) > 3.0f && vLong > 0.0f) {
+    const float beta = std::atan2(vLat, std::abs(vLong));
+    target = std::clamp(target + beta * 0.5f, -figures_.maxSteerAngle * kDegToRad, figures_.maxSteerAngle * kDegToRad);
+  }
+  const float rate = std::max(0.1f, figures_.steerSpeed) * figures_.maxSteerAngle * kDegToRad * 2.0f;
+  steer_ += std::clamp(target - steer_, -rate * dt, rate * dt);
+
+  // Anti-roll: per axle, the more compressed side pushes harder and the other side lighter.
+  std::vector<float>& antiRoll = antiRoll_;
+  antiRoll.assign(n, 0.0f);
+  for (size_t i = 0; i + 1 < std::min<size_t>(n, 4); i += 2) {
+    if (!rays_[i].hit && !rays_[i + 1].hit) continue;
+    const float diff = std::clamp(rays_[i].compression, 0.0f, figures_.wheels[i].suspensionDistance) -
+                       std::clamp(rays_[i + 1].compression, 0.0f, figures_.wheels[i + 1].suspensionDistance);
+    antiRoll[i] = figures_.antiRoll * diff;
+    antiRoll[i + 1] = -figures_.antiRoll * diff;
+  }
+
+  const auto& shares = shares_;  // worked out by updateDrivetrain this substep
+  absActing_ = false;
+  tcsActing_ = false;
+  const float footBrake = (figures_.automaticGear && gearbox_.gear() < 0) ? in.throttle : in.brake;
+
+  for (size_t i = 0; i < n; ++i) {
+    const WheelFigures& w = figures_.wheels[i];
+    WheelState& s = wheels_[i];
+    const Ray& r = rays_[i];
+    const float radius = std::max(0.05f, w.radius);
+    // A driven wheel in gear turns the engine with it: the crank's inertia, geared up, sits on the wheel.
+    const float inertia = std::max(0.1f, w.inertia) + shares[i] * ratio_ * ratio_ * clutch_ * std::max(0.0f, figures_.engineInertia);
+    const bool rear = !w.front;
+    s.steerAngle = w.front ? steer_ : 0.0f;
+
+    float driveT = driveTorque_ * shares[i];
+    float brakeT = footBrake * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f);
+    float handT = rear ? in.handbrake * figures_.handbrakeTorque : 0.0f;
+    if (hold) brakeT = std::max(brakeT, figures_.brakeTorque);
+
+    float load = 0.0f;
+    glm::vec3 apply(0.0f), fwdC(0.0f), sideC(0.0f);
+    float vLongW = 0.0f, vLatW = 0.0f;
+    glm::vec3 groundVel(0.0f);
+    if (r.hit) {
+      const float x = r.compression;
+      const float d = std::max(0.01f, w.suspensionDistance);
+      groundVel = world_.velocityAt(r.body, r.point);
+      const glm::vec3 vc = world_.velocityAt(body_, r.point) - groundVel;
+      const float xdot = -glm::dot(vc, up);
+      // The spring carries the car's share of weight at the target position, so the ride height is the
+      // target whatever the stiffness; the stiffness decides how far it moves from there.
+      const float xt = std::clamp(w.targetPosition, 0.0f, 1.0f) * d;
+      load = preload + std::max(0.0f, w.spring) * (std::min(x, d) - xt) + std::max(0.0f, w.damper) * xdot + antiRoll[i];
+      load = std::clamp(load, 0.0f, preload * 12.0f);
+      float impulse = load * dt;
+      if (x > d) {
+        // Bump stop: the wheel is at the top of its travel; stop the body moving further down here.
+        const float inv = world_.inverseMassAlong(body_, r.point, up);
+        if (xdot > 0.0f && inv > 0.0f) impulse += xdot / inv * 0.5f;
+        impulse += std::max(0.0f, w.spring) * 10.0f * (x - d) * dt;
+      }
+      world_.applyImpulse(body_, up * impulse, r.point);
+      s.load = load;
+
+      const glm::vec3 n = r.normal;
+      const float cs = std::cos(s.steerAngle), sn = std::sin(s.steerAngle);
+      fwdC = project(fwd * cs + right * sn, n);
+      sideC = glm::cross(fwdC, n);
+      // Tyre forces act between the ground and the centre-of-mass height, which keeps the car from rolling
+      // over in hard corners while still leaning into them.
+      apply = r.point + up * ((1.0f - std::clamp(figures_.rollInfluence, 0.0f, 1.0f)) * glm::dot(com - r.point, up));
+      const glm::vec3 va = world_.velocityAt(body_, apply) - groundVel;
+      vLongW = glm::dot(va, fwdC);
+      vLatW = glm::dot(va, sideC);
+    } else {
+      s.load = 0.0f;
+    }
+
+    const float mu = figures_.tyreGrip * tyre::camberGrip(w.camber) * (rear ? figures_.rearGrip : 1.0f);
+    const float muLat = mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
+    const float grip = mu * load * radius;  // N·m the tyre can pass on
+    if (r.hit && figures_.tcs && std::abs(driveT) > grip * 1.05f && load > 0.0f) {
+      driveT = std::copysign(grip * 1.05f, driveT);
+      tcsActing_ = true;
+    }
+    if (r.hit && figures_.abs && brakeT > grip && kmh > 5.0f) {
+      brakeT = grip * 0.95f;
+      absActing_ = true;
+    }
+    const float rolling = r.hit ? figures_.rollingResistance * load * radius : 0.0f;
+
+    // Wheel spin: engine torque first, then the brakes, which can stop the wheel but never turn it back.
+    float omega = s.spinVelocity + dt * driveT / inertia;
+    const float stop = dt * (brakeT + handT + rolling) / inertia;
+    omega = std::abs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
+
+    if (!r.hit || load <= 0.0f) {
+      s.spinVelocity = omega * (1.0f - std::min(1.0f, 0.5f * dt));
+      s.sidewaysSlip = 0.0f;
+      s.forwardSlip = 0.0f;
+      s.smoke = 0.0f;
+    } else {
+      // Sideways: the tyre curve gives the force, capped at the impulse that stops the sideways sliding.
+      s.sidewaysSlip = tyre::sidewaysSlip(vLatW, vLongW);
+      const float invLat = world_.inverseMassAlong(body_, apply, sideC);
+      const float needLat = invLat > 0.0f ? -vLatW / invLat : 0.0f;
+      const float jyMax = muLat * load * dt;
+      float jy = std::copysign(std::min(std::abs(needLat), jyMax * tyre::lateralCurve(s.sidewaysSlip)), needLat);
+
+      // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
+      // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
+      const float rim = omega * radius;
+      const float invLong = world_.inverseMassAlong(body_, apply, fwdC);
+      const float needLong = (rim - vLongW) / (invLong + radius * radius / inertia);
+      const float jxMax = mu * load * dt;
+      float jx = std::abs(needLong) <= jxMax ? needLong : std::copysign(jxMax * tyre::kSlidingShare, needLong);
+
+      // Friction ellipse: pushing and cornering share one budget.
+      const float e = (jx / jxMax) * (jx / jxMax) + (jy / jyMax) * (jy / jyMax);
+      if (e > 1.0f) {
+        const float k = 1.0f / std::sqrt(e);
+        jx *= k;
+        jy *= k;
+      }
+      omega -= jx * radius / inertia;
+      s.spinVelocity = omega;
+      s.forwardSlip = tyre::forwardSlip(rim, vLongW);
+      const glm::vec3 j = fwdC * jx + sideC * jy;
+      world_.applyImpulse(body_, j, apply);
+      if (world_.mass(r.body) > 0.0f) world_.applyImpulse(r.body, -j, r.point);
+      const float slipSpeed = std::sqrt(vLatW * vLatW + (rim - vLongW) * (rim - vLongW));
+      s.smoke = std::clamp((slipSpeed - 2.5f) / 6.0f, 0.0f, 1.0f);
+    }
+    if (smokePreview_) s.smoke = 1.0f;
+    s.spinAngle = std::fmod(s.spinAngle + s.spinVelocity * dt, kTwoPi);
+    if (s.spinAngle < 0.0f) s.spinAngle += kTwoPi;
+  }
+}
+
+void VehicleModel::aerodynamicsAndAids(float dt, const VehicleInputs& in) {
+  const glm::quat rot = rotation();
+  const glm::vec3 up = rot * kUp;
+  const glm::vec3 fwd = rot * kForward;
+  const glm::vec3 right = rot * kRight;
+  const glm::vec3 com = world_.centerOfMassPosition(body_);
+  const glm::vec3 worldUp = glm::length(world_.gravity()) > 0.0f ? -glm::normalize(world_.gravity()) : glm::vec3(0, 1, 0);
+  const float mass = std::max(1.0f, figures_.mass);
+  glm::vec3 v = velocity();
+  const float speed = glm::length(v);
+  const float vLong = glm::dot(v, fwd);
+
+  glm::vec3 aero = -v * (figures_.dragCoefficient * speed);
+  aero += -up * (figures_.downforce * vLong * vLong);
+  world_.applyImpulse(body_, aero * dt, com);
+
+  const int grounded = groundedWheels();
+  // Nitrous pushes the car along as well as feeding the engine: on a launch the extra torque alone would
+  // only spin the tyres.
+  if (nitrous_.active() && grounded >= 2 && std::abs(vLong) * 3.6f < figures_.maxSpeed)
+    world_.applyImpulse(body_, fwd * (mass * Nitrous::kPush * dt), com);
+  espActing_ = false;
+  glm::vec3 w = world_.angularVelocity(body_);
+  v = velocity();
+  if (grounded >= 2 && speed > 2.0f) {
+    const float yaw = glm::dot(w, up);
+    const float vL = glm::dot(v, fwd), vS = glm::dot(v, right);
+    const float beta = std::atan2(vS, std::max(std::abs(vL), 0.5f));
+    if (figures_.esp && in.handbrake < 0.1f && speed > 4.0f && vL > 0.0f) {
+      // Expected yaw rate from the steering (bicycle model); a slide past 0.12 rad pulls towards it.
+      float wheelbase = 2.6f;
+      if (figures_.wheels.size() >= 4) wheelbase = std::abs(figures_.wheels[FL].mount.z - figures_.wheels[RL].mount.z);
+      const float expected = -vL * std::tan(steer_) / std::max(0.5f, wheelbase);
+      const float err = yaw - expected;
+      if (std::abs(beta) > 0.12f && std::abs(err) > 0.15f) {
+        w -= up * (err * std::min(1.0f, 4.0f * dt));
+        espActing_ = true;
+      }
+    }
+    if (figures_.steeringHelper && vL > 0.0f && std::abs(beta) < 1.2f) {
+      // Pull the velocity a little towards the heading and calm the yaw: steadier without a driver's
+      // correction, weak enough that a thrown car still drifts.
+      const float lin = std::clamp(figures_.steerHelperLinearStrength, 0.0f, 1.0f);
+      const float ang = std::clamp(figures_.steerHelperAngularStrength, 0.0f, 1.0f);
+      const float turn = beta * std::min(1.0f, lin * 3.0f * dt);  // +angle about up turns right into forward
+      const glm::vec3 vUp = up * glm::dot(v, up);
+      const glm::vec3 flat = v - vUp;
+      const glm::vec3 turned = glm::angleAxis(turn, up) * flat;
+      world_.setLinearVelocity(body_, turned + vUp);
+      w -= up * (yaw * std::min(1.0f, ang * 0.5f * dt));
+    }
+    world_.setAngularVelocity(body_, w);
+  }
+
+  if (grounded == 0) {
+    // Airborne: damp the tumbling and ease the car level, so jumps land on the wheels.
+    const glm::vec3 pitchRoll = w - up * glm::dot(w, up);
+    world_.setAngularVelocity(body_, w - pitchRoll * std::min(1.0f, 1.5f * dt));
+    world_.applyTorqueImpulse(body_, glm::cross(up, worldUp) * (mass * 1.5f * dt));
+  }
+
+  // Righting aid: a car left on its roof or side, standing, turns back onto its wheels after 2 s.
+  if (glm::dot(up, worldUp) < 0.4f && speed < 1.5f && grounded < 3) {
+    stuckTimer_ += dt;
+    if (stuckTimer_ > 2.0f) setUpright();
+  } else {
+    stuckTimer_ = 0.0f;
+  }
+}
+
+void VehicleModel::updateWheelPoses() {
+  const glm::vec3 pos = position();
+  const glm::quat rot = rotation();
+  const glm::vec3 up = rot * kUp;
+  for (size_t i = 0; i < figures_.wheels.size(); ++i) {
+    const WheelFigures& w = figures_.wheels[i];
+    WheelState& s = wheels_[i];
+    const glm::vec3 mount = pos + rot * (w.mount + kRight * (sideSign(w) * w.offset));
+    s.position = mount - up * (w.suspensionDistance - s.compression);
+    // Negative camber leans the top of the wheel towards the car on both sides.
+    const glm::quat steer = glm::angleAxis(-s.steerAngle, kUp);
+    const glm::quat camber = glm::angleAxis(sideSign(w) * w.camber * kDegToRad, -kForward);
+    const glm::quat spin = glm::angleAxis(-s.spinAngle, kRight);
+    s.rotation = rot * steer * camber * spin;
+  }
+}
+
+// [SECTION] Driving state
+
+void VehicleModel::startEngine() {
+  if (fuel_.empty()) return;
+  if (!engine_.running()) engine_.start(figures_.minEngineRPM);
+}
+
+void VehicleModel::stopEngine() { engine_.stop(); }
+
+void VehicleModel::applyBodyType() {
+  const bool held = kinematic_ || customization_;
+  world_.setType(body_, held ? physics::BodyType::Kinematic : physics::BodyType::Dynamic);
+  if (!held) {
+    world_.setLinearVelocity(body_, glm::vec3(0.0f));
+    world_.setAngularVelocity(body_, glm::vec3(0.0f));
+  }
+}
+
+void VehicleModel::setKinematic(bool on) {
+  kinematic_ = on;
+  applyBodyType();
+}
+
+void VehicleModel::setCustomizationMode(bool on) {
+  customization_ = on;
+  applyBodyType();
+}
+
+void VehicleModel::setPose(glm::vec3 p, glm::quat r) {
+  world_.setPose(body_, p, r, true);
+  world_.setLinearVelocity(body_, glm::vec3(0.0f));
+  world_.setAngularVelocity(body_, glm::vec3(0.0f));
+  for (auto& w : wheels_) w.spinVelocity = 0.0f;
+  castWheels();
+  updateWheelPoses();
+}
+
+void VehicleModel::setVelocity(glm::vec3 v) {
+  world_.setLinearVelocity(body_, v);
+  const float along = glm::dot(v, rotation() * kForward);
+  for (size_t i = 0; i < wheels_.size(); ++i) wheels_[i].spinVelocity = along / std::max(0.05f, figures_.wheels[i].radius);
+  // Pick the gear a driver would be in at this speed.
+  if (along > 0.5f) {
+    const float fd = finalDrive();
+    int gear = static_cast<int>(figures_.gearRatios.size());
+    for (size_t g = 0; g < figures_.gearRatios.size(); ++g) {
+      const float rpm = along / drivenRadius() * figures_.gearRatios[g] * fd * kRadPerSecToRpm;
+      if (rpm < figures_.gearShiftingThreshold * figures_.maxEngineRPM * 0.9f) { gear = static_cast<int>(g) + 1; break; }
+    }
+    gearbox_.reset(gear);
+  }
+}
+
+void VehicleModel::setUpright() {
+  const glm::quat rot = rotation();
+  glm::vec3 fwd = rot * kForward;
+  fwd.y = 0.0f;
+  if (glm::length(fwd) < 1e-3f) fwd = rot * kUp;  // nose straight down or up: the roof had the heading
+  fwd.y = 0.0f;
+  if (glm::length(fwd) < 1e-3f) fwd = kForward;
+  fwd = glm::normalize(fwd);
+  const float yaw = std::atan2(-fwd.x, -fwd.z);
+  setPose(position() + glm::vec3(0.0f, std::max(1.0f, figures_.dimensions.y), 0.0f), glm::angleAxis(yaw, kUp));
+  stuckTimer_ = 0.0f;
+}
+
+void VehicleModel::setMass(float kg) {
+  figures_.mass = std::max(1.0f, kg);
+  world_.setMass(body_, figures_.mass);
+}
+
+// [SECTION] Set-up operations
+
+void VehicleModel::setFrontCambers(float deg) {
+  for (auto& w : figures_.wheels) if (w.front) w.camber = deg;
+}
+void VehicleModel::setRearCambers(float deg) {
+  for (auto& w : figures_.wheels) if (!w.front) w.camber = deg;
+}
+void VehicleModel::setFrontSuspensionsDistances(float m) {
+  if (m <= 0.0f) m = 0.05f;
+  for (auto& w : figures_.wheels) if (w.front) w.suspensionDistance = m;
+}
+void VehicleModel::setRearSuspensionsDistances(float m) {
+  if (m <= 0.0f) m = 0.05f;
+  for (auto& w : figures_.wheels) if (!w.front) w.suspensionDistance = m;
+}
+
+void VehicleModel::setWheelSuspensionDistance(int wheel, float m) {
+  if (wheel < 0 || static_cast<size_t>(wheel) >= figures_.wheels.size()) return;
+  WheelFigures& w = figures_.wheels[wheel];
+  if (m <= 0.0f) m = w.front ? 0.05f : 0.1f;
+  w.suspensionDistance = m;
+  if (w.suspensionDistance >= 1.0f) w.suspensionDistance = 0.8f;
+  if (w.suspensionDistance <= 0.04f) w.suspensionDistance = 0.05f;
+  if (!w.front)
+    for (size_t i = 4; i < figures_.wheels.size(); ++i) figures_.wheels[i].suspensionDistance = m;
+}
+
+void VehicleModel::setFrontSuspensionsSpringForce(float v) {
+  for (auto& w : figures_.wheels) if (w.front) w.spring = std::max(0.0f, v);
+}
+void VehicleModel::setRearSuspensionsSpringForce(float v) {
+  for (auto& w : figures_.wheels) if (!w.front) w.spring = std::max(0.0f, v);
+}
+void VehicleModel::setFrontSuspensionsSpringDamper(float v) {
+  for (auto& w : figures_.wheels) if (w.front) w.damper = std::max(0.0f, v);
+}
+void VehicleModel::setRearSuspensionsSpringDamper(float v) {
+  for (auto& w : figures_.wheels) if (!w.front) w.damper = std::max(0.0f, v);
+}
+void VehicleModel::setFrontSuspensionsTargetPos(float v) {
+  for (auto& w : figures_.wheels) if (w.front) w.targetPosition = 1.0f - std::clamp(v, 0.0f, 1.0f);
+}
+void VehicleModel::setRearSuspensionsTargetPos(float v) {
+  for (auto& w : figures_.wheels) if (!w.front) w.targetPosition = 1.0f - std::clamp(v, 0.0f, 1.0f);
+}
+void VehicleModel::setAllSuspensionsTargetPos(float v) {
+  for (auto& w : figures_.wheels) w.targetPosition = 1.0f - std::clamp(v, 0.0f, 1.0f);
+}
+
+void VehicleModel::setMaximumSpeed(float v) { figures_.maxSpeed = std::clamp(v, 10.0f, 400.0f); }
+void VehicleModel::setMaximumTorque(float v) { figures_.maxEngineTorque = std::clamp(v, 50.0f, 50000.0f); }
+void VehicleModel::setMaximumBrake(float v) { figures_.brakeTorque = std::clamp(v, 0.0f, 50000.0f); }
+void VehicleModel::setEngineCutoff(float v) { figures_.maxEngineRPM = std::max(v, figures_.minEngineRPM + 500.0f); }
+void VehicleModel::setEngineInertia(float v) { figures_.engineInertia = std::max(0.01f, v); }
+void VehicleModel::setGearShiftingThreshold(float v) { figures_.gearShiftingThreshold = std::clamp(v, 0.3f, 1.0f); }
+void VehicleModel::setClutchThreshold(float v) { figures_.clutchInertia = std::clamp(v, 0.0f, 2.0f); }
+void VehicleModel::setDrivetrainMode(Drivetrain mode) {
+  const int m = static_cast<int>(mode);
+  if (m >= 0 && m <= 3) figures_.drivetrain = mode;
+}
+
+void VehicleModel::setSHStrength(float v) {
+  figures_.steeringHelper = true;
+  figures_.steerHelperLinearStrength = std::clamp(v, 0.0f, 1.0f);
+  figures_.steerHelperAngularStrength = std::clamp(v, 0.0f, 1.0f);
+}
+
+void VehicleModel::setSmokeColor(Colour c) {
+  for (auto& w : figures_.wheels) w.smokeColour = c;
+}
+
+void VehicleModel::setHeadlightsColor(Colour c) {
+  for (auto& l : figures_.lamps)
+    if (l.kind == LampKind::Headlight || l.kind == LampKind::ParkLight || l.kind == LampKind::HighBeamHeadlight) l.colour = c;
+}
+
+void VehicleModel::setDaylightsColor(Colour c) {
+  for (auto& l : figures_.lamps)
+    if (l.kind == LampKind::Daylight || l.kind == LampKind::HighBeamDaylight) l.colour = c;
+}
+
+const Lamp* VehicleModel::firstLamp(LampKind kind) const {
+  for (const auto& l : figures_.lamps)
+    if (l.kind == kind) return &l;
+  return nullptr;
+}
+
+bool VehicleModel::lampLit(size_t lamp) const {
+  return lamp < figures_.lamps.size() && lamps_.lit(figures_.lamps[lamp].kind);
+}
+
+}  // namespace kb::vehicle
