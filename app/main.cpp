@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/runner/GameHooks.h"
 #include "app/runner/Runner.h"
 #include "platform/log/Log.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (args.script) {
     kb::Runner runner(engine, game->prefs(), game->secure(), std::cout, args.game.fps);
+    runner.hooks = kb::gameRunnerHooks(engine);
     status = runner.runFile(*args.script);
   } else {
     const long frames = static_cast<long>(args.runSeconds * args.game.fps);

@@ -185,6 +185,12 @@ std::optional<Runner::Failure> Runner::resolve(const std::string& text, Ref& r, 
     if (!o) return err("no object at path '" + head + "'");
     r.kind = Ref::Kind::Object;
     r.object = o;
+  } else if (text.substr(0, text.find_first_of(".[")) == "Vehicle") {
+    pos = text.find_first_of(".[");
+    Component* v = hooks.vehicle ? hooks.vehicle() : nullptr;
+    if (!v) return err("there is no player vehicle");
+    r.kind = Ref::Kind::Component;
+    r.component = v;
   } else {
     pos = text.find_first_of(".[");
     head = text.substr(0, pos);
@@ -441,6 +447,21 @@ std::optional<Runner::Failure> Runner::execute(const std::vector<std::string>& w
     auto dot = w[1].rfind('.');
     if (dot == std::string::npos) return err("call needs REF.Operation");
     std::string refText = w[1].substr(0, dot), opName = w[1].substr(dot + 1);
+    if (const StaticSet* set = Registry::global().findStatic(refText)) {
+      const StaticSet::Op* op = set->operation(opName);
+      if (!op) return err(set->name + " has no operation '" + opName + "'" + suggest(opName, set->operationNames()));
+      std::vector<Value> args;
+      for (std::size_t i = 2; i < w.size(); ++i) {
+        Value a;
+        if (auto f = parseArg(w[i], a, line)) return f;
+        args.push_back(std::move(a));
+      }
+      if (args.size() != op->arity)
+        return err(set->name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
+                   std::to_string(args.size()));
+      if (!op->call(args)) return err(set->name + "." + op->name + ": an argument has the wrong type");
+      return std::nullopt;
+    }
     Ref r;
     if (auto f = resolve(refText, r, line)) return f;
     Value target;

@@ -23,6 +23,8 @@ struct RunnerHooks {
   std::function<bool(float, float, float, float, std::string*)> drive;
   // The collider that stands for a tag in enter/stay/exit ("Player": the player's car).
   std::function<Collider*(const std::string& tag)> colliderForTag;
+  // The component that `Vehicle` names: the active player vehicle (nullptr when there is none).
+  std::function<Component*()> vehicle;
 };
 
 class Runner {
