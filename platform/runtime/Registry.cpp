@@ -30,6 +30,31 @@ std::vector<std::string> TypeInfo::operationNames() const {
   return out;
 }
 
+const StaticSet::Op* StaticSet::operation(std::string_view n) const {
+  for (auto& o : operations)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+std::vector<std::string> StaticSet::operationNames() const {
+  std::vector<std::string> out;
+  for (auto& o : operations) out.push_back(o.name);
+  return out;
+}
+
+StaticSet& Registry::addStatic(std::string name) {
+  auto set = std::make_unique<StaticSet>();
+  set->name = name;
+  StaticSet& ref = *set;
+  statics_[std::move(name)] = std::move(set);
+  return ref;
+}
+
+const StaticSet* Registry::findStatic(std::string_view name) const {
+  auto it = statics_.find(name);
+  return it == statics_.end() ? nullptr : it->second.get();
+}
+
 Registry& Registry::global() {
   static Registry r;
   return r;

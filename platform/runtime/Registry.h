@@ -64,6 +64,24 @@ Value to(const T& x);
 template <class T>
 class TypeBuilder;
 
+// A named set of static operations (no instance), called like a component's:
+// `call VehicleSetup.SaveStats @Vehicle` in a script.
+struct StaticSet {
+  std::string name;
+  struct Op {
+    std::string name;
+    std::size_t arity = 0;
+    std::function<std::optional<Value>(std::span<const Value>)> call;  // nullopt: an argument does not fit
+  };
+  std::vector<Op> operations;
+  const Op* operation(std::string_view n) const;
+  std::vector<std::string> operationNames() const;
+
+  // Adds a free function; its arguments are converted like an operation's.
+  template <class R, class... A>
+  StaticSet& op(std::string opName, R (*fn)(A...));
+};
+
 class Registry {
  public:
   static Registry& global();
@@ -72,6 +90,9 @@ class Registry {
   TypeBuilder<T> add(std::string name);
   template <class T, class Base>
   TypeBuilder<T> addDerived(std::string name);
+
+  StaticSet& addStatic(std::string name);  // a set registered again starts afresh
+  const StaticSet* findStatic(std::string_view name) const;
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* of(const Component& c) const;
@@ -85,6 +106,7 @@ class Registry {
  private:
   TypeInfo& insert(std::string name, std::type_index type);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::string, std::unique_ptr<StaticSet>, std::less<>> statics_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
@@ -265,6 +287,27 @@ class TypeBuilder {
  private:
   TypeInfo& info_;
 };
+
+template <class R, class... A>
+StaticSet& StaticSet::op(std::string opName, R (*fn)(A...)) {
+  Op o;
+  o.name = std::move(opName);
+  o.arity = sizeof...(A);
+  o.call = [fn](std::span<const Value> args) -> std::optional<Value> {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> std::optional<Value> {
+      [[maybe_unused]] auto converted = std::make_tuple(conv::from<std::remove_cvref_t<A>>(args[I])...);
+      if (!(std::get<I>(converted).has_value() && ... && true)) return std::nullopt;
+      if constexpr (std::is_void_v<R>) {
+        fn(*std::get<I>(converted)...);
+        return Value();
+      } else {
+        return conv::to(fn(*std::get<I>(converted)...));
+      }
+    }(std::index_sequence_for<A...>{});
+  };
+  operations.push_back(std::move(o));
+  return *this;
+}
 
 template <class T>
 TypeBuilder<T> Registry::add(std::string name) {
