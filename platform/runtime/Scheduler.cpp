@@ -60,33 +60,29 @@ void Scheduler::runDue(uint64_t frame, double now, double realNow) {
     }
     callOperation(call);
   }
-  // Routines. New routines started while resuming are appended and looked at next frame.
-  const std::size_t n = routines_.size();
-  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
-    Running& r = routines_[i];
-    if (r.stopped || !r.handle) continue;
-    auto tok = r.token.lock();
-    if (!tok || !tok->alive) {
-      r.stopped = true;
-      continue;
-    }
+  resumeWhere(frame, now, realNow, [&](const Running& r) {
     const RoutineWait& w = r.handle.promise().wait;
-    bool go = false;
     switch (w.kind) {
-      case RoutineWait::Kind::None: go = true; break;
-      case RoutineWait::Kind::Seconds: go = now + kClockSlack >= w.deadline; break;
-      case RoutineWait::Kind::Realtime: go = realNow + kClockSlack >= w.deadline; break;
-      case RoutineWait::Kind::NextFrame: go = frame > r.suspendedFrame; break;
-      case RoutineWait::Kind::EndOfFrame: go = false; break;
-      case RoutineWait::Kind::Until: go = !w.until || w.until(); break;
-      case RoutineWait::Kind::Async: go = !w.op || w.op->isDone; break;
+      case RoutineWait::Kind::None: return true;
+      case RoutineWait::Kind::Seconds: return now + kClockSlack >= w.deadline;
+      case RoutineWait::Kind::Realtime: return realNow + kClockSlack >= w.deadline;
+      case RoutineWait::Kind::NextFrame: return frame > r.suspendedFrame;
+      case RoutineWait::Kind::EndOfFrame: return false;
+      case RoutineWait::Kind::Until: return !w.until || w.until();
+      case RoutineWait::Kind::Async: return !w.op || w.op->isDone;
     }
-    if (go) resume(routines_[i], frame, now, realNow);
-  }
-  sweepRoutines();
+    return false;
+  });
 }
 
 void Scheduler::runEndOfFrame(uint64_t frame, double now, double realNow) {
+  resumeWhere(frame, now, realNow,
+              [](const Running& r) { return r.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame; });
+}
+
+template <class Due>
+void Scheduler::resumeWhere(uint64_t frame, double now, double realNow, Due due) {
+  // Routines started while resuming are appended and looked at in the next pass.
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
     Running& r = routines_[i];
@@ -96,7 +92,7 @@ void Scheduler::runEndOfFrame(uint64_t frame, double now, double realNow) {
       r.stopped = true;
       continue;
     }
-    if (r.handle.promise().wait.kind == RoutineWait::Kind::EndOfFrame) resume(routines_[i], frame, now, realNow);
+    if (due(static_cast<const Running&>(r))) resume(routines_[i], frame, now, realNow);
   }
   sweepRoutines();
 }

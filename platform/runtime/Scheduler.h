@@ -61,6 +61,8 @@ class Scheduler {
   };
   static bool later(const Call& a, const Call& b);
   void resume(Running& r, uint64_t frame, double now, double realNow);
+  template <class Due>
+  void resumeWhere(uint64_t frame, double now, double realNow, Due due);
   void callOperation(Call& call);
   void sweepRoutines();
 
