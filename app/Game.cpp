@@ -104,6 +104,11 @@ class Game::StoreSystem : public EngineSystem {
     prefs.flush();
     secure.flush();
   }
+  // only whole frames reach the disk: keys set together in a frame are committed together
+  void frameEnd(Engine&) override {
+    prefs.endFrame();
+    secure.endFrame();
+  }
   store::KeyValueStore& prefs;
   store::KeyValueStore& secure;
 };

@@ -25,26 +25,38 @@ struct KeyHash {
 
 struct Slot {
   Entry value;
-  bool dirty = false;
+  bool open = false;     // set during the frame that is still running
+  int readyIndex = -1;   // its place in Impl::ready, or -1
 };
 
 using Clock = std::chrono::steady_clock;
-// The WAL is folded back into the database once it holds this many frames (about 2 MB).
-constexpr int kCheckpointFrames = 500;
+// The WAL is folded back into the database once it holds this many frames (about 1 MB).
+constexpr int kCheckpointFrames = 1000;
 }  // namespace
 
 // [SECTION] state shared by the game's threads and the writer thread
+//
+// A set changes the map and puts the key on the open list. Closing the open list (endFrame, or
+// the writer itself for a store nobody ends frames on) copies those values into ready: the
+// writer commits ready as one transaction, so keys set together in one frame reach the file
+// together or not at all.
 struct KeyValueStore::Impl {
+  using Node = std::pair<const std::string, Slot>;  // nodes of the map never move, keys are never erased
+  using Batch = std::vector<std::pair<Node*, Entry>>;
+
   std::unique_ptr<RowFormat> format;
   std::filesystem::path file;
   StoreOptions options;
 
   mutable std::mutex mutex;
   std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>> map;
-  std::vector<const std::string*> dirty;  // keys of the map (nodes never move, keys are never erased)
-  Clock::time_point firstDirty{};
-  uint64_t flushWanted = 0;  // flush requests made
-  uint64_t flushDone = 0;    // flush requests answered by the writer
+  std::vector<Node*> open;     // keys set since the last close
+  Clock::time_point openSince{};
+  Batch ready;                 // closed values waiting for the writer, one per key
+  Clock::time_point readySince{};  // the oldest set among them: the commit is due commitAfter later
+  bool framed = false;         // endFrame() was called: only whole frames are committed
+  uint64_t flushWanted = 0;    // flush requests made
+  uint64_t flushDone = 0;      // flush requests answered by the writer
   bool stopping = false;
   bool closed = false;
   bool loggedClosedSet = false;
@@ -61,14 +73,38 @@ struct KeyValueStore::Impl {
 
   std::atomic<uint64_t> commits{0}, rowsWritten{0}, bytesWritten{0}, failedCommits{0}, checkpoints{0};
 
-  void markDirty(Slot& s, const std::string* key) {
-    if (s.dirty) return;
-    s.dirty = true;
-    if (dirty.empty()) {
-      firstDirty = Clock::now();
+  void markOpen(Node& n) {
+    if (n.second.open) return;
+    n.second.open = true;
+    if (open.empty()) {
+      openSince = Clock::now();
+      if (!framed && ready.empty()) wake.notify_one();  // the writer starts counting the commit delay
+    }
+    open.push_back(&n);
+  }
+
+  void addReady(Node* n, const Entry& e) {
+    Slot& s = n->second;
+    if (s.readyIndex >= 0) {
+      ready[static_cast<std::size_t>(s.readyIndex)].second = e;
+    } else {
+      s.readyIndex = static_cast<int>(ready.size());
+      ready.emplace_back(n, e);
+    }
+  }
+
+  // The values set since the last close become one unit for the writer.
+  void closeOpen() {
+    if (open.empty()) return;
+    if (ready.empty()) {
+      readySince = openSince;
       wake.notify_one();
     }
-    dirty.push_back(key);
+    for (Node* n : open) {
+      n->second.open = false;
+      addReady(n, n->second.value);
+    }
+    open.clear();
   }
 
   template <class Fill>
@@ -78,7 +114,7 @@ struct KeyValueStore::Impl {
     if (it == map.end()) it = map.emplace(std::string(key), Slot{}).first;
     fill(it->second.value);
     if (db) {
-      markDirty(it->second, &it->first);
+      markOpen(*it);
     } else if (closed && !loggedClosedSet) {
       loggedClosedSet = true;
       log::line(std::string(format->label()) + ": set after the store was closed; kept in memory only");
@@ -96,7 +132,7 @@ struct KeyValueStore::Impl {
 
   static int walHook(void* arg, sqlite3*, const char*, int frames);
   void writerLoop();
-  bool commit(const std::vector<std::pair<std::string, Entry>>& rows, bool durable);
+  bool commit(const Batch& rows, bool durable);
   void checkpoint(int mode);
 };
 
@@ -117,13 +153,13 @@ void KeyValueStore::Impl::checkpoint(int mode) {
   }
 }
 
-bool KeyValueStore::Impl::commit(const std::vector<std::pair<std::string, Entry>>& rows, bool durable) {
+bool KeyValueStore::Impl::commit(const Batch& rows, bool durable) {
   // flush() is the moment the game may lose power next (pause, quit): that commit waits for the
   // disk itself, not only for the page cache.
   if (durable) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (std::size_t i = 0; ok && i < rows.size(); ++i) {
-    ok = format->bind(upsert, rows[i].first, rows[i].second) && sqlite3_step(upsert) == SQLITE_DONE;
+    ok = format->bind(upsert, rows[i].first->first, rows[i].second) && sqlite3_step(upsert) == SQLITE_DONE;
     sqlite3_reset(upsert);
     sqlite3_clear_bindings(upsert);
   }
@@ -151,36 +187,30 @@ void KeyValueStore::Impl::writerLoop() {
   std::unique_lock lock(mutex);
   for (;;) {
     bool flushing = flushWanted > flushDone || stopping;
+    if (flushing || !framed) closeOpen();  // flush and close come between frames
     if (!flushing) {
-      if (dirty.empty()) {
+      if (ready.empty()) {  // (unframed, the open list was just closed into ready)
         wake.wait(lock);
         continue;
       }
-      auto due = firstDirty + options.commitAfter;
+      auto due = readySince + options.commitAfter;
       if (Clock::now() < due) {
         wake.wait_until(lock, due);
         continue;
       }
     }
     uint64_t answering = flushWanted;
-    std::vector<std::pair<std::string, Entry>> rows;
-    rows.reserve(dirty.size());
-    for (const std::string* k : dirty) {
-      Slot& s = map.find(*k)->second;
-      s.dirty = false;
-      rows.emplace_back(*k, s.value);
-    }
-    dirty.clear();
+    Batch batch;
+    batch.swap(ready);
+    for (auto& r : batch) r.first->second.readyIndex = -1;
     lock.unlock();
-    bool ok = rows.empty() || commit(rows, flushing);
+    bool ok = batch.empty() || commit(batch, flushing);
     lock.lock();
     if (!ok) {
-      // the keys stay dirty with their newest values; the next try comes one commit delay later
-      for (auto& r : rows) {
-        auto it = map.find(r.first);
-        markDirty(it->second, &it->first);
-      }
-      firstDirty = Clock::now();
+      // back into ready unless newer values came meanwhile; the next try is one commit delay later
+      for (auto& r : batch)
+        if (r.first->second.readyIndex < 0) addReady(r.first, r.second);
+      readySince = Clock::now();
     }
     flushDone = answering;
     flushed.notify_all();
@@ -214,8 +244,10 @@ KeyValueStore::KeyValueStore(std::unique_ptr<RowFormat> format, const std::files
     s.pageSize = sqlite3_column_int(ps, 0);
   sqlite3_finalize(ps);
   sqlite3_wal_hook(s.db, Impl::walHook, &s);
-  if (opened.rowsNeedWriting)
-    for (auto& [k, slot] : s.map) s.markDirty(slot, &k);
+  if (opened.rowsNeedWriting) {
+    for (auto& node : s.map) s.markOpen(node);
+    s.closeOpen();
+  }
   s.writer = std::thread([&s] { s.writerLoop(); });
 }
 
@@ -248,6 +280,13 @@ void KeyValueStore::flush() {
   uint64_t ticket = ++s.flushWanted;
   s.wake.notify_one();
   s.flushed.wait(lock, [&] { return s.flushDone >= ticket || s.stopping; });
+}
+
+void KeyValueStore::endFrame() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return;
+  impl_->framed = true;
+  impl_->closeOpen();
 }
 
 // [SECTION] values

@@ -10,7 +10,8 @@
 //
 // Reads come from memory (a hash map loaded at open); every set is visible at once. A writer
 // thread of the store commits the changed keys in one transaction at most 250 ms after the first
-// uncommitted set, and at once on flush(). The frame thread never touches the disk.
+// uncommitted set (whole frames once endFrame() is called), and at once on flush(). The frame
+// thread never touches the disk.
 // Safe to call from any thread.
 #include <chrono>
 #include <cstddef>
@@ -33,7 +34,7 @@ struct StoreStats {
 };
 
 struct StoreOptions {
-  std::chrono::milliseconds commitAfter{200};  // the writer commits this long after the first uncommitted set (leaves room to finish within 250 ms)
+  std::chrono::milliseconds commitAfter{150};  // the writer commits this long after the oldest uncommitted set (100 ms left for a busy disk to finish within 250 ms)
   int maxPages = 0;                            // > 0 caps the database size in pages: the disk refuses more (tests of a full disk)
 };
 
@@ -55,6 +56,10 @@ class KeyValueStore {
   std::size_t size() const;                                  // number of keys
 
   // [SECTION] persistence
+  // The engine calls this at the end of every frame: the sets of one frame then reach the file in
+  // one commit (a pair of keys set together is never found half written). Until the first call
+  // (tools, tests) every set is a unit of its own.
+  void endFrame();
   void flush();  // commit everything pending now and wait until it is on disk (pause, quit, scene change)
   void close();  // flush and close; later sets stay in memory only
   bool persistent() const;  // false when the store works from memory only (its file could not be created)

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/log/Log.h"
+#include "platform/store/KeepAside.h"
 
 namespace kb {
 
@@ -20,7 +21,7 @@ struct Binding {
   store::KeyValueStore* forSet(std::string_view key) {
     store::KeyValueStore* s = store.load();
     if (!s && !loggedIgnored.exchange(true))
-      log::line(std::string(name) + ": no store is open; the set of \"" + std::string(key) +
+      log::line(std::string(name) + ": no store is open; the set of \"" + store::printable(key) +
                 "\" is ignored (and later ones until a store is bound)");
     return s;
   }

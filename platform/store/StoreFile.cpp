@@ -157,6 +157,12 @@ Attempt attempt(const fs::path& file, RowFormat& format, int maxPages) {
   // checkpoints are off because they ran inside a commit and stalled the game's frame; the
   // writer thread checkpoints by itself. NORMAL: a committed WAL frame survives a killed process
   // (it is in the OS page cache); flush() commits with FULL to survive a power loss too.
+  // Small pages for a new file: a commit of one changed key writes one page, and a phone's
+  // flash sees a quarter of what the default 4 KB pages would write.
+  if (empty && !exec(a.db, "PRAGMA page_size=1024")) {
+    a.damage = sqlite3_errmsg(a.db);
+    return a;
+  }
   sqlite3_stmt* jm = nullptr;
   std::string mode;
   if (sqlite3_prepare_v2(a.db, "PRAGMA journal_mode=WAL", -1, &jm, nullptr) == SQLITE_OK &&
@@ -198,6 +204,7 @@ OpenedFile openStoreFile(const fs::path& file, RowFormat& format, int maxPages) 
       log::line(label + ": a damaged journal file could not be moved aside (" + err + ")");
   }
 
+  bool existed = fs::symlink_status(file, ec).type() != fs::file_type::not_found;
   Attempt a = attempt(file, format, maxPages);
   for (char& c : a.damage)
     if (c == '\n') c = ' ';  // SQLite's integrity report spans lines; the log wants one
@@ -207,6 +214,13 @@ OpenedFile openStoreFile(const fs::path& file, RowFormat& format, int maxPages) 
     return out;
   }
   if (a.db) sqlite3_close(a.db);
+  if (!existed) {
+    log::line(label + ": cannot create " + file.string() + " (" + a.damage +
+              "); values are kept in memory only this session");
+    std::error_code ignored;
+    fs::remove(file, ignored);  // an empty file SQLite may have left; there was nothing in it
+    return out;
+  }
   std::string err;
   auto kept = keepAsideWithJournals(file, "corrupt", &err);
   if (!kept) {

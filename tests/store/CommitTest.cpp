@@ -13,8 +13,9 @@ class Commit : public StoreTest {};
 TEST_F(Commit, ManySetsOfAKeyBeforeACommitWriteItOnceInOneTransaction) {
   StoreOptions slow;
   slow.commitAfter = std::chrono::seconds(30);  // only flush() commits here
+  int round = 0;
   for (auto open : {openPrefs, openSecurePrefs}) {
-    fs::path d = dir / std::to_string(reinterpret_cast<uintptr_t>(open));
+    fs::path d = dir / std::to_string(++round);
     {
       auto s = open(d, slow);
       for (int i = 0; i < 1000; ++i) s->setInt("n", i);
@@ -65,6 +66,23 @@ TEST_F(Commit, ASetReachesTheFileWithin250MsWithoutFlush) {
   EXPECT_TRUE(plainSeen && secureSeen);
   EXPECT_LT(elapsed.count(), 250 + 150);
   EXPECT_EQ(plain->stats().commits, 1u);
+}
+
+TEST_F(Commit, OnceFramesAreEndedOnlyWholeFramesAreCommitted) {
+  StoreOptions eager;
+  eager.commitAfter = std::chrono::milliseconds(1);
+  auto s = openPrefs(dir, eager);
+  RawDb raw(dir / "prefs.db");
+  s->endFrame();
+  s->setInt("a", 1);  // a frame that runs long: its first half must not reach the file alone
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_TRUE(raw.rows("SELECT key FROM prefs").empty());
+  s->setInt("b", 1);
+  s->endFrame();
+  for (int i = 0; i < 1000 && s->stats().commits == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(raw.rows("SELECT key FROM prefs").size(), 2u);
+  EXPECT_EQ(s->stats().commits, 1u);
+  EXPECT_EQ(s->stats().rowsWritten, 2u);
 }
 
 TEST_F(Commit, OneGamePerDataFolder) {
