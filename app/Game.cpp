@@ -12,6 +12,11 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
+#ifdef KB_HAVE_SIMULATION
+#include "platform/simulation/PhysicsSystem.h"
+#include "platform/simulation/VehicleController.h"
+#endif
+
 namespace kb {
 
 // [SECTION] command line
@@ -93,6 +98,9 @@ void registerAllComponents() {
     registerSound();
     registerCore();
     registerGarage();
+#ifdef KB_HAVE_SIMULATION
+    registerSimulation();
+#endif
   });
 }
 
@@ -151,6 +159,9 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->storeSystem_ = std::make_unique<StoreSystem>(*g->prefs_, *g->secure_);
   g->engine_->addSystem(g->storeSystem_.get());
   g->engine_->addSystem(&SoundSystem::instance());
+#ifdef KB_HAVE_SIMULATION
+  g->engine_->addSystem(&PhysicsSystem::instance());
+#endif
   registerScenes(*g->engine_);
   return g;
 }

@@ -1,28 +1,43 @@
 #pragma once
-// The physics world of the active scene as an engine system: stepped once per fixed step after
-// the fixed updates, its trigger and collision events handed to the components of the objects
-// involved. A new world comes with every scene.
+// The physics worlds of the scenes as an engine system: one world per scene, stepped once per
+// fixed step after the fixed updates, its trigger and collision events handed to the components
+// of the objects involved.
+//
+// A scene's world outlives its components: when the scene unloads, its world retires and is freed
+// only once the next scene has loaded, after every old collider took its body out.
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/physics/World.h"
 #include "platform/runtime/Engine.h"
 
 namespace kb {
 
+class Collider;
+
 class PhysicsSystem : public EngineSystem {
  public:
   static PhysicsSystem& instance();
-  physics::World& world();                 // of the active scene (made on first use)
-  bool hasWorld() const { return world_ != nullptr; }
-  double lastStepMs() const { return lastStepMs_; }  // wall time of the last step, for the debug overlay
+
+  physics::World& world(const Scene& scene);        // made on first use
+  physics::World* findWorld(const Scene& scene);    // nullptr when the scene has none yet
+  double lastStepMs() const { return lastStepMs_; } // wall time of the last step, for the debug overlay
+
+  // Colliders with a body announce themselves; events reach only the colliders listed here, so an
+  // event of a body whose collider is gone is dropped instead of reaching freed memory.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  Collider* liveCollider(void* user, uint64_t objectId) const;  // nullptr unless listed, same object, enabled
 
   void fixedStep(Engine& e, float dt) override;
   void sceneLoaded(Engine& e, Scene& s) override;
   void sceneUnloading(Engine& e, Scene& s) override;
 
  private:
-  std::unique_ptr<physics::World> world_;
-  std::unique_ptr<physics::World> retiring_;  // the old scene's world, alive while its components go
+  std::unordered_map<const Scene*, std::unique_ptr<physics::World>> worlds_;
+  std::vector<std::unique_ptr<physics::World>> retiring_;  // old scenes' worlds, alive while their components go
+  std::unordered_map<const Collider*, uint64_t> live_;     // collider -> its object's id
   double lastStepMs_ = 0.0;
 };
 

@@ -1,7 +1,17 @@
 #pragma once
 // The vehicle controller of a drivable car: the vehicle model on the scene's physics world, its
-// driver inputs, and the car's object following the body. The object's +Z is the car's front.
+// driver inputs, and the car's object following the body. The object's +Z is the car's front; the
+// vehicle model's body frame has -Z in front, so the body's pose is the object's turned 180° about
+// Y (the car's left side is the object's +X), moved by `bodyOffset`.
 // While a car is shown or driven it is the active player vehicle of the scene's manager.
+//
+// Per frame, in the engine's order:
+//   fixed update: a script or the object having been moved teleports the body; the keyboard and
+//     gamepad write the active player vehicle's inputs (only while touched, and never over a
+//     script's `drive`); a gear request is cleared once one physics step has seen it
+//   → the world steps (the model reads its inputs every substep)
+//   → late update: the object and the drawn wheels follow the body (a kinematic car: the body
+//     follows the object instead).
 #include <memory>
 #include <vector>
 
@@ -10,10 +20,16 @@
 
 namespace kb {
 
+class Scene;
+class VehicleWheel;
+class VehicleSceneManager;
+
 class VehicleController : public Collider {
  public:
   // [SECTION] set by the car template before the car wakes
-  vehicle::VehicleFigures initialFigures;  // the template's figures (body frame: +Z front here)
+  // The template's figures in the vehicle's body frame (-Z front, +X right, as every figure set
+  // is written); only the pose is turned between the object and the body.
+  vehicle::VehicleFigures initialFigures;
   std::vector<GameObject*> wheelModels;    // drawn wheels, in the figures' wheel order (may be empty)
   bool registerAsPlayer = true;            // becomes the active player vehicle when it wakes
 
@@ -25,41 +41,74 @@ class VehicleController : public Collider {
   // The runner's `drive`: these inputs are kept until changed, and the live input devices no
   // longer overwrite them for this car.
   void setScriptInputs(float throttle, float brake, float steer, float handbrake);
+  void releaseScriptInputs() { scripted_ = false; }  // the devices drive again
+  bool scriptDriven() const { return scripted_; }
   bool externalController = false;          // inputs come from an AI, not the player
+  bool canControl = true;                   // false: the driver is ignored and the brakes hold (passed on when changed)
   Vec3 bodyOffset{0.0f};                    // where the body's centre sits in the object's frame, m
   float speed() const;                      // km/h
   void setKinematic(bool on);
   bool kinematic() const;
+  bool isActivePlayer() const;              // the active player vehicle of its scene
+  Vec3 originPosition() const;              // world position of the car's object as the body has it now
+
+  // [SECTION] operations for scripts and buttons
+  void SetUpright();
+  void StartEngine();
+  void StopEngine();
+  void Repair();
+  void LightsOff();
+  void CycleLights();
 
   // [SECTION] lifecycle
   void awake() override;
+  void onEnable() override;                 // a hidden car leaves the world and comes back where its object is
+  void onDisable() override;
   void fixedUpdate() override;
   void lateUpdate() override;               // the object and its wheels follow the body
   void onDestroy() override;
 
  private:
   void syncObjectFromBody();
+  void teleportIfMoved();
+  void readDevices();
+  Vec3 bodyPositionFor(const Vec3& objectPosition, const Quat& objectRotation) const;
+  VehicleSceneManager* manager() const;     // of the car's scene, cached while it lives
   std::vector<VehicleWheel*> wheels_;
+  bool scripted_ = false;
+  bool devicesWereActive_ = false;
+  bool gearRequestSeen_ = false;
+  bool kinematicBeforeWake_ = false;
+  bool inWorld_ = true;
+  bool appliedCanControl_ = true;           // what was last passed to the model
+  Vec3 writtenPosition_{0.0f};              // the object pose this controller last set
+  Quat writtenRotation_{1, 0, 0, 0};
+  mutable VehicleSceneManager* manager_ = nullptr;
+  mutable std::weak_ptr<LifeToken> managerToken_;
 
  public:
   const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
   std::unique_ptr<vehicle::VehicleModel> model_;
-  vehicle::VehicleInputs idleInputs_;
+  vehicle::VehicleInputs idleInputs_;       // the record before the model exists
 };
 
 // One wheel of a vehicle controller, addressed as `wheels[i]` (0 FL, 1 FR, 2 RL, 3 RR, extras after).
+// It sits on the car's object; its fields are the wheel's figures and state in the model.
 class VehicleWheel : public Component {
  public:
-  VehicleController* controller = nullptr;
+  VehicleController* controller = nullptr;  // nullptr once the controller is gone
   int index = 0;
 };
 
 // The controller's scene manager: holds the active player vehicle of the scene.
 class VehicleSceneManager : public Component {
  public:
-  VehicleController* activePlayerVehicle() const;
+  VehicleController* activePlayerVehicle() const;  // nullptr when none, or when it was removed
   void RegisterPlayerVehicle(VehicleController* v);
   void DeRegisterPlayerVehicle();
+
+  static VehicleSceneManager* find(const Scene& scene);  // nullptr when the scene has none
+  static VehicleSceneManager& of(Scene& scene);          // made on demand, on its own object
 
  private:
   VehicleController* active_ = nullptr;

@@ -1,0 +1,218 @@
+#include "platform/simulation/VehicleController.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/input/Input.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/PhysicsSystem.h"
+
+namespace kb {
+
+namespace {
+// The object's frame (+Z front) and the model's body frame (-Z front) differ by half a turn about Y.
+const Quat kTurn = glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
+}  // namespace
+
+// [SECTION] state
+vehicle::VehicleFigures& VehicleController::figures() { return model_ ? model_->figures() : initialFigures; }
+
+vehicle::VehicleInputs& VehicleController::inputs() { return model_ ? model_->inputs() : idleInputs_; }
+
+void VehicleController::setScriptInputs(float throttle, float brake, float steer, float handbrake) {
+  vehicle::VehicleInputs& in = inputs();
+  in.throttle = throttle;
+  in.brake = brake;
+  in.steer = steer;
+  in.handbrake = handbrake;
+  scripted_ = true;
+}
+
+float VehicleController::speed() const { return model_ ? model_->speed() : 0.0f; }
+
+void VehicleController::setKinematic(bool on) {
+  if (model_)
+    model_->setKinematic(on);
+  else
+    kinematicBeforeWake_ = on;
+}
+
+bool VehicleController::kinematic() const { return model_ ? model_->kinematic() : kinematicBeforeWake_; }
+
+VehicleSceneManager* VehicleController::manager() const {
+  const auto token = managerToken_.lock();
+  if (token && token->alive) return manager_;
+  manager_ = VehicleSceneManager::find(gameObject().scene());
+  managerToken_ = manager_ ? std::weak_ptr<LifeToken>(manager_->lifeToken()) : std::weak_ptr<LifeToken>();
+  return manager_;
+}
+
+bool VehicleController::isActivePlayer() const {
+  const VehicleSceneManager* m = manager();
+  return m && m->activePlayerVehicle() == this;
+}
+
+Vec3 VehicleController::originPosition() const {
+  if (!model_) return gameObject().transform.position();
+  return model_->position() - (model_->rotation() * glm::inverse(kTurn)) * bodyOffset;
+}
+
+// [SECTION] operations
+void VehicleController::SetUpright() {
+  if (!model_) return;
+  model_->setUpright();
+  syncObjectFromBody();
+}
+
+void VehicleController::StartEngine() {
+  if (model_) model_->startEngine();
+}
+
+void VehicleController::StopEngine() {
+  if (model_) model_->stopEngine();
+}
+
+void VehicleController::Repair() {
+  if (model_) model_->repair();
+}
+
+void VehicleController::LightsOff() {
+  if (model_) model_->lamps().LightsOff();
+}
+
+void VehicleController::CycleLights() {
+  if (model_) model_->lamps().cycle();
+}
+
+// [SECTION] lifecycle
+Vec3 VehicleController::bodyPositionFor(const Vec3& p, const Quat& q) const { return p + q * bodyOffset; }
+
+void VehicleController::awake() {
+  GameObject& o = gameObject();
+  physics::World& w = PhysicsSystem::instance().world(o.scene());
+  const Quat q = o.transform.rotation();
+  vehicle::VehicleBodyOptions opts;
+  opts.tag = o.tag;
+  opts.user = static_cast<Collider*>(this);
+  opts.id = o.id();
+  model_ = std::make_unique<vehicle::VehicleModel>(w, initialFigures,
+                                                   bodyPositionFor(o.transform.position(), q), q * kTurn, opts);
+  model_->inputs() = idleInputs_;
+  model_->externalController = externalController;
+  model_->canControl = appliedCanControl_ = canControl;
+  if (kinematicBeforeWake_) model_->setKinematic(true);
+  writtenPosition_ = o.transform.position();
+  writtenRotation_ = q;
+  PhysicsSystem::instance().addCollider(*this);
+
+  for (size_t i = 0; i < model_->wheelCount(); ++i) {
+    auto* wheel = o.AddComponent<VehicleWheel>();
+    wheel->controller = this;
+    wheel->index = static_cast<int>(i);
+    wheels_.push_back(wheel);
+  }
+  if (registerAsPlayer) VehicleSceneManager::of(o.scene()).RegisterPlayerVehicle(this);
+  syncObjectFromBody();  // the wheels take their places before the first frame is drawn
+  if (!isActiveAndEnabled()) onDisable();  // switched off before it woke
+}
+
+void VehicleController::onEnable() {
+  if (!model_ || inWorld_) return;
+  inWorld_ = true;
+  model_->world().setEnabled(model_->body(), true);
+  model_->world().addListener(model_.get());
+  teleportIfMoved();
+}
+
+void VehicleController::onDisable() {
+  if (!model_ || !inWorld_) return;
+  inWorld_ = false;
+  model_->world().removeListener(model_.get());
+  model_->world().setEnabled(model_->body(), false);
+}
+
+void VehicleController::teleportIfMoved() {
+  const Transform& t = gameObject().transform;
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  if (p == writtenPosition_ && q == writtenRotation_) return;
+  // the object was placed by someone else (a spawn point, the garage's turntable): the body goes there
+  model_->setPose(bodyPositionFor(p, q), q * kTurn);
+  writtenPosition_ = p;
+  writtenRotation_ = q;
+}
+
+void VehicleController::readDevices() {
+  const input::Input& dev = input::current();
+  vehicle::VehicleInputs d;
+  d.throttle = dev.throttle();
+  d.brake = dev.brake();
+  d.steer = dev.steer();
+  d.handbrake = dev.handbrake();
+  d.boost = dev.held(input::Key::Nitrous);
+  const bool active = d.throttle != 0 || d.brake != 0 || d.steer != 0 || d.handbrake != 0 || d.boost;
+  // Untouched devices write nothing, so the on-screen controls keep what they set; letting go
+  // writes the rest state once.
+  if (active || devicesWereActive_) {
+    vehicle::VehicleInputs& in = inputs();
+    in.throttle = d.throttle;
+    in.brake = d.brake;
+    in.steer = d.steer;
+    in.handbrake = d.handbrake;
+    in.boost = d.boost;
+  }
+  devicesWereActive_ = active;
+}
+
+void VehicleController::fixedUpdate() {
+  if (!model_) return;
+  teleportIfMoved();
+  model_->externalController = externalController;
+  // passed on only when changed here, so a change made on the model directly stands
+  if (canControl != appliedCanControl_) model_->canControl = appliedCanControl_ = canControl;
+  if (!externalController && !scripted_ && isActivePlayer()) readDevices();
+  // A gear request stands for exactly one physics step: the gearbox acts when it turns true, and
+  // the next press must find it false again.
+  vehicle::VehicleInputs& in = inputs();
+  if (gearRequestSeen_) {
+    in.gearUp = in.gearDown = false;
+    gearRequestSeen_ = false;
+  } else if (in.gearUp || in.gearDown) {
+    gearRequestSeen_ = true;
+  }
+}
+
+void VehicleController::lateUpdate() {
+  if (!model_) return;
+  teleportIfMoved();
+  if (!model_->kinematic()) syncObjectFromBody();
+}
+
+void VehicleController::syncObjectFromBody() {
+  if (!model_) return;
+  Transform& t = gameObject().transform;
+  const Quat q = model_->rotation() * glm::inverse(kTurn);
+  t.setRotation(q);
+  t.setPosition(model_->position() - q * bodyOffset);
+  writtenPosition_ = t.position();
+  writtenRotation_ = t.rotation();
+  const auto& states = model_->wheels();
+  const size_t n = std::min(wheelModels.size(), model_->wheelCount());
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* w = wheelModels[i];
+    if (!w || w->destroyed()) continue;
+    w->transform.setPosition(states[i].position);
+    w->transform.setRotation(states[i].rotation * glm::inverse(kTurn));
+  }
+}
+
+void VehicleController::onDestroy() {
+  if (VehicleSceneManager* m = manager())
+    if (m->activePlayerVehicle() == this) m->DeRegisterPlayerVehicle();
+  PhysicsSystem::instance().removeCollider(*this);
+  for (VehicleWheel* w : wheels_) w->controller = nullptr;
+  wheels_.clear();
+  model_.reset();  // takes the body out of its world, which outlives the scene's components
+}
+
+}  // namespace kb
