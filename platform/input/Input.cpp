@@ -1,0 +1,64 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace kb::input {
+
+namespace {
+float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+float Input::throttle() const { return std::max(held(Key::Throttle) ? 1.0f : 0.0f, padThrottle_); }
+float Input::brake() const { return std::max(held(Key::Brake) ? 1.0f : 0.0f, padBrake_); }
+float Input::handbrake() const { return std::max(held(Key::Handbrake) ? 1.0f : 0.0f, padHandbrake_); }
+
+float Input::steer() const {
+  const float keys = (held(Key::Right) ? 1.0f : 0.0f) - (held(Key::Left) ? 1.0f : 0.0f);
+  return std::clamp(keys + padSteer_, -1.0f, 1.0f);
+}
+
+void Input::beginFrame() {
+  for (auto& k : keys_) k.pressed = k.released = false;
+  rawPressed_.clear();
+  pointer_.pressed = pointer_.released = false;
+  text_.clear();
+}
+
+void Input::setKey(Key k, bool down) {
+  KeyState& s = keys_[index(k)];
+  if (down && !s.held) s.pressed = true;
+  if (!down && s.held) s.released = true;
+  s.held = down;
+}
+
+void Input::setRawKey(int32_t code, bool down) {
+  if (down) {
+    if (rawHeld_.insert(code).second) rawPressed_.insert(code);
+  } else {
+    rawHeld_.erase(code);
+  }
+}
+
+void Input::setAnalog(float throttle, float brake, float steer, float handbrake) {
+  padThrottle_ = unit(throttle);
+  padBrake_ = unit(brake);
+  padSteer_ = std::clamp(steer, -1.0f, 1.0f);
+  padHandbrake_ = unit(handbrake);
+}
+
+void Input::setPointerDown(bool down) {
+  if (down && !pointer_.down) pointer_.pressed = true;
+  if (!down && pointer_.down) pointer_.released = true;
+  pointer_.down = down;
+}
+
+void Input::setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }
+
+void Input::reset() { *this = Input(); }
+
+Input& current() {
+  static Input input;
+  return input;
+}
+
+}  // namespace kb::input
