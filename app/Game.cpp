@@ -12,6 +12,10 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
+#ifdef KB_HAVE_GRAPHICS
+#include "platform/graphics/Register.h"
+#endif
+#include "platform/ui/ColorPicker.h"
 #ifdef KB_HAVE_SIMULATION
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
@@ -95,6 +99,10 @@ void registerAllComponents() {
   static std::once_flag once;
   std::call_once(once, [] {
     ui::registerWidgets();
+    ui::registerColorPicker();
+#ifdef KB_HAVE_GRAPHICS
+    registerGraphics();
+#endif
     registerSound();
     registerCore();
     registerGarage();

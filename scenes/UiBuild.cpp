@@ -10,6 +10,15 @@ Rect stretch(float margin) {
   return r;
 }
 
+Rect topBar(float height) {
+  Rect r;
+  r.anchor = {0, 0};
+  r.anchorMax = {1, 0};
+  r.size = {0, height};
+  r.pivot = {0.5f, 0};
+  return r;
+}
+
 ui::RectTransform& rect(GameObject& o, const Rect& r) {
   auto* rt = o.GetComponent<ui::RectTransform>();
   if (!rt) rt = o.AddComponent<ui::RectTransform>();
@@ -18,6 +27,12 @@ ui::RectTransform& rect(GameObject& o, const Rect& r) {
     rt->anchorMax = {1, 1};
     rt->pivot = {0.5f, 0.5f};
     rt->position = {0, 0};
+    rt->size = r.size;
+  } else if (r.anchorMax.x >= 0) {
+    rt->anchorMin = r.anchor;
+    rt->anchorMax = r.anchorMax;
+    rt->pivot = r.pivot;
+    rt->position = r.position;
     rt->size = r.size;
   } else {
     rt->anchorMin = rt->anchorMax = r.anchor;

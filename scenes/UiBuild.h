@@ -13,8 +13,10 @@ struct Rect {
   Vec2 position{0, 0};      // offset of the rectangle's centre from the anchor
   Vec2 size{100, 40};
   Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchorMax{-1, -1};  // set: the rectangle stretches from anchor to anchorMax (size is added)
 };
 Rect stretch(float margin = 0);  // fills the parent
+Rect topBar(float height);       // across the whole top edge, whatever the screen's width
 
 // Palette of the game's menus
 namespace colors {

@@ -1,0 +1,247 @@
+#include "app/client/Client.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/client/Backdrop.h"
+#include "app/client/Fonts.h"
+#include "app/client/Gallery.h"
+#include "app/client/Overlay.h"
+#include "app/client/SdlInput.h"
+#include "app/client/Stats.h"
+#include "app/client/UiRenderer.h"
+#include "app/client/Window.h"
+#include "app/gl/GlRenderer.h"
+#include "app/gl/ScreenCapture.h"
+#include "platform/audio/SdlOutput.h"
+#include "platform/graphics/Collect.h"
+#include "platform/graphics/Register.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/sound/AudioSource.h"
+#include "platform/ui/ColorPicker.h"
+
+namespace kb {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Hooks the client into the engine's frame: it draws in the engine's draw step (after the late
+// updates, before the end-of-frame waits, so a routine waiting for the end of the frame finds
+// the picture finished) and times the fixed steps.
+class ClientSystem : public EngineSystem {
+ public:
+  ClientSystem(client::Window& w, const client::Fonts& fonts, client::SdlInput& in)
+      : window(w), fonts(fonts), input(in), ui(fonts) {}
+
+  void fixedStep(Engine&, float) override { lastFixedStep = Clock::now(); }
+
+  void draw(Engine& e) override {
+    const int w = window.drawableWidth(), h = window.drawableHeight();
+    Scene* scene = e.activeScene();
+    const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    // The gallery, while shown, takes the UI's place (and its input) over the game's canvases.
+    Scene* uiScene = gallery ? &gallery->scene() : scene;
+    const Vec2 windowSize{static_cast<float>(window.width()), static_cast<float>(window.height())};
+    if (uiScene && ui.coversScreen(*uiScene, windowSize)) {
+      // A loading screen hides the 3D picture: clearing is all it needs, which keeps slow
+      // machines quick through the loads.
+      glViewport(0, 0, w, h);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      figures.drawCalls = 0;
+      figures.triangles = 0;
+    } else {
+      const bool hasCamera = scene && collectFrameScene(*scene, aspect, frame);
+      if (!scene) frame.clear();
+      // A scene without a camera of its own (menus, the garage until its showroom exists)
+      // stands in the client's showroom.
+      if (!hasCamera) backdrop.fill(frame, e.time().unscaledTime);
+      renderer.draw(frame, w, h);
+      figures.drawCalls = renderer.stats().drawCalls;
+      figures.triangles = renderer.stats().triangles;
+    }
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (uiScene) {
+      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, input.ui());
+      figures.uiWidgets = outcome.widgets;
+    }
+    if (showOverlay)
+      client::drawOverlay(overlayFigures, overlayFrames, scene ? std::to_string(scene->buildIndex()) + " " + scene->name() : "none",
+                          fonts.overlay());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  }
+
+  client::Window& window;
+  const client::Fonts& fonts;
+  client::SdlInput& input;
+  client::UiRenderer ui;
+  client::Backdrop backdrop;
+  gl::GlRenderer renderer;
+  render::FrameScene frame;
+  client::UiOutcome outcome;
+  client::FrameFigures figures, overlayFigures;
+  int overlayFrames = 0;
+  bool showOverlay = false;
+  std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
+  Clock::time_point lastFixedStep{};
+};
+
+struct SdlSession {
+  bool ok = false;
+  explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
+  ~SdlSession() { SDL_Quit(); }
+};
+
+}  // namespace
+
+int runClient(const ParsedArgs& args) {
+  // The client's own component kinds, so scenes and scripts can address them by name.
+  registerGraphics();
+  ui::registerColorPicker();
+
+  std::string error;
+  std::unique_ptr<Game> game = Game::start(args.game, &error);
+  if (!game) {
+    std::cerr << "khiaban: " << error << "\n";
+    return 3;
+  }
+  const Config& config = game->config();
+  Engine& engine = game->engine();
+  int status = 0;
+  {
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    client::Window window;
+    if (!sdl.ok || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
+                                config.vsync && !args.screenshotFile, &error)) {
+      std::cerr << "khiaban: " << (sdl.ok ? error : std::string("no display (") + SDL_GetError() + ")")
+                << "; run with --headless, or under xvfb-run on a machine without a screen\n";
+      game->shutdown();
+      return 1;
+    }
+    SDL_StopTextInput();  // typed text flows only while a field is being edited
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the overlay is worth a file in the player's folder
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    ImGui::StyleColorsDark();
+    client::Fonts fonts;
+    if (!fonts.load(&error)) log::line("client: " + error);
+    ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+
+    client::SdlInput sdlInput(input::current());
+    auto system = std::make_unique<ClientSystem>(window, fonts, sdlInput);
+    if (!system->renderer.init(&error)) {
+      std::cerr << "khiaban: " << error << "\n";
+      status = 1;
+    }
+
+    audio::SdlOutput sound;
+    SoundSystem& soundSystem = SoundSystem::instance();
+    soundSystem.mixer().setMasterVolume(config.masterVolume);
+    soundSystem.deviceDriven = sound.open(soundSystem.mixer());
+
+    engine.addSystem(system.get());
+    if (status == 0) engine.loadSceneNow(0);
+
+    client::Stats stats;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    bool running = status == 0;
+    while (running) {
+      const Clock::time_point frameStart = Clock::now();
+      sdlInput.beginFrame();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        sdlInput.handle(e);
+        if (e.type == SDL_QUIT) running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.setPaused(true);
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.setPaused(false);
+      }
+      if (!running) break;
+      sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
+                        std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
+      const input::Input& in = input::current();
+      if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
+      if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
+      if (in.rawPressed(SDLK_F2)) system->gallery = system->gallery ? nullptr : std::make_unique<client::Gallery>();
+
+      // Real time drives the frame; the engine cuts a long frame and runs the fixed steps itself.
+      const double dt = std::chrono::duration<double>(frameStart - last).count();
+      last = frameStart;
+      system->lastFixedStep = frameStart;
+      const Clock::time_point engineStart = Clock::now();
+      engine.frame(dt > 0 ? dt : 1.0 / 60.0);
+      system->figures.physicsMs = std::chrono::duration<double, std::milli>(system->lastFixedStep - engineStart).count();
+      if (system->figures.physicsMs < 0) system->figures.physicsMs = 0;
+      if (engine.quitRequested()) running = false;
+
+      if (system->outcome.editingText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (system->outcome.editingText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+      }
+
+      if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= *args.screenshotSeconds) {
+        const gl::RgbImage picture = gl::captureFramebuffer(window.drawableWidth(), window.drawableHeight());
+        if (gl::savePng(*args.screenshotFile, picture, &error)) {
+          std::cout << "screenshot " << *args.screenshotFile << " (" << picture.width << "x" << picture.height << ") after "
+                    << engine.time().unscaledTime << " s, scene " << engine.activeSceneIndex() << "\n";
+        } else {
+          std::cerr << "khiaban: " << error << "\n";
+          status = 1;
+        }
+        running = false;
+      }
+      window.swap();
+      // A minimised window shows nothing: no need to spin through frames at full speed.
+      if (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);
+
+      system->figures.frameMs = msSince(frameStart);
+      stats.add(system->figures, std::chrono::duration<double>(Clock::now() - start).count());
+      if (stats.secondDone()) {
+        system->overlayFigures = stats.summary();
+        system->overlayFrames = stats.framesInSummary();
+        if (args.stats) {
+          Scene* s = engine.activeScene();
+          std::cout << stats.line(s ? std::to_string(s->buildIndex()) + " " + s->name() : "none") << std::endl;
+        }
+      }
+    }
+    if (args.stats) std::printf("stats: median frame %.2f ms over the run\n", stats.overallMedianFrameMs());
+
+    engine.removeSystem(system.get());
+    sound.close();
+    soundSystem.deviceDriven = false;
+    system->renderer.shutdown();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    system.reset();
+    window.close();
+  }
+  game->shutdown();  // persists and closes the stores
+  return status;
+}
+
+}  // namespace kb

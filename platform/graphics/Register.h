@@ -1,0 +1,5 @@
+#pragma once
+// Registers the graphics components, their fields and operations with the registry.
+namespace kb {
+void registerGraphics();
+}

@@ -1,0 +1,160 @@
+// The desktop client end to end under a virtual X server (Mesa's software renderer): a fresh
+// player starts the game, the start scene loads the garage, and after three seconds the picture
+// shows the garage's wallet with its coin and gem icons and the coin balance beside the coin.
+// Runs in a few seconds; up to about 20 on a slow two-core machine.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string findOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const fs::path p = fs::path(dir) / program;
+    if (!dir.empty() && ::access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return {};
+}
+
+// Runs argv with its output in logFile; kills it after timeoutSeconds. Returns the exit status, -1 on a kill.
+int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeoutSeconds) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);  // its own group, so a kill reaches the X server too
+  posix_spawnattr_setpgroup(&attr, 0);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &files, &attr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attr);
+  if (spawned != 0) return -2;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(-pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  struct Px {
+    float r, g, b;
+    float lum() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+  };
+  Px at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
+  }
+  // Share of the pixels of a box (inclusive pixel bounds) that pass the test.
+  double share(int x0, int y0, int x1, int y1, const std::function<bool(Px)>& test) const {
+    int hits = 0, all = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x, ++all) hits += test(at(x, y)) ? 1 : 0;
+    return all ? static_cast<double>(hits) / all : 0.0;
+  }
+};
+
+bool gold(Picture::Px p) { return p.r > 0.75f && p.g > 0.45f && p.g < 0.93f && p.b < 0.45f && p.r - p.b > 0.4f; }
+bool cyan(Picture::Px p) { return p.b > 0.70f && p.g > 0.45f && p.r < 0.60f; }
+
+TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client smoke test needs a virtual X server";
+
+  char tmpl[] = "/tmp/khiaban-smoke-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, shot = dir / "garage.png", log = dir / "output.txt";
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);  // D-Bus and the GL driver keep allocations to the end
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);        // no sound card on a test machine; keep ALSA quiet
+  auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
+    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--screenshot",
+                            seconds, shot.string()},
+                           log, 90);
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
+  };
+  std::string output;
+  int status = shoot("3", dir / "data", output);
+  if (status == 0 && output.find("scene 0") != std::string::npos) {
+    // A machine slow enough to be still loading after three seconds (software GL on two cores
+    // under load) gets one longer run on a fresh folder; the garage must show then.
+    std::cerr << "still loading after 3 s; taking the picture after 12 s\n";
+    status = shoot("12", dir / "data-slow", output);
+  }
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("scene 1"), std::string::npos) << "the screenshot was not taken in the garage:\n" << output;
+
+  Picture pic;
+  int channels = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &pic.width, &pic.height, &channels, 3);
+  ASSERT_NE(px, nullptr) << shot << ": " << stbi_failure_reason();
+  pic.rgb.assign(px, px + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
+  stbi_image_free(px);
+  ASSERT_EQ(pic.width, 1280);
+  ASSERT_EQ(pic.height, 720);
+
+  // not one flat colour
+  double sum = 0, sq = 0;
+  for (int y = 0; y < pic.height; y += 4)
+    for (int x = 0; x < pic.width; x += 4) {
+      const float l = pic.at(x, y).lum();
+      sum += l;
+      sq += l * l;
+    }
+  const double n = (pic.width / 4.0) * (pic.height / 4.0);
+  EXPECT_GT(std::sqrt(std::max(0.0, sq / n - (sum / n) * (sum / n))), 0.04) << "the picture is nearly blank";
+
+  // The wallet sits at the top right: 400 x 64 reference pixels, 20 from the top and the right.
+  // Its coin icon is centred 36 pixels in, the gem 226 in; the balance stands right of the coin.
+  const double coin = pic.share(896 - 12, 52 - 12, 896 + 12, 52 + 12, gold);
+  const double gem = pic.share(1086 - 10, 52 - 10, 1086 + 10, 52 + 10, cyan);
+  const double balanceInk = pic.share(915, 30, 1045, 74, gold);
+  const double balancePanel = pic.share(915, 30, 1045, 74, [](Picture::Px p) { return p.lum() < 0.3f; });
+  EXPECT_GT(coin, 0.6) << "no gold coin icon at the wallet's left";
+  EXPECT_GT(gem, 0.35) << "no cyan gem icon in the wallet";
+  EXPECT_GT(balanceInk, 0.03) << "no coin-coloured figures beside the coin";
+  EXPECT_LT(balanceInk, 0.6) << "the balance area is one gold block, not text";
+  EXPECT_GT(balancePanel, 0.35) << "the balance does not stand on the dark wallet panel";
+
+  if (!HasFailure()) fs::remove_all(dir);
+  else std::cerr << "kept " << dir << " for a look\n";
+}
+
+}  // namespace
