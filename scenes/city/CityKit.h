@@ -1,0 +1,78 @@
+#pragma once
+// The city builder's tools: its materials and pictures, a batcher that merges static geometry per
+// material and district, and the collider list with its group objects.
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "scenes/city/CityLayout.h"
+
+namespace kb {
+class Scene;
+}
+
+namespace kb::city {
+
+using MaterialRef = std::shared_ptr<render::Material>;
+
+// Every material of the city by name ("Asphalt", "Road", "Pavement", "Wall0".."Wall5", ...).
+std::map<std::string, MaterialRef> cityMaterials();
+
+// A box whose side faces repeat uvs every `tile` metres (facades: one window per tile), top and
+// bottom faces mapped to a plain corner of the picture.
+render::MeshData facadeBox(const glm::vec3& size, const glm::vec2& tile);
+// A ramp (wedge) with its base centred on the origin: full height h at +Z, edge on the ground at -Z.
+render::MeshData ramp(float width, float height, float length);
+std::vector<glm::vec3> rampHull(float width, float height, float length);  // the same as collider points
+
+// Static geometry merged per material and district (a square of the city): one renderer each.
+class Batcher {
+ public:
+  explicit Batcher(float districtSize) : size_(districtSize) {}
+  void add(const std::string& material, render::MeshData mesh, const glm::mat4& where);
+  void addShared(const std::string& material, const render::MeshData& mesh, const glm::mat4& where);
+  // Makes the renderers under parent; returns how many.
+  int bake(Scene& scene, GameObject& parent, const std::map<std::string, MaterialRef>& materials);
+
+ private:
+  int district(const glm::mat4& where) const;
+  float size_;
+  std::deque<render::MeshData> pool_;
+  std::map<std::pair<std::string, int>, std::vector<render::MeshPart>> parts_;
+};
+
+// Colliders and their group objects.
+class Colliders {
+ public:
+  Colliders(Scene& scene, GameObject& root, CityLayout& out) : scene_(scene), root_(root), out_(out) {}
+  GameObject& group(const std::string& name, const std::string& tag);  // made on first use
+  void box(const std::string& group, const std::string& tag, const std::string& name, const Vec3& centre, const Vec3& halfExtents,
+           float yawDegrees = 0.0f);
+  void hull(const std::string& group, const std::string& tag, const std::string& name, std::vector<glm::vec3> points, const Vec3& origin,
+            float yawDegrees);
+  void plane(const std::string& group, const std::string& tag, const std::string& name, float height);
+  void trigger(GameObject& owner, const std::string& name, const Vec3& centre, const Vec3& halfExtents);
+
+ private:
+  Scene& scene_;
+  GameObject& root_;
+  CityLayout& out_;
+  std::map<std::string, GameObject*> groups_;
+};
+
+// A small repeatable sequence, so the city is the same in every run.
+struct Dice {
+  uint32_t s;
+  float next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / 16777216.0f;
+  }
+  float range(float a, float b) { return a + (b - a) * next(); }
+  int pick(int n) { return std::min(n - 1, static_cast<int>(next() * static_cast<float>(n))); }
+};
+
+}  // namespace kb::city
