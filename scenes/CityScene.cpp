@@ -1,16 +1,107 @@
-// Scene 2: the city.
+// Scene 2: the city. The drivable city with its colliders, the selected car at the spawn point,
+// the chase camera behind it, the on-screen driving controls and the wallet in the header.
+#include <map>
+
+#include "content/Cars.h"
+#include "platform/graphics/Components.h"
+#include "platform/runtime/Engine.h"
+#include "platform/simulation/ChaseCamera.h"
+#include "platform/simulation/Colliders.h"
+#include "platform/simulation/DrivingControls.h"
+#include "platform/simulation/VehicleController.h"
+#include "platform/store/Prefs.h"
+#include "scenes/CarTemplates.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
+#include "scenes/city/CityBuilder.h"
 
 namespace kb {
+namespace {
+
+using namespace build;
+
+// The city's collider descriptions become static bodies: one body per owner object and kind
+// (solid or trigger), its parts placed in the owner's frame. Planes stand on their own.
+void addColliders(const city::CityLayout& layout) {
+  std::map<std::pair<GameObject*, bool>, ShapeCollider*> bodies;
+  for (const city::ColliderDesc& d : layout.colliders) {
+    if (!d.owner) continue;
+    Transform& t = d.owner->transform;
+    physics::ShapeChild part;
+    part.shape = d.shape;
+    part.position = t.inverseTransformPoint(d.position);
+    part.rotation = glm::inverse(t.rotation()) * d.rotation;
+    if (d.shape.type == physics::ShapeType::Plane) {
+      auto* plane = d.owner->AddComponent<ShapeCollider>();
+      part.position = Vec3(0.0f);
+      part.rotation = Quat(1, 0, 0, 0);
+      plane->parts.push_back(part);
+      continue;
+    }
+    ShapeCollider*& body = bodies[{d.owner, d.trigger}];
+    if (!body) {
+      body = d.owner->AddComponent<ShapeCollider>();
+      body->isTrigger = d.trigger;
+    }
+    body->parts.push_back(std::move(part));
+  }
+}
+
+// The car the player chose in the garage, from "CarN"; the first car when none is chosen yet.
+const content::CarInfo* selectedCar(const content::CarTable& table) {
+  if (const content::CarInfo* c = table.atRoster(SecurePrefs::GetInt("CarN"))) return c;
+  return table.atRoster(1);
+}
+
+void drivingControls(Scene& s, GameObject& canvas) {
+  GameObject& panel = s.create("DrivingControls", &canvas);
+  rect(panel, stretch());
+  auto* controls = panel.AddComponent<DrivingButtons>();
+  const Color pad{0.10f, 0.12f, 0.18f, 0.55f};
+  auto pedal = [&](const char* name, const char* sprite, Rect r) {
+    ui::Button& b = button(s, panel, name, "", r, pad);
+    image(s, b.gameObject(), "Icon", sprite, {{0.5f, 0.5f}, {0, 0}, {r.size.x * 0.5f, r.size.y * 0.5f}});
+    return &b.gameObject();
+  };
+  controls->leftButton = pedal("Btn_Left", "arrow_left", {{0, 1}, {110, -110}, {150, 150}});
+  controls->rightButton = pedal("Btn_Right", "arrow_right", {{0, 1}, {280, -110}, {150, 150}});
+  controls->gasButton = pedal("Btn_Gas", "arrow_up", {{1, 1}, {-110, -130}, {150, 190}});
+  controls->brakeButton = pedal("Btn_Brake", "arrow_down", {{1, 1}, {-280, -110}, {150, 150}});
+  controls->handbrakeButton = pedal("Btn_Handbrake", "stop", {{1, 1}, {-450, -90}, {120, 120}});
+  controls->nitrousButton = pedal("Btn_Nitrous", "nitro", {{1, 1}, {-110, -330}, {120, 120}});
+}
+
+}  // namespace
 
 void buildCityScene(Scene& s) {
-  using namespace build;
+  Engine& engine = s.engine();
+  const content::CarTable& table = content::builtinCars();
+  ensureCarTemplates(engine.resources(), table);
+
+  city::CityLayout layout = city::buildCity(s);
+  addColliders(layout);
+
+  // the selected car at the spawn point, tagged "Player" by its builder in this scene
+  if (const content::CarInfo* car = selectedCar(table); car && layout.spawnPoint) {
+    if (GameObject* spawned = engine.resources().instantiate(s, car->templateName, layout.spawnPoint))
+      spawned->setParent(nullptr, true);
+  }
+
+  GameObject& cam = s.create("MainCamera");
+  if (layout.spawnPoint) {
+    cam.transform.localPosition = layout.spawnPoint->transform.transformPoint({0, 2.2f, -6.5f});
+    cam.transform.lookAt(layout.spawnPoint->transform.position() + Vec3(0, 1, 0));
+  }
+  auto* lens = cam.AddComponent<Camera>();
+  lens->setFieldOfView(60);
+  cam.AddComponent<ChaseCamera>();
+
   GameObject& c = canvas(s);
   GameObject& header = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
   text(s, header, "Title", texts::City, {{0, 0.5f}, {160, 0}, {260, 70}}, 48, colors::text);
   wallet(s, header);
+  drivingControls(s, c);
 }
 
 }  // namespace kb

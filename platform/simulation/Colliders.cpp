@@ -95,6 +95,18 @@ physics::Shape ColliderList::shape() const {
   return physics::Shape::compound(std::move(children));
 }
 
+physics::Shape ShapeCollider::shape() const {
+  if (parts.size() == 1 && parts[0].position == Vec3(0.0f) && parts[0].rotation == Quat(1, 0, 0, 0))
+    return parts[0].shape;
+  if (parts.empty()) {
+    physics::ShapeChild c;
+    c.shape = physics::Shape::box(Vec3(kThinnest));
+    c.position = {0, -10000, 0};
+    return physics::Shape::compound({c});
+  }
+  return physics::Shape::compound(parts);
+}
+
 // [SECTION] Rigidbody
 void Rigidbody::awake() {
   GameObject& o = gameObject();

@@ -72,6 +72,16 @@ class ColliderList : public BodyCollider {
   physics::Shape shape() const override;
 };
 
+// Any shapes as one static body (or trigger), placed in the object's frame: the city's boxes,
+// ramps and ground. A single part at the object's origin is used as it is (planes must be).
+class ShapeCollider : public BodyCollider {
+ public:
+  std::vector<physics::ShapeChild> parts;  // set before the object wakes
+
+ protected:
+  physics::Shape shape() const override;
+};
+
 // A dynamic body made of the object's box colliders: falls, is pushed, and moves its object.
 // Kinematic, it follows its object instead and pushes what it meets.
 class Rigidbody : public Component {

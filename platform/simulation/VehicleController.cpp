@@ -17,7 +17,7 @@ const Quat kTurn = glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
 // [SECTION] state
 vehicle::VehicleFigures& VehicleController::figures() { return model_ ? model_->figures() : initialFigures; }
 
-vehicle::VehicleInputs& VehicleController::inputs() { return model_ ? model_->inputs() : idleInputs_; }
+vehicle::VehicleInputs& VehicleController::inputs() { return idleInputs_; }
 
 void VehicleController::setScriptInputs(float throttle, float brake, float steer, float handbrake) {
   vehicle::VehicleInputs& in = inputs();
@@ -97,7 +97,7 @@ void VehicleController::awake() {
   opts.id = o.id();
   model_ = std::make_unique<vehicle::VehicleModel>(w, initialFigures,
                                                    bodyPositionFor(o.transform.position(), q), q * kTurn, opts);
-  model_->inputs() = idleInputs_;
+  passInputs();
   model_->externalController = externalController;
   model_->canControl = appliedCanControl_ = canControl;
   if (kinematicBeforeWake_) model_->setKinematic(true);
@@ -108,7 +108,7 @@ void VehicleController::awake() {
   for (size_t i = 0; i < model_->wheelCount(); ++i) {
     auto* wheel = o.AddComponent<VehicleWheel>();
     wheel->controller = this;
-    wheel->index = static_cast<int>(i);
+    wheel->index = (i ^ 1) < model_->wheelCount() ? modelWheel(static_cast<int>(i)) : static_cast<int>(i);
     wheels_.push_back(wheel);
   }
   if (registerAsPlayer) VehicleSceneManager::of(o.scene()).RegisterPlayerVehicle(this);
@@ -180,6 +180,14 @@ void VehicleController::fixedUpdate() {
   } else if (in.gearUp || in.gearDown) {
     gearRequestSeen_ = true;
   }
+  passInputs();
+}
+
+void VehicleController::passInputs() {
+  // the model steers the mirror image's way (see modelWheel)
+  vehicle::VehicleInputs& m = model_->inputs();
+  m = idleInputs_;
+  m.steer = -idleInputs_.steer;
 }
 
 void VehicleController::lateUpdate() {
@@ -201,8 +209,9 @@ void VehicleController::syncObjectFromBody() {
   for (size_t i = 0; i < n; ++i) {
     GameObject* w = wheelModels[i];
     if (!w || w->destroyed()) continue;
-    w->transform.setPosition(states[i].position);
-    w->transform.setRotation(states[i].rotation * glm::inverse(kTurn));
+    const size_t m = (i ^ 1) < model_->wheelCount() ? static_cast<size_t>(modelWheel(static_cast<int>(i))) : i;
+    w->transform.setPosition(states[m].position);
+    w->transform.setRotation(states[m].rotation * glm::inverse(kTurn));
   }
 }
 

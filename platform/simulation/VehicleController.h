@@ -37,7 +37,16 @@ class VehicleController : public Collider {
   vehicle::VehicleModel* model() { return model_.get(); }        // made when the car wakes
   const vehicle::VehicleModel* model() const { return model_.get(); }
   vehicle::VehicleFigures& figures();       // the live figures (the template's until the model exists)
-  vehicle::VehicleInputs& inputs();         // the driver-input record
+  vehicle::VehicleInputs& inputs();         // the driver-input record (steer: positive to the car's right)
+
+  // The vehicle model is worked out in a right-handed frame while the game's world is drawn
+  // left-handed (+X is to the right of +Z, as the renderer's view shows it), so the model runs
+  // as the mirror image of the car on screen: its left wheels are the car's right ones and its
+  // steering is the other way round. The controller hides this: `inputs()` steers as the driver
+  // sees it, `wheels()` and the drawn wheels are in the car's order (FL, FR, RL, RR), and
+  // `modelWheel` turns a wheel of the car into the model's index for code that talks to the
+  // model directly.
+  static constexpr int modelWheel(int carWheel) { return carWheel ^ 1; }
   // The runner's `drive`: these inputs are kept until changed, and the live input devices no
   // longer overwrite them for this car.
   void setScriptInputs(float throttle, float brake, float steer, float handbrake);
@@ -70,6 +79,7 @@ class VehicleController : public Collider {
 
  private:
   void syncObjectFromBody();
+  void passInputs();  // the driver's record to the model, once a physics step
   void teleportIfMoved();
   void readDevices();
   Vec3 bodyPositionFor(const Vec3& objectPosition, const Quat& objectRotation) const;
@@ -89,7 +99,7 @@ class VehicleController : public Collider {
  public:
   const std::vector<VehicleWheel*>& wheels() const { return wheels_; }
   std::unique_ptr<vehicle::VehicleModel> model_;
-  vehicle::VehicleInputs idleInputs_;       // the record before the model exists
+  vehicle::VehicleInputs idleInputs_;       // the driver's record, as the car's driver sees left and right
 };
 
 // One wheel of a vehicle controller, addressed as `wheels[i]` (0 FL, 1 FR, 2 RL, 3 RR, extras after).

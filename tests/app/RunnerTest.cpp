@@ -79,8 +79,10 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
 
 TEST_F(RunnerTest, PressNeedsAVisibleInteractableButton) {
   engine().loadSceneNow(1);
-  EXPECT_EQ(run("set /Canvas/StartGame/Btn_City.Button.interactable false\npress /Canvas/StartGame/Btn_City"), 2);
-  EXPECT_EQ(out.str(), "script line 2: '/Canvas/StartGame/Btn_City' is not interactable\n");
+  EXPECT_EQ(run("call UiManager.StartG\nset /Canvas/StartGame/Btn_City.Button.interactable false\n"
+                "press /Canvas/StartGame/Btn_City"),
+            2);
+  EXPECT_EQ(out.str(), "script line 3: '/Canvas/StartGame/Btn_City' is not interactable\n");
   EXPECT_EQ(run("set /Canvas/StartGame/Btn_City.interactable true\nset /Canvas/StartGame.active false\n"
                 "press /Canvas/StartGame/Btn_City"),
             2);
@@ -111,7 +113,7 @@ TEST_F(RunnerTest, TriggersReachTheComponentsOfTheObject) {
 
 TEST_F(RunnerTest, UiListsVisibleWidgets) {
   engine().loadSceneNow(1);
-  EXPECT_EQ(run("run 0.1\nui\n"), 0);
+  EXPECT_EQ(run("run 0.1\ncall UiManager.StartG\nui\n"), 0);
   EXPECT_NE(out.str().find("/Canvas/Header/Wallet/TxtCoin text \"7500\""), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("/Canvas/StartGame/Btn_City button"), std::string::npos);
   EXPECT_EQ(out.str().find("/Canvas/Loading"), std::string::npos);  // hidden

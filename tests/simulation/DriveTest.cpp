@@ -32,24 +32,26 @@ TEST_F(DriveTest, ThrottleDrivesAlongTheObjectsFrontWhateverItsHeading) {
     EXPECT_GT(o.transform.up().y, 0.98f);
     // the drawn wheels sit where the model has them, the first two ahead of the car's middle
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_LT(glm::length(car.wheelModels[i]->transform.position() - car.model()->wheels()[i].position), 1e-4f);
+      const auto& model = car.model()->wheels()[VehicleController::modelWheel(static_cast<int>(i))];
+      EXPECT_LT(glm::length(car.wheelModels[i]->transform.position() - model.position), 1e-4f);
       const float ahead = glm::dot(car.wheelModels[i]->transform.position() - o.transform.position(), front);
       EXPECT_EQ(ahead > 0, i < 2) << "wheel " << i;
     }
   }
 }
 
-TEST_F(DriveTest, TheCarsLeftIsTheObjectsPlusX) {
-  // facing +Z in a right-handed world the driver's left is +X: wheel 0 (front-left) sits there and
-  // steering right heads for -X
+TEST_F(DriveTest, TheCarsRightIsTheObjectsPlusXAsDrawn) {
+  // the game draws +X to the right of +Z: the car's front-left wheel sits at -X, and steering
+  // right heads for +X
   VehicleController& car = spawnCar();
   run(1.0);
-  const Vec3 fl = car.model()->wheels()[0].position - car.gameObject().transform.position();
-  EXPECT_GT(fl.z, 0.5f);
-  EXPECT_GT(fl.x, 0.3f);
+  const auto& fl = car.model()->wheels()[VehicleController::modelWheel(0)];
+  const Vec3 toFl = fl.position - car.gameObject().transform.position();
+  EXPECT_GT(toFl.z, 0.5f);
+  EXPECT_LT(toFl.x, -0.3f);
   car.setScriptInputs(0.5f, 0, 1, 0);
   run(2.0);
-  EXPECT_LT(car.gameObject().transform.position().x, -1.0f);
+  EXPECT_GT(car.gameObject().transform.position().x, 1.0f);
 }
 
 TEST_F(DriveTest, InputSourcesWriteOnlyWhileTouched) {

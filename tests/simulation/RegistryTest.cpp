@@ -77,9 +77,10 @@ TEST_F(RegistryTest, WritesGoThroughTheModelsClamps) {
 }
 
 TEST_F(RegistryTest, WheelFieldsReachTheirOwnWheel) {
+  // wheels[2] is the car's rear-left, which the mirrored model keeps at its own index 3
   ASSERT_TRUE(write(wheel(2), "camber", -2.0f));
-  EXPECT_EQ(car->model()->figures().wheels[2].camber, -2.0f);
-  EXPECT_EQ(car->model()->figures().wheels[3].camber, 0.0f);
+  EXPECT_EQ(car->model()->figures().wheels[VehicleController::modelWheel(2)].camber, -2.0f);
+  EXPECT_EQ(car->model()->figures().wheels[VehicleController::modelWheel(3)].camber, 0.0f);
   ASSERT_TRUE(write(wheel(1), "suspensionDistance", 0.0f));
   EXPECT_EQ(read(wheel(1), "suspensionDistance").text(), "0.05") << "the garage's front limit";
   ASSERT_TRUE(write(wheel(0), "targetPosition", 3.0f));

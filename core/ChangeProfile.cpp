@@ -1,0 +1,72 @@
+#include "core/ChangeProfile.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/store/Prefs.h"
+
+namespace kb {
+
+void ChangeProfile::start() {
+  AvatarNum = SecurePrefs::GetInt("ProfilePic");
+  showAvatar(AvatarNum);
+  if (Username) Username->text = SecurePrefs::GetInt("us") != 0 ? SecurePrefs::GetString("User_Name") : "Guest Player";
+}
+
+void ChangeProfile::showAvatar(int index) {
+  // A stored index beyond the list (a shorter list in a newer build) shows nothing new.
+  if (index < 0 || index >= static_cast<int>(Avatars.size())) return;
+  if (Avatar) Avatar->sprite = Avatars[index];
+  if (AvatarF) AvatarF->sprite = Avatars[index];
+}
+
+void ChangeProfile::click() {
+  // The roster and the menu live in the garage module; they are reached by their registered names.
+  if (selectplayer) engine().registry().call(*selectplayer, "PlayClickSound", {});
+}
+
+void ChangeProfile::NxtAvatar() {
+  const int n = static_cast<int>(Avatars.size());
+  if (n == 0) return;
+  AvatarNum = AvatarNum + 1 >= n ? 0 : AvatarNum + 1;
+  showAvatar(AvatarNum);
+  click();
+}
+
+void ChangeProfile::PrvAvatar() {
+  const int n = static_cast<int>(Avatars.size());
+  if (n == 0) return;
+  AvatarNum = AvatarNum - 1 < 0 ? n - 1 : AvatarNum - 1;
+  showAvatar(AvatarNum);
+  click();
+}
+
+void ChangeProfile::ChangeAvatar() {
+  showAvatar(AvatarNum);
+  SecurePrefs::SetInt("ProfilePic", AvatarNum);
+  if (Scene* s = engine().activeScene())
+    if (Component* menu = s->findComponentByTypeName("UiManager", true)) engine().registry().call(*menu, "ChangeAvatar", {});
+  click();
+}
+
+void ChangeProfile::ChangeUserName() {
+  SecurePrefs::SetString("User_Name", UserName ? UserName->text() : std::string());
+  SecurePrefs::SetInt("us", 1);
+  if (Username) Username->text = SecurePrefs::GetString("User_Name");
+}
+
+void registerChangeProfile() {
+  Registry::global()
+      .add<ChangeProfile>("ChangeProfile")
+      .field("UserName", &ChangeProfile::UserName)
+      .field("Username", &ChangeProfile::Username)
+      .field("Avatar", &ChangeProfile::Avatar)
+      .field("AvatarF", &ChangeProfile::AvatarF)
+      .field("Avatars", &ChangeProfile::Avatars)
+      .field("AvatarNum", &ChangeProfile::AvatarNum)
+      .field("selectplayer", &ChangeProfile::selectplayer)
+      .op("NxtAvatar", &ChangeProfile::NxtAvatar)
+      .op("PrvAvatar", &ChangeProfile::PrvAvatar)
+      .op("ChangeAvatar", &ChangeProfile::ChangeAvatar)
+      .op("ChangeUserName", &ChangeProfile::ChangeUserName);
+}
+
+}  // namespace kb

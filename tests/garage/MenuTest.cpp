@@ -1,0 +1,106 @@
+// The garage menu and the profile: the welcome flow, panel switching, the traffic setting, the
+// drive start, name and avatar.
+#include "core/SceneLoading.h"
+#include "tests/garage/GarageRig.h"
+
+namespace kb::testing {
+namespace {
+
+using MenuTest = GarageFixture;
+
+TEST_F(MenuTest, NewPlayerGetsTheRosterAndWelcomeAndCannotLeaveWithoutACar) {
+  openGarage();
+  EXPECT_TRUE(visible("CarBuy"));
+  EXPECT_TRUE(visible("Welcome"));
+  EXPECT_FALSE(visible("MainMenu"));
+  menu().Btn_Back();
+  EXPECT_TRUE(visible("MostBuyCar"));
+  EXPECT_TRUE(visible("CarBuy")) << "the notice opens on top of the roster";
+}
+
+TEST_F(MenuTest, PanelsOpenOneAtATimeAndBackReturnsToTheMainMenu) {
+  ownAndSelect(1);
+  EXPECT_TRUE(visible("MainMenu"));
+  const char* panels[] = {"CarBuy", "CustomShop", "TuningShop", "AfterMarket", "ScreenShot", "StartGame"};
+  void (UiManager::*opens[])() = {&UiManager::Btn_CarBuy, &UiManager::Btn_CarCustom, &UiManager::OpenTuningShop,
+                                  &UiManager::OpenAfterMarket, &UiManager::OpenScreenShot, &UiManager::StartG};
+  for (int i = 0; i < 6; ++i) {
+    (menu().*opens[i])();
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(visible(panels[j]), i == j) << panels[i] << " open, " << panels[j];
+    EXPECT_FALSE(visible("MainMenu"));
+    menu().Btn_Back();
+    EXPECT_TRUE(visible("MainMenu")) << panels[i];
+    EXPECT_TRUE(visible("Header")) << panels[i];
+    EXPECT_FALSE(menu()._customCamera->activeSelf()) << panels[i];
+  }
+  menu().OpenScreenShot();
+  EXPECT_FALSE(visible("Header"));
+  EXPECT_TRUE(menu()._customCamera->activeSelf());
+}
+
+TEST_F(MenuTest, TrafficSliderStoresWholeCars) {
+  openGarage();
+  for (auto [in, out] : {std::pair{7.9f, 7}, std::pair{0.2f, 0}, std::pair{12.0f, 12}}) {
+    menu().SetTrafficNum(in);
+    EXPECT_EQ(SecurePrefs::GetInt("TrafficCarsNum"), out) << in;
+  }
+}
+
+TEST_F(MenuTest, DriveLoadsTheCityBehindTheLoadingBar) {
+  ownAndSelect(1);
+  menu().StartG();
+  scene().find("Btn_City")->GetComponent<ui::Button>()->press();
+  EXPECT_TRUE(menu().Loading->activeSelf());
+  for (int i = 0; i < 120 && engine().activeSceneIndex() != 2; ++i) engine().frame();
+  EXPECT_EQ(engine().activeSceneIndex(), 2);
+}
+
+TEST_F(MenuTest, WelcomeRefusesAnEmptyNameThenStoresNameAndAvatar) {
+  openGarage();
+  menu().setNameAvt();
+  EXPECT_TRUE(menu().Errortxt->gameObject().activeSelf());
+  EXPECT_TRUE(visible("Welcome"));
+  EXPECT_EQ(SecurePrefs::GetInt("us"), 0);
+
+  profile().NxtAvatar();
+  profile().NxtAvatar();
+  menu().UsernameB->setText("سارا");
+  menu().setNameAvt();
+  EXPECT_FALSE(visible("Welcome"));
+  EXPECT_EQ(SecurePrefs::GetString("User_Name"), "سارا");
+  EXPECT_EQ(SecurePrefs::GetInt("us"), 1);
+  EXPECT_EQ(SecurePrefs::GetInt("ProfilePic"), 2);
+  EXPECT_EQ(menu().UserName->text, "سارا");
+  EXPECT_EQ(menu().Avatar->sprite, menu().Avatars[2]);
+  EXPECT_EQ(SecurePrefs::GetInt("LevelXp"), SecurePrefs::GetInt("LevelXp" + SecurePrefs::GetString("UserName")))
+      << "the name never enters a key";
+}
+
+TEST_F(MenuTest, ProfileShowsGuestBrowsesRoundAndStoresOnlyOnChange) {
+  openGarage();
+  EXPECT_EQ(profile().Username->text, "Guest Player");
+  EXPECT_EQ(menu().UserName->text, "") << "the header has no guest name";
+  const int n = static_cast<int>(profile().Avatars.size());
+  ASSERT_GE(n, 6);
+  profile().PrvAvatar();
+  EXPECT_EQ(profile().AvatarNum, n - 1);
+  EXPECT_EQ(profile().Avatar->sprite, profile().Avatars[n - 1]);
+  profile().NxtAvatar();
+  EXPECT_EQ(profile().AvatarNum, 0);
+  profile().NxtAvatar();
+  EXPECT_EQ(SecurePrefs::GetInt("ProfilePic"), 0) << "browsing stores nothing";
+  profile().ChangeAvatar();
+  EXPECT_EQ(SecurePrefs::GetInt("ProfilePic"), 1);
+  EXPECT_EQ(menu().Avatar->sprite, menu().Avatars[1]);
+
+  profile().UserName->setText("");
+  profile().ChangeUserName();
+  EXPECT_EQ(SecurePrefs::GetInt("us"), 1);
+  EXPECT_EQ(profile().Username->text, "");
+  openGarage(0.1f);
+  EXPECT_EQ(profile().Username->text, "") << "an empty stored name is not the guest";
+  EXPECT_EQ(profile().AvatarNum, 1);
+}
+
+}  // namespace
+}  // namespace kb::testing

@@ -1,0 +1,4 @@
+#pragma once
+namespace kb {
+void registerTuning();  // ItemProperty, Tuning, AfterMarket and the static set VehicleSetup
+}
