@@ -27,7 +27,7 @@ namespace kb {
 std::string usage() {
   return "usage: khiaban [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--fps N]\n"
          "               [--clock YYYY-MM-DDTHH:MM:SS] [--config FILE] [--log FILE]\n"
-         "               [--screenshot SECONDS FILE] [--stats] [--seconds N]\n";
+         "               [--screenshot SECONDS FILE] [--stats] [--seconds N] [--scene N]\n";
 }
 
 ParsedArgs parseArgs(int argc, char** argv) {
@@ -82,6 +82,12 @@ ParsedArgs parseArgs(int argc, char** argv) {
         char* end = nullptr;
         a.runSeconds = std::strtod(v, &end);
         if (!*v || *end || a.runSeconds < 0) a.error = "--seconds takes a number";
+      }
+    } else if (arg == "--scene") {
+      if (auto v = value(i, "--scene")) {
+        char* end = nullptr;
+        a.startScene = static_cast<int>(std::strtol(v, &end, 10));
+        if (!*v || *end || a.startScene < 0 || a.startScene > 2) a.error = "--scene takes 0, 1 or 2";
       }
     } else if (arg == "--stats") {
       a.stats = true;

@@ -32,6 +32,7 @@ struct ParsedArgs {
   std::optional<std::string> screenshotFile;
   bool stats = false;
   double runSeconds = 5.0;              // headless run without a script
+  int startScene = 0;                   // --scene N: start in scene N instead of the start scene (QA)
   std::string error;                    // non-empty: the command line is wrong
 };
 ParsedArgs parseArgs(int argc, char** argv);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   kb::Engine& engine = game->engine();
-  engine.loadSceneNow(0);  // the game starts at the start scene, as on a phone
+  engine.loadSceneNow(args.startScene);  // the start scene, as on a phone, unless --scene says otherwise
   int status = 0;
   if (args.script) {
     kb::Runner runner(engine, game->prefs(), game->secure(), std::cout, args.game.fps);

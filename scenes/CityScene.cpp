@@ -1,5 +1,6 @@
 // Scene 2: the city. The drivable city with its colliders, the selected car at the spawn point,
 // the chase camera behind it, the on-screen driving controls and the wallet in the header.
+#include <algorithm>
 #include <map>
 
 #include "content/Cars.h"
@@ -59,17 +60,20 @@ void drivingControls(Scene& s, GameObject& canvas) {
   rect(panel, stretch());
   auto* controls = panel.AddComponent<DrivingButtons>();
   const Color pad{0.10f, 0.12f, 0.18f, 0.55f};
-  auto pedal = [&](const char* name, const char* sprite, Rect r) {
+  auto arrow = [&](const char* name, const char* sprite, Rect r) {
     ui::Button& b = button(s, panel, name, "", r, pad);
     image(s, b.gameObject(), "Icon", sprite, {{0.5f, 0.5f}, {0, 0}, {r.size.x * 0.5f, r.size.y * 0.5f}});
     return &b.gameObject();
   };
-  controls->leftButton = pedal("Btn_Left", "arrow_left", {{0, 1}, {110, -110}, {150, 150}});
-  controls->rightButton = pedal("Btn_Right", "arrow_right", {{0, 1}, {280, -110}, {150, 150}});
-  controls->gasButton = pedal("Btn_Gas", "arrow_up", {{1, 1}, {-110, -130}, {150, 190}});
-  controls->brakeButton = pedal("Btn_Brake", "arrow_down", {{1, 1}, {-280, -110}, {150, 150}});
-  controls->handbrakeButton = pedal("Btn_Handbrake", "stop", {{1, 1}, {-450, -90}, {120, 120}});
-  controls->nitrousButton = pedal("Btn_Nitrous", "nitro", {{1, 1}, {-110, -330}, {120, 120}});
+  auto pedal = [&](const char* name, const char* label, Rect r, Color c) {
+    return &button(s, panel, name, label, r, c, 30).gameObject();
+  };
+  controls->leftButton = arrow("Btn_Left", "arrow_left", {{0, 1}, {110, -110}, {150, 150}});
+  controls->rightButton = arrow("Btn_Right", "arrow_right", {{0, 1}, {280, -110}, {150, 150}});
+  controls->gasButton = pedal("Btn_Gas", texts::Gas, {{1, 1}, {-110, -130}, {150, 190}}, Color{0.20f, 0.62f, 0.36f, 0.75f});
+  controls->brakeButton = pedal("Btn_Brake", texts::Brake, {{1, 1}, {-280, -110}, {150, 150}}, Color{0.75f, 0.24f, 0.22f, 0.75f});
+  controls->handbrakeButton = pedal("Btn_Handbrake", texts::Handbrake, {{1, 1}, {-450, -95}, {150, 120}}, pad);
+  controls->nitrousButton = pedal("Btn_Nitrous", texts::Nitrous, {{1, 1}, {-110, -340}, {150, 110}}, Color{0.20f, 0.45f, 0.85f, 0.75f});
 }
 
 }  // namespace
@@ -83,7 +87,8 @@ void buildCityScene(Scene& s) {
   addColliders(layout);
 
   // the selected car at the spawn point, tagged "Player" by its builder in this scene
-  if (const content::CarInfo* car = selectedCar(table); car && layout.spawnPoint) {
+  const content::CarInfo* car = selectedCar(table);
+  if (car && layout.spawnPoint) {
     if (GameObject* spawned = engine.resources().instantiate(s, car->templateName, layout.spawnPoint))
       spawned->setParent(nullptr, true);
   }
@@ -95,7 +100,13 @@ void buildCityScene(Scene& s) {
   }
   auto* lens = cam.AddComponent<Camera>();
   lens->setFieldOfView(60);
-  cam.AddComponent<ChaseCamera>();
+  auto* chase = cam.AddComponent<ChaseCamera>();
+  if (car) {
+    // far enough behind a long van to see the road ahead of it
+    const Vec3 size = car->figures.dimensions;
+    chase->distance = std::max(6.0f, size.z + 2.5f);
+    chase->height = std::max(2.0f, size.y + 1.0f);
+  }
 
   GameObject& c = canvas(s);
   GameObject& header = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);

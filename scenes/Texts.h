@@ -9,4 +9,8 @@ inline constexpr const char* Drive = "رانندگی";
 inline constexpr const char* StartDrive = "شروع رانندگی";
 inline constexpr const char* Back = "بازگشت";
 inline constexpr const char* Exit = "خروج";
+inline constexpr const char* Gas = "گاز";
+inline constexpr const char* Brake = "ترمز";
+inline constexpr const char* Handbrake = "دستی";
+inline constexpr const char* Nitrous = "نیترو";
 }  // namespace kb::texts

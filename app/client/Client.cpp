@@ -159,7 +159,7 @@ int runClient(const ParsedArgs& args) {
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
     engine.addSystem(system.get());
-    if (status == 0) engine.loadSceneNow(0);
+    if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;
     const Clock::time_point start = Clock::now();
