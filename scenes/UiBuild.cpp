@@ -4,9 +4,9 @@ namespace kb::build {
 
 Rect stretch(float margin) {
   Rect r;
-  r.anchor = {0.5f, 0.5f};
+  r.anchor = {0, 0};
+  r.anchorMax = {1, 1};
   r.size = {-2 * margin, -2 * margin};
-  r.pivot = {-1, -1};  // marks a stretched rectangle
   return r;
 }
 
@@ -22,24 +22,11 @@ Rect topBar(float height) {
 ui::RectTransform& rect(GameObject& o, const Rect& r) {
   auto* rt = o.GetComponent<ui::RectTransform>();
   if (!rt) rt = o.AddComponent<ui::RectTransform>();
-  if (r.pivot.x < 0) {
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->pivot = {0.5f, 0.5f};
-    rt->position = {0, 0};
-    rt->size = r.size;
-  } else if (r.anchorMax.x >= 0) {
-    rt->anchorMin = r.anchor;
-    rt->anchorMax = r.anchorMax;
-    rt->pivot = r.pivot;
-    rt->position = r.position;
-    rt->size = r.size;
-  } else {
-    rt->anchorMin = rt->anchorMax = r.anchor;
-    rt->pivot = r.pivot;
-    rt->position = r.position;
-    rt->size = r.size;
-  }
+  rt->anchorMin = r.anchor;
+  rt->anchorMax = r.anchorMax.x >= 0 ? r.anchorMax : r.anchor;  // unset: a fixed-size rectangle
+  rt->pivot = r.pivot;
+  rt->position = r.position;
+  rt->size = r.size;
   return *rt;
 }
 

@@ -14,11 +14,7 @@ using render::Mesh;
 glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
 
 std::shared_ptr<Material> lit(const char* name, const glm::vec3& colour, float smoothness, float spec) {
-  auto m = std::make_shared<Material>(name);
-  m->setMainColor(glm::vec4(colour, 1.0f));
-  m->setFloat("_Smoothness", smoothness);
-  m->setColor("_SpecColor", glm::vec4(glm::vec3(spec), 1.0f));
-  return m;
+  return render::litMaterial(name, colour, smoothness, spec);
 }
 
 std::shared_ptr<Material> glowing(const char* name, const glm::vec3& colour, float strength) {

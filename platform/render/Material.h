@@ -83,4 +83,8 @@ class Material {
   uint64_t version_ = 1;
 };
 
+// A plain lit material: main colour, smoothness and a grey specular colour of that strength.
+std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec3& colour, float smoothness,
+                                      float specular);
+
 }  // namespace kb::render

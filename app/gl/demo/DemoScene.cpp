@@ -16,11 +16,7 @@ glm::mat4 at(const glm::vec3& p) { return glm::translate(glm::mat4(1.0f), p); }
 glm::mat4 at(const glm::vec3& p, const glm::vec3& scale) { return glm::scale(at(p), scale); }
 
 std::shared_ptr<Material> lit(const char* name, const glm::vec3& colour, float smoothness, float spec) {
-  auto m = std::make_shared<Material>(name);
-  m->setMainColor(glm::vec4(colour, 1.0f));
-  m->setFloat("_Smoothness", smoothness);
-  m->setColor("_SpecColor", glm::vec4(glm::vec3(spec), 1.0f));
-  return m;
+  return render::litMaterial(name, colour, smoothness, spec);
 }
 
 // A small repeatable sequence, so the street is the same in every run.
