@@ -12,14 +12,10 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 
-#ifdef KB_HAVE_GRAPHICS
 #include "platform/graphics/Register.h"
-#endif
-#include "platform/ui/ColorPicker.h"
-#ifdef KB_HAVE_SIMULATION
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
-#endif
+#include "platform/ui/ColorPicker.h"
 
 namespace kb {
 
@@ -106,15 +102,11 @@ void registerAllComponents() {
   std::call_once(once, [] {
     ui::registerWidgets();
     ui::registerColorPicker();
-#ifdef KB_HAVE_GRAPHICS
     registerGraphics();
-#endif
     registerSound();
     registerCore();
     registerGarage();
-#ifdef KB_HAVE_SIMULATION
     registerSimulation();
-#endif
   });
 }
 
@@ -173,9 +165,7 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->storeSystem_ = std::make_unique<StoreSystem>(*g->prefs_, *g->secure_);
   g->engine_->addSystem(g->storeSystem_.get());
   g->engine_->addSystem(&SoundSystem::instance());
-#ifdef KB_HAVE_SIMULATION
   g->engine_->addSystem(&PhysicsSystem::instance());
-#endif
   registerScenes(*g->engine_);
   return g;
 }

@@ -1,14 +1,11 @@
 #include "app/runner/GameHooks.h"
 
-#ifdef KB_HAVE_SIMULATION
 #include "platform/simulation/VehicleController.h"
-#endif
 
 namespace kb {
 
-RunnerHooks gameRunnerHooks([[maybe_unused]] Engine& engine) {
+RunnerHooks gameRunnerHooks(Engine& engine) {
   RunnerHooks h;
-#ifdef KB_HAVE_SIMULATION
   h.vehicle = [&engine]() -> Component* { return activePlayerVehicle(engine); };
   h.drive = [&engine](float throttle, float brake, float steer, float handbrake, std::string* error) {
     VehicleController* v = activePlayerVehicle(engine);
@@ -24,7 +21,6 @@ RunnerHooks gameRunnerHooks([[maybe_unused]] Engine& engine) {
     if (v && v->gameObject().tag == tag) return v;
     return nullptr;
   };
-#endif
   return h;
 }
 
