@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Register.h"
+#include "drive/VehicleSound.h"
 #include "garage/Register.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
@@ -107,6 +108,7 @@ void registerAllComponents() {
     registerCore();
     registerGarage();
     registerSimulation();
+    registerDrive();
   });
 }
 

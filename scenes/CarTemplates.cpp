@@ -1,5 +1,6 @@
 #include "scenes/CarTemplates.h"
 
+#include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "scenes/cars/CarBuilder.h"
@@ -18,6 +19,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
         vc->bodyOffset = model->visuals.hullCentre;
         vc->wheelModels = model->visuals.parts.wheels;
       }
+      root.AddComponent<VehicleSound>();
       auto* item = root.AddComponent<ItemProperty>();
       item->CarName = car.carName;
       item->CarLogo = car.logo;
