@@ -3,6 +3,7 @@
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
+#include "platform/simulation/VehicleLook.h"
 #include "scenes/cars/CarBuilder.h"
 #include "tuning/ItemProperty.h"
 
@@ -19,6 +20,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
         vc->bodyOffset = model->visuals.hullCentre;
         vc->wheelModels = model->visuals.parts.wheels;
       }
+      root.AddComponent<VehicleLook>();  // lamps, smoke, flames and dents drawn from the model
       root.AddComponent<VehicleSound>();
       auto* item = root.AddComponent<ItemProperty>();
       item->CarName = car.carName;

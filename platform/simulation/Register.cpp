@@ -6,6 +6,7 @@
 #include "platform/simulation/Colliders.h"
 #include "platform/simulation/DrivingControls.h"
 #include "platform/simulation/VehicleController.h"
+#include "platform/simulation/VehicleLook.h"
 #include "platform/vehicle/VehicleFields.h"
 
 namespace kb {
@@ -127,6 +128,7 @@ void addWheelFields(TypeInfo& info) {
 }  // namespace
 
 void registerSimulation() {
+  registerVehicleLook();
   Registry& r = Registry::global();
 
   r.add<BoxCollider>("BoxCollider")
