@@ -1,5 +1,8 @@
 #include "tuning/VehicleSetup.h"
 
+#include "platform/graphics/Components.h"
+#include "platform/runtime/Scene.h"
+
 #include "platform/log/Log.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
@@ -292,6 +295,34 @@ void VehicleSetup::SetDaylightsColor(VehicleController* v, Color c) {
 void VehicleSetup::SetSmokeParticle(VehicleController* v, bool s) { if (CheckVehicle(v)) model(v).setSmokePreview(s); }
 void VehicleSetup::SetExhaustFlame(VehicleController* v, bool s) { if (CheckVehicle(v)) model(v).setExhaustFlamePreview(s); }
 void VehicleSetup::Repair(VehicleController* v) { if (CheckVehicle(v)) model(v).repair(); }
+
+void VehicleSetup::ChangeWheels(VehicleController* v, GameObject* wheel, bool applyRadius) {
+  if (!CheckVehicle(v) || !wheel) return;
+  const MeshRenderer* source = wheel->GetComponentInChildren<MeshRenderer>(true);
+  if (!source || !source->mesh) return;
+  for (GameObject* w : v->wheelModels) {
+    if (!w || w->destroyed()) continue;
+    // the wheel's own model is hidden, not thrown away: a later change can fit another one
+    GameObject* fitted = w->findChild("FittedWheel");
+    for (MeshRenderer* r : w->GetComponentsInChildren<MeshRenderer>(true))
+      if (&r->gameObject() != fitted) r->setEnabled(false);
+    if (!fitted) {
+      fitted = &w->scene().create("FittedWheel", w);
+      fitted->AddComponent<MeshRenderer>();
+    }
+    auto* r = fitted->GetComponent<MeshRenderer>();
+    r->mesh = source->mesh;
+    r->sharedMaterials = source->sharedMaterials;
+    r->castShadows = source->castShadows;
+    fitted->transform.localScale = wheel->transform.localScale;
+  }
+  if (applyRadius) {
+    const render::Bounds b = source->mesh->bounds();
+    const float radius = 0.5f * (b.max.y - b.min.y) * wheel->transform.localScale.y;
+    if (radius > 0.05f)
+      for (auto& f : figs(v).wheels) f.radius = radius;
+  }
+}
 void VehicleSetup::SetCustomizationMode(VehicleController* v, bool s) {
   if (CheckVehicle(v)) model(v).setCustomizationMode(s);
 }
@@ -353,6 +384,7 @@ void registerVehicleSetup() {
       .op("SetSmokeParticle", &VehicleSetup::SetSmokeParticle)
       .op("SetExhaustFlame", &VehicleSetup::SetExhaustFlame)
       .op("Repair", &VehicleSetup::Repair)
+      .op("ChangeWheels", &VehicleSetup::ChangeWheels)
       .op("SetCustomizationMode", &VehicleSetup::SetCustomizationMode)
       .op("SetTransmission", &VehicleSetup::SetTransmission);
 }

@@ -73,6 +73,9 @@ struct VehicleSetup {
   static void SetSmokeParticle(VehicleController* vehicle, bool state);  // garage preview of the wheel smoke
   static void SetExhaustFlame(VehicleController* vehicle, bool state);   // garage preview of the flames
   static void Repair(VehicleController* vehicle);
+  // Fits the look of `wheel` (its first mesh renderer, found in its children too) on every wheel
+  // of the car; with applyRadius the wheels also take that wheel's radius (half its height).
+  static void ChangeWheels(VehicleController* vehicle, GameObject* wheel, bool applyRadius);
   static void SetCustomizationMode(VehicleController* vehicle, bool state);
   static void SetTransmission(bool automatic);  // the global automatic-gear setting, for every vehicle
   static bool automaticTransmission();          // default true

@@ -1,6 +1,8 @@
 // The set-up persistence on a car of its own: what loads from a store that never saw the car,
 // the limits applied on load, round trips through Prefs, and the missing vehicle.
+#include "platform/graphics/Components.h"
 #include "platform/log/Log.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/simulation/Colliders.h"
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/vehicle/Presets.h"
@@ -109,6 +111,32 @@ TEST_F(VehicleSetupTest, OneWheelDistanceKeepsTheGarageLimits) {
   EXPECT_FLOAT_EQ(w[VehicleController::modelWheel(vehicle::FL)].suspensionDistance, 0.05f);
   VehicleSetup::SetRearLeftSuspensionsDistances(v, 0.08f - 0.1f);
   EXPECT_FLOAT_EQ(w[VehicleController::modelWheel(vehicle::RL)].suspensionDistance, 0.1f);
+}
+
+TEST_F(VehicleSetupTest, ChangeWheelsFitsTheNewLookOnEveryWheelAndItsRadius) {
+  VehicleController* v = spawn();
+  Scene& s = *engine().activeScene();
+  for (int i = 0; i < 4; ++i) {
+    GameObject& w = s.create("Wheel " + std::to_string(i), &v->gameObject());
+    w.AddComponent<MeshRenderer>()->mesh = std::make_shared<render::Mesh>(render::box({0.3f, 0.6f, 0.6f}));
+    v->wheelModels.push_back(&w);
+  }
+  GameObject& rim = s.create("BigRim");
+  auto rimMesh = std::make_shared<render::Mesh>(render::cylinder(0.4f, 0.3f, 16, render::Axis::X));
+  rim.AddComponent<MeshRenderer>()->mesh = rimMesh;
+  VehicleSetup::ChangeWheels(v, &rim, false);
+  for (GameObject* w : v->wheelModels) {
+    EXPECT_FALSE(w->GetComponent<MeshRenderer>()->enabled()) << "the old model is hidden";
+    ASSERT_NE(w->findChild("FittedWheel"), nullptr);
+    EXPECT_EQ(w->findChild("FittedWheel")->GetComponent<MeshRenderer>()->mesh, rimMesh);
+  }
+  const float before = f(v).wheels[0].radius;
+  VehicleSetup::ChangeWheels(v, &rim, true);
+  EXPECT_EQ(v->wheelModels[0]->children().size(), 1u) << "fitting again reuses the fitted wheel";
+  EXPECT_NEAR(f(v).wheels[0].radius, 0.4f, 0.01f);
+  EXPECT_NE(before, f(v).wheels[0].radius);
+  VehicleSetup::ChangeWheels(v, nullptr, true);  // no wheel: nothing changes
+  EXPECT_NEAR(f(v).wheels[3].radius, 0.4f, 0.01f);
 }
 
 TEST_F(VehicleSetupTest, AMissingVehicleIsLoggedAndNothingHappens) {
