@@ -73,6 +73,31 @@ struct KeyValueStore::Impl {
 
   std::atomic<uint64_t> commits{0}, rowsWritten{0}, bytesWritten{0}, failedCommits{0}, checkpoints{0};
 
+  // checkpointer thread: folds the WAL back into the database on a connection of its own, so a
+  // checkpoint waiting for a busy disk never holds up the next commit (both stores of a game
+  // reach their checkpoint at about the same time)
+  std::thread checkpointer;
+  std::mutex checkpointMutex;
+  std::condition_variable checkpointWake;
+  bool checkpointWanted = false;
+  bool checkpointStopping = false;
+  void requestCheckpoint() {
+    {
+      std::lock_guard lock(checkpointMutex);
+      checkpointWanted = true;
+    }
+    checkpointWake.notify_one();
+  }
+  void checkpointerLoop();
+  void stopCheckpointer() {
+    {
+      std::lock_guard lock(checkpointMutex);
+      checkpointStopping = true;
+    }
+    checkpointWake.notify_one();
+    if (checkpointer.joinable()) checkpointer.join();
+  }
+
   void markOpen(Node& n) {
     if (n.second.open) return;
     n.second.open = true;
@@ -179,8 +204,30 @@ bool KeyValueStore::Impl::commit(const Batch& rows, bool durable) {
   failing = false;
   ++commits;
   rowsWritten += rows.size();
-  if (walFrames >= kCheckpointFrames) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+  if (walFrames >= kCheckpointFrames) requestCheckpoint();
   return true;
+}
+
+void KeyValueStore::Impl::checkpointerLoop() {
+  sqlite3* own = nullptr;
+  for (;;) {
+    std::unique_lock lock(checkpointMutex);
+    checkpointWake.wait(lock, [&] { return checkpointWanted || checkpointStopping; });
+    if (checkpointStopping) break;
+    checkpointWanted = false;
+    lock.unlock();
+    if (!own && sqlite3_open_v2(file.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close(own);  // tried again at the next request
+      own = nullptr;
+      continue;
+    }
+    int logFrames = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) == SQLITE_OK) {
+      ++checkpoints;
+      bytesWritten += static_cast<uint64_t>(copied > 0 ? copied : 0) * static_cast<uint64_t>(pageSize);
+    }
+  }
+  if (own) sqlite3_close(own);
 }
 
 void KeyValueStore::Impl::writerLoop() {
@@ -249,6 +296,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<RowFormat> format, const std::files
     s.closeOpen();
   }
   s.writer = std::thread([&s] { s.writerLoop(); });
+  s.checkpointer = std::thread([&s] { s.checkpointerLoop(); });
 }
 
 KeyValueStore::~KeyValueStore() { close(); }
@@ -263,6 +311,7 @@ void KeyValueStore::close() {
     s.wake.notify_one();
   }
   if (s.writer.joinable()) s.writer.join();
+  s.stopCheckpointer();
   if (!s.db) return;
   std::lock_guard lock(s.mutex);
   // fold the WAL back and empty it so the file stands alone between runs

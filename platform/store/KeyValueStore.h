@@ -30,7 +30,7 @@ struct StoreStats {
   uint64_t rowsWritten = 0;     // rows written by those commits (a key set many times between commits counts once)
   uint64_t bytesWritten = 0;    // bytes of WAL frames and checkpointed pages written to disk
   uint64_t failedCommits = 0;   // commits refused by the disk (disk full, I/O error); retried later
-  uint64_t checkpoints = 0;     // WAL checkpoints run by the writer thread
+  uint64_t checkpoints = 0;     // WAL checkpoints run (by the store's checkpointer thread, beside the writer)
 };
 
 struct StoreOptions {

@@ -85,6 +85,24 @@ TEST_F(Commit, OnceFramesAreEndedOnlyWholeFramesAreCommitted) {
   EXPECT_EQ(s->stats().rowsWritten, 2u);
 }
 
+TEST_F(Commit, ALongWalIsFoldedBackBesideTheWriter) {
+  // one commit of more than a thousand pages asks for a checkpoint; it runs on the store's own
+  // checkpointer while later commits go on, and every value reads back after a reopen
+  {
+    auto s = openSecurePrefs(dir);
+    const std::string big(3000, 'x');
+    for (int i = 0; i < 400; ++i) s->setString("k" + std::to_string(i), big + std::to_string(i));
+    s->flush();
+    s->setInt("after", 7);
+    s->flush();
+    for (int i = 0; i < 200 && s->stats().checkpoints == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(s->stats().checkpoints, 1u);
+  }
+  auto again = openSecurePrefs(dir);
+  EXPECT_EQ(again->getString("k399"), std::string(3000, 'x') + "399");
+  EXPECT_EQ(again->getInt("after"), 7);
+}
+
 TEST_F(Commit, OneGamePerDataFolder) {
   std::string message;
   auto first = DataDirLock::acquire(dir, &message);
