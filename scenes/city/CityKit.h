@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Dice.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
 #include "scenes/city/CityLayout.h"
@@ -65,14 +66,6 @@ class Colliders {
 };
 
 // A small repeatable sequence, so the city is the same in every run.
-struct Dice {
-  uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float range(float a, float b) { return a + (b - a) * next(); }
-  int pick(int n) { return std::min(n - 1, static_cast<int>(next() * static_cast<float>(n))); }
-};
+using render::Dice;
 
 }  // namespace kb::city

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/Dice.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/TextureGen.h"
 
@@ -20,14 +21,7 @@ std::shared_ptr<Material> lit(const char* name, const glm::vec3& colour, float s
 }
 
 // A small repeatable sequence, so the street is the same in every run.
-struct Dice {
-  uint32_t s;
-  float next() {
-    s = s * 1664525u + 1013904223u;
-    return static_cast<float>(s >> 8) / 16777216.0f;
-  }
-  float range(float a, float b) { return a + (b - a) * next(); }
-};
+using render::Dice;
 
 const glm::vec3 kSkyTop(0.26f, 0.48f, 0.82f), kSkyHorizon(0.87f, 0.86f, 0.84f), kSkyBottom(0.52f, 0.55f, 0.56f);
 }  // namespace
