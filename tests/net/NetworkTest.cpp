@@ -3,6 +3,11 @@
 // keeps polling.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -46,16 +51,23 @@ class Network : public ::testing::Test {
     ASSERT_TRUE(server_->start());
     ASSERT_TRUE(otherCaServer_->start());
     ASSERT_TRUE(wrongHostServer_->start());
-    // A port on this machine where nothing listens any more.
-    TestServer gone({dir_ / "answers", good.cert, good.key, {}});
-    ASSERT_TRUE(gone.start());
-    closedPort_ = gone.port();
+    // A port on this machine that is taken but where nobody listens: connections are refused,
+    // and no other server can be given it while the tests run.
+    closedSocket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(closedSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(closedSocket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    closedPort_ = ntohs(address.sin_port);
   }
 
   static void TearDownTestSuite() {
     delete server_;
     delete otherCaServer_;
     delete wrongHostServer_;
+    ::close(closedSocket_);
     fs::remove_all(dir_);
   }
 
@@ -97,6 +109,7 @@ class Network : public ::testing::Test {
   static inline TestServer* server_ = nullptr;
   static inline TestServer* otherCaServer_ = nullptr;
   static inline TestServer* wrongHostServer_ = nullptr;
+  static inline int closedSocket_ = -1;
   static inline int closedPort_ = 0;
 };
 

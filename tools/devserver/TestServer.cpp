@@ -1,6 +1,7 @@
 #include "tools/devserver/TestServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -143,8 +144,16 @@ bool TestServer::start() {
   impl_->server->set_keep_alive_timeout(1);
   impl_->server->set_read_timeout(2);
   impl_->routes();
+  int listening = -1;
+  impl_->server->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   const int port = impl_->server->bind_to_any_port("127.0.0.1");
   if (port <= 0) return false;
+  // The library listens with a backlog of a handful; a client opening ten connections at once
+  // would see some refused and retried a second later. Room for a crowd instead.
+  if (listening >= 0) ::listen(listening, 128);
   impl_->port = port;
   port_ = port;
   impl_->thread = std::thread([s = impl_->server.get()] { s->listen_after_bind(); });
