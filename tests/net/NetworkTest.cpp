@@ -71,10 +71,11 @@ class Network : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  static std::unique_ptr<WebClient> client(std::string base, std::size_t maxBytes = 64 * 1024) {
+  static std::unique_ptr<WebClient> client(std::string base, std::size_t maxBytes = 64 * 1024,
+                                           std::string caFile = {}) {
     WebOptions o;
     o.baseUrl = std::move(base);
-    o.limits.caFile = (dir_ / "ca.pem").string();
+    o.limits.caFile = caFile.empty() ? (dir_ / "ca.pem").string() : caFile;
     o.limits.timeoutMs = kTimeoutMs;
     o.limits.connectTimeoutMs = 1000;
     o.limits.maxBytes = maxBytes;
@@ -145,6 +146,7 @@ TEST_F(Network, EveryBadAnswerIsNoDataAndPollNeverBlocks) {
     std::string base;
     const char* path;
     WebError error;
+    std::string caFile = {};  // empty: the test authority
   };
   const std::string good = server_->baseUrl();
   const Case cases[] = {
@@ -159,12 +161,14 @@ TEST_F(Network, EveryBadAnswerIsNoDataAndPollNeverBlocks) {
       {"certificate for another host", wrongHostServer_->baseUrl(), "/hello", WebError::Tls},
       {"server down", "https://127.0.0.1:" + std::to_string(closedPort_) + "/", "/hello",
        WebError::Connect},
+      // a mistyped CA file trusts nobody rather than falling back to the system's authorities
+      {"CA file missing", good, "/hello", WebError::Tls, (dir_ / "no-such-ca.pem").string()},
   };
   // All at once, each through a client of its own base address, polled together like a frame.
   std::vector<std::unique_ptr<WebClient>> clients;
   std::vector<WebRequestPtr> requests;
   for (const Case& c : cases) {
-    clients.push_back(client(c.base));
+    clients.push_back(client(c.base, 64 * 1024, c.caFile));
     requests.push_back(clients.back()->get(c.path));
   }
   const auto longest = runFrames(clients);
