@@ -5,7 +5,7 @@
 // the file, the key and what was expected, so a typo never silently falls back to a default.
 //
 // Layout:
-//   [web]    base_url
+//   [web]    base_url ca_file
 //   [ads]    app_id interstitial_app_id interstitial_placement interstitial_scene_placement
 //            rewarded_placement native_placement
 //   [media]  photo_name music_folder
@@ -20,6 +20,7 @@ namespace kb {
 struct Config {
   // [SECTION] web server
   std::string webBaseUrl = "https://khiaban.example/api/";  // HTTPS base address of the game's web server (gift codes, messages, social links); http:// only for localhost/127.0.0.1
+  std::string webCaFile;  // PEM file of the certificate authorities the web client trusts instead of the system's (a test server); empty: the system's
 
   // [SECTION] advertising (each a UUID string)
   std::string adAppId = "00000000-0000-4000-8000-000000000001";                       // application id configured when the start scene starts

@@ -102,6 +102,12 @@ bool isPhotoName(std::string_view s) {
   return s.find_first_of("/\\:*?\"<>|") == std::string_view::npos;
 }
 
+// Empty keeps the system's certificate authorities; a file is named by its absolute path so the
+// game trusts the same file wherever it is started from.
+bool isOptionalAbsoluteFile(std::string_view s) {
+  return s.empty() || (s.size() > 1 && s.front() == '/' && s.back() != '/' && !hasControlCharacter(s));
+}
+
 bool isAbsoluteFolder(std::string_view s) {
   return s.size() > 1 && s.front() == '/' && !hasControlCharacter(s);
 }
@@ -193,6 +199,11 @@ const std::vector<KeyDef>& keyList() {
       stringKey<isServerAddress>("web", "base_url", "base address the request paths are added to",
                                  "an https:// address (http:// only for localhost or 127.0.0.1)",
                                  &Config::webBaseUrl),
+      stringKey<isOptionalAbsoluteFile>(
+          "web", "ca_file",
+          "certificate authorities (PEM) trusted instead of the system's, for a test server; empty: the system's",
+          "an absolute path of a PEM file, or \"\" for the system's certificate authorities",
+          &Config::webCaFile),
       stringKey<isUuid>("ads", "app_id", "application id, configured when the game starts", kUuid,
                         &Config::adAppId),
       stringKey<isUuid>("ads", "interstitial_app_id", "application id of the interstitial adverts",

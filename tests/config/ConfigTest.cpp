@@ -37,6 +37,7 @@ TEST(Config, EveryKeyReachesItsField) {
   const auto r = parseConfig(R"(
 [web]
 base_url = "https://play.khiaban.example/v2/"
+ca_file = "/tmp/test-ca/ca.pem"
 [ads]
 app_id = "11111111-1111-4111-8111-111111111111"
 interstitial_app_id = "22222222-2222-4222-8222-222222222222"
@@ -57,6 +58,7 @@ volume = 0.25
   ASSERT_TRUE(r.ok) << r.error;
   Config expected;
   expected.webBaseUrl = "https://play.khiaban.example/v2/";
+  expected.webCaFile = "/tmp/test-ca/ca.pem";
   expected.adAppId = "11111111-1111-4111-8111-111111111111";
   expected.adInterstitialAppId = "22222222-2222-4222-8222-222222222222";
   expected.adInterstitialPlacement = "33333333-3333-4333-8333-333333333333";
@@ -117,6 +119,12 @@ TEST(Config, RefusesWithOneMessageNamingFileKeyAndExpectation) {
       {"[web]\nbase_url = \"http://khiaban.example/api/\"",
        "game.toml: web.base_url: expected an https:// address (http:// only for localhost or "
        "127.0.0.1), got \"http://khiaban.example/api/\""},
+      {"[web]\nca_file = \"certs/ca.pem\"",
+       "game.toml: web.ca_file: expected an absolute path of a PEM file, or \"\" for the system's "
+       "certificate authorities, got \"certs/ca.pem\""},
+      {"[web]\nca_file = \"/etc/ssl/\"",
+       "game.toml: web.ca_file: expected an absolute path of a PEM file, or \"\" for the system's "
+       "certificate authorities, got \"/etc/ssl/\""},
       {"[ads]\nrewarded_placement = \"rewarded-1\"",
        "game.toml: ads.rewarded_placement: expected a UUID like "
        "\"00000000-0000-4000-8000-000000000001\", got \"rewarded-1\""},
