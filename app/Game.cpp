@@ -12,6 +12,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "tuning/Register.h"
 
 #include "platform/graphics/Register.h"
 #include "platform/simulation/PhysicsSystem.h"
@@ -107,6 +108,7 @@ void registerAllComponents() {
     registerSound();
     registerCore();
     registerGarage();
+    registerTuning();
     registerSimulation();
     registerDrive();
   });
