@@ -82,7 +82,8 @@ bool isCarName(std::string_view name) { return !name.empty() && content::builtin
 bool matches(const KeyInfo& k, std::string_view key) {
   switch (k.shape) {
     case Shape::Fixed: return key == k.text;
-    case Shape::PerUser: return key.starts_with(k.text);  // any suffix: the user name is the store's to say
+    case Shape::PerUser:  // the base, then the user suffix as it is stored now
+      return key.starts_with(k.text) && key.substr(k.text.size()) == SecurePrefs::GetString(UserName);
     case Shape::PerCar: return key.starts_with(k.text) && isCarName(key.substr(k.text.size()));
     case Shape::PerVehicle: return key.size() > k.text.size() && key.ends_with(k.text);
   }

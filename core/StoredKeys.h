@@ -108,7 +108,8 @@ std::string vehicleKey(std::string_view vehicleName, std::string_view suffix);  
 // [SECTION] the list
 std::span<const KeyInfo> all();
 // The entry a key of that store belongs to (a colour's channel key belongs to its colour);
-// nullptr for a key the game does not keep. Per-car keys must name a car of the built-in table.
+// nullptr for a key the game does not keep. Per-car keys must name a car of the built-in table;
+// per-user keys must end in the "UserName" stored now (read through SecurePrefs).
 const KeyInfo* find(Store store, std::string_view key);
 std::string_view storeName(Store store);  // "Prefs", "SecurePrefs"
 

@@ -1,5 +1,6 @@
 #include "tuning/VehicleSetup.h"
 
+#include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Scene.h"
 
@@ -7,7 +8,6 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
 #include "platform/store/Prefs.h"
-#include "core/StoredKeys.h"
 #include "tuning/ItemProperty.h"
 
 namespace kb {
@@ -64,10 +64,10 @@ struct Kit {
   void (*set)(VehicleController*, bool);
 };
 // in the order the whole set-up loads and saves them
-const Kit kKits[] = {{&vehicle::VehicleFigures::nos, keys::setup::Nos, &VehicleSetup::SetNOS},
-                     {&vehicle::VehicleFigures::turbo, keys::setup::Turbo, &VehicleSetup::SetTurbo},
-                     {&vehicle::VehicleFigures::exhaustFlame, keys::setup::ExhaustFlame, &VehicleSetup::SetUseExhaustFlame}};
-constexpr int kNos = 0, kTurbo = 1, kFlame = 2;
+enum KitIndex { kNos, kTurbo, kFlame };
+const Kit kKits[] = {{&vehicle::VehicleFigures::nos, setup::Nos, &VehicleSetup::SetNOS},
+                     {&vehicle::VehicleFigures::turbo, setup::Turbo, &VehicleSetup::SetTurbo},
+                     {&vehicle::VehicleFigures::exhaustFlame, setup::ExhaustFlame, &VehicleSetup::SetUseExhaustFlame}};
 
 // Buying a kit fits it for good: the car has it, the flag is stored as on, and it is switched on.
 void saveKit(VehicleController* v, const Kit& k) {

@@ -63,6 +63,7 @@ TEST(StoredKeys, TheListHoldsEachKeyInItsOwnStoreOnly) {
       {Store::Secure, "Up4", false, {}},
       {Store::Secure, "EngineNobody", false, {}},  // no such car
       {Store::Secure, "Engine", false, {}},
+      {Store::Secure, "FirstStart0Sara", false, {}},  // the stored user suffix is empty
       {Store::Prefs, "_FuelTank", false, {}},      // no vehicle name
       {Store::Prefs, "Car1(Clone)_HeadlightsColor", false, {}},  // a colour is kept in channels only
       {Store::Secure, "HeadersNasim", true, Type::Int},
