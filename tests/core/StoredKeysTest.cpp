@@ -83,19 +83,17 @@ struct StoredKeysGame : kb::testing::GarageFixture {
     GarageFixture::SetUp();
     keys::clearUnlistedSeen();
   }
-  // The game on a copy of the store fixture, with the key check on.
+  // The game on a copy of the store fixture (the key check is on in every garage fixture).
   void startOnFixture() {
     game.reset();
     fs::remove_all(dir);
     fs::copy(KB_STORE_FIXTURE, dir, fs::copy_options::recursive);
     fs::remove(dir / "made-by.kbs");
     startGame();
-    keys::checkStores(game->prefs(), game->secure());
   }
 };
 
 TEST_F(StoredKeysGame, TheCheckRefusesAnUnlistedKeyAndLetsListedOnesThrough) {
-  keys::checkStores(game->prefs(), game->secure());
   EXPECT_THROW(SecurePrefs::SetInt("RZCoins", 5), std::logic_error);
   EXPECT_THROW(Prefs::GetFloat("CarN"), std::logic_error);
   EXPECT_NO_THROW(SecurePrefs::SetInt(keys::Coins, 5));
@@ -106,7 +104,6 @@ TEST_F(StoredKeysGame, TheCheckRefusesAnUnlistedKeyAndLetsListedOnesThrough) {
 
 // The garage and the city, played through the way a new player does: every key touched is listed.
 TEST_F(StoredKeysGame, TheGarageAndCityFlowsTouchOnlyListedKeys) {
-  keys::checkStores(game->prefs(), game->secure());
   engine().loadSceneNow(0);
   std::ostringstream out;
   Runner runner(engine(), game->prefs(), game->secure(), out, 60);

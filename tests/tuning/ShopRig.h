@@ -142,6 +142,7 @@ inline void buildShopRig(Scene& s) {
 
 class ShopFixture : public GameFixture {
  protected:
+  ShopFixture() { checkKeys = true; }
   static constexpr int kGarage = 1;  // the car record and the shops do their garage work under this index
 
   // Loads the shop scene and lets its car stand and restore its state (3 s covers the record's
