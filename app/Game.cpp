@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Register.h"
+#include "core/StoredKeys.h"
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
 #include "platform/log/Log.h"
@@ -12,6 +13,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
+#include "tuning/Register.h"
 
 #include "platform/graphics/Register.h"
 #include "platform/simulation/PhysicsSystem.h"
@@ -107,6 +109,7 @@ void registerAllComponents() {
     registerSound();
     registerCore();
     registerGarage();
+    registerTuning();
     registerSimulation();
     registerDrive();
   });
@@ -154,6 +157,8 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   }
   g->prefs_ = store::openPrefs(g->dataDir_);
   g->secure_ = store::openSecurePrefs(g->dataDir_);
+  // scenario runs hold every key the game touches to the key list (an unlisted one fails the run)
+  if (std::getenv("KB_CHECK_KEYS")) keys::checkStores(*g->prefs_, *g->secure_);
   Prefs::bind(g->prefs_.get());
   SecurePrefs::bind(g->secure_.get());
 

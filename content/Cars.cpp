@@ -47,7 +47,6 @@ constexpr std::array<std::pair<BodyStyle, std::string_view>, 8> kStyles{{{BodySt
                                                                          {BodyStyle::Van, "van"}}};
 constexpr std::array<std::pair<vehicle::Drivetrain, std::string_view>, 4> kDrivetrains{
     {{vehicle::Drivetrain::FWD, "FWD"}, {vehicle::Drivetrain::RWD, "RWD"}, {vehicle::Drivetrain::AWD, "AWD"}, {vehicle::Drivetrain::BIASED, "BIASED"}}};
-const std::array<std::string_view, 6> kAftermarketKeys{"Headers", "Block", "KitMakesh", "PortC", "ExhaustSystem", "Poli"};
 }  // namespace
 
 std::string_view bodyStyleName(BodyStyle s) {
@@ -346,8 +345,8 @@ void readShop(Reader& r, const json& shop, ShopPrices& out) {
         r.unknownKeys(e, ep, {"key", "unitPrice", "rowLength"});
         ShopPrices::Part p;
         if (!r.text(e, ep, "key", p.key, true)) continue;
-        if (std::find(kAftermarketKeys.begin(), kAftermarketKeys.end(), p.key) == kAftermarketKeys.end()) {
-          r.warn(ep + ".key", "'" + p.key + "' is not an aftermarket part" + suggestion(p.key, kAftermarketKeys) + "; left out");
+        if (std::find(kAftermarketParts.begin(), kAftermarketParts.end(), p.key) == kAftermarketParts.end()) {
+          r.warn(ep + ".key", "'" + p.key + "' is not an aftermarket part" + suggestion(p.key, kAftermarketParts) + "; left out");
           continue;
         }
         p.unitPrice = r.integer(e, ep, "unitPrice", p.unitPrice, 0, 100000000);
@@ -468,7 +467,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
 
 void defaultShop(ShopPrices& shop) {
   const int prices[] = {400, 600, 500, 700, 450, 550};
-  for (std::size_t i = 0; i < kAftermarketKeys.size(); ++i) shop.aftermarket.push_back({std::string(kAftermarketKeys[i]), prices[i], 5});
+  for (std::size_t i = 0; i < kAftermarketParts.size(); ++i) shop.aftermarket.push_back({std::string(kAftermarketParts[i]), prices[i], 5});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // Bad data never stops the game: each problem is logged once as a warning that names the file and
 // the key path ("cars.json: cars[3].maxSpeed: expected a number"), and the value falls back to a
 // safe default; a car without a usable template or catalogue name is left out.
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@
 #include "content/CarInfo.h"
 
 namespace kb::content {
+
+// The aftermarket parts the shop sells. Each name is also the literal a car's level of that part is
+// stored under, with the car name after it ("Headers" + "Nasim"); the data file's "aftermarket"
+// list may name only these.
+enum class AftermarketPart { Headers, Block, KitMakesh, PortC, ExhaustSystem, Poli };
+inline constexpr std::array<std::string_view, 6> kAftermarketParts{"Headers", "Block", "KitMakesh", "PortC", "ExhaustSystem", "Poli"};
+constexpr std::string_view aftermarketName(AftermarketPart p) { return kAftermarketParts[static_cast<std::size_t>(p)]; }
 
 struct CarTable {
   std::vector<CarInfo> cars;          // by roster index; cars[0] is the placeholder (empty names)

@@ -1,14 +1,15 @@
 #include "core/ChangeProfile.h"
 
+#include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
 
 namespace kb {
 
 void ChangeProfile::start() {
-  AvatarNum = SecurePrefs::GetInt("ProfilePic");
+  AvatarNum = SecurePrefs::GetInt(keys::ProfilePicture);
   showAvatar(AvatarNum);
-  if (Username) Username->text = SecurePrefs::GetInt("us") != 0 ? SecurePrefs::GetString("User_Name") : "Guest Player";
+  if (Username) Username->text = SecurePrefs::GetInt(keys::ProfileNamed) != 0 ? SecurePrefs::GetString(keys::ProfileName) : "Guest Player";
 }
 
 void ChangeProfile::showAvatar(int index) {
@@ -41,16 +42,16 @@ void ChangeProfile::PrvAvatar() {
 
 void ChangeProfile::ChangeAvatar() {
   showAvatar(AvatarNum);
-  SecurePrefs::SetInt("ProfilePic", AvatarNum);
+  SecurePrefs::SetInt(keys::ProfilePicture, AvatarNum);
   if (Scene* s = engine().activeScene())
     if (Component* menu = s->findComponentByTypeName("UiManager", true)) engine().registry().call(*menu, "ChangeAvatar", {});
   click();
 }
 
 void ChangeProfile::ChangeUserName() {
-  SecurePrefs::SetString("User_Name", UserName ? UserName->text() : std::string());
-  SecurePrefs::SetInt("us", 1);
-  if (Username) Username->text = SecurePrefs::GetString("User_Name");
+  SecurePrefs::SetString(keys::ProfileName, UserName ? UserName->text() : std::string());
+  SecurePrefs::SetInt(keys::ProfileNamed, 1);
+  if (Username) Username->text = SecurePrefs::GetString(keys::ProfileName);
 }
 
 void registerChangeProfile() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/SceneLoading.h"
+#include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
 
@@ -15,8 +16,8 @@ void Load::LoadScene(int sceneIndex) {
 void Load::LoadSce() { LoadScene(1); }
 
 void Load::start() {
-  SecurePrefs::SetString("RZMS", std::to_string(SecurePrefs::GetInt("RZC")));
-  SecurePrefs::SetString("RZGS", std::to_string(SecurePrefs::GetInt("RZG")));
+  SecurePrefs::SetString(keys::CoinsText, std::to_string(SecurePrefs::GetInt(keys::Coins)));
+  SecurePrefs::SetString(keys::GemsText, std::to_string(SecurePrefs::GetInt(keys::Gems)));
   if (engine().activeSceneIndex() == 0) LoadScene(1);
 }
 

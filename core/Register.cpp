@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "core/ChangeProfile.h"
 #include "core/FirstScene.h"
 #include "core/Load.h"
 #include "core/TCoin.h"
@@ -39,6 +40,7 @@ void registerCore() {
       .op("LoadSce", &Load::LoadSce);
   r.add<FirstScene>("FirstScene");
   r.add<GManager>("GManager").field("_stickerNames", &GManager::_stickerNames).field("_lightMat", &GManager::_lightMat);
+  registerChangeProfile();
 }
 
 }  // namespace kb

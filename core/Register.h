@@ -1,4 +1,4 @@
 #pragma once
 namespace kb {
-void registerCore();  // wallet, price display, start-up components with the registry
+void registerCore();  // wallet, price display, profile, start-up components with the registry
 }

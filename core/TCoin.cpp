@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/UserKeys.h"
+#include "core/StoredKeys.h"
 #include "platform/store/Prefs.h"
 
 namespace kb {
 
 int32_t TCoin::getMoney() {
-  _money = SecurePrefs::GetInt("RZC");
+  _money = SecurePrefs::GetInt(keys::Coins);
   return _money;
 }
 
@@ -18,7 +18,7 @@ void TCoin::setMoney(int32_t v) {
 }
 
 int32_t TCoin::getGem() {
-  _gem = SecurePrefs::GetInt("RZG");
+  _gem = SecurePrefs::GetInt(keys::Gems);
   return _gem;
 }
 
@@ -29,8 +29,8 @@ void TCoin::setGem(int32_t v) {
 
 void TCoin::RefreshMoney() {
   // Both balances are written every time, from this wallet's copies: gems first, then coins.
-  SecurePrefs::SetInt("RZG", _gem);
-  SecurePrefs::SetInt("RZC", _money);
+  SecurePrefs::SetInt(keys::Gems, _gem);
+  SecurePrefs::SetInt(keys::Coins, _money);
   RefreshData();
 }
 
@@ -40,11 +40,11 @@ void TCoin::RefreshData() {
 }
 
 void TCoin::awake() {
-  const std::string firstStart = userKey("FirstStart0");
+  const std::string firstStart = keys::firstStart();
   if (SecurePrefs::GetInt(firstStart) != 0) {
     RefreshData();
   } else {
-    // The starting grant. The first RefreshMoney writes "RZG" from _gem, still 0 here.
+    // The starting grant. The first RefreshMoney writes keys::Gems from _gem, still 0 here.
     _money = getMoney() + 7500;
     RefreshMoney();
     _gem = getGem() + 10;
@@ -55,8 +55,8 @@ void TCoin::awake() {
 }
 
 void TCoin::start() {
-  _money = SecurePrefs::GetInt("RZC");
-  _gem = SecurePrefs::GetInt("RZG");
+  _money = SecurePrefs::GetInt(keys::Coins);
+  _gem = SecurePrefs::GetInt(keys::Gems);
   RefreshData();
 }
 

@@ -1,12 +1,11 @@
 #include "garage/Register.h"
 
+#include "core/ChangeProfile.h"
 #include "garage/Turntable.h"
 #include "garage/UiManager.h"
 #include "garage/selectplayer.h"
 #include "platform/runtime/Registry.h"
-#include "core/ChangeProfile.h"
 #include "tuning/AfterMarket.h"
-#include "tuning/Register.h"
 #include "tuning/Tuning.h"
 
 namespace kb {
@@ -101,9 +100,6 @@ void registerGarage() {
 
   r.add<Turntable>("Turntable").field("degreesPerSecond", &Turntable::degreesPerSecond).field("angle", &Turntable::angle);
 
-  registerChangeProfile();
-  // The garage's shops and the car record live in tuning/; the garage cannot run without them.
-  registerTuning();
 }
 
 }  // namespace kb

@@ -4,6 +4,7 @@
 
 #include "core/ChangeProfile.h"
 #include "core/SceneLoading.h"
+#include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
 #include "tuning/AfterMarket.h"
@@ -16,14 +17,14 @@ void UiManager::show(GameObject* o, bool on) {
 }
 
 void UiManager::start() {
-  if (SecurePrefs::GetInt("CarN") != 0) {
+  if (SecurePrefs::GetInt(keys::SelectedCar) != 0) {
     KillAll();
     show(MainMenu, true);
   } else {
     FirstStart();
   }
   ChangeAvatar();
-  if (UserName) UserName->text = SecurePrefs::GetString("User_Name");
+  if (UserName) UserName->text = SecurePrefs::GetString(keys::ProfileName);
 }
 
 // [SECTION] panels
@@ -81,7 +82,7 @@ void UiManager::OpenScreenShot() {
 }
 
 void UiManager::Btn_Back() {
-  if (SecurePrefs::GetInt("CarN") == 0) {
+  if (SecurePrefs::GetInt(keys::SelectedCar) == 0) {
     show(MostBuyCar, true);
     return;
   }
@@ -113,7 +114,7 @@ void UiManager::LoadScene(int sceneIndex) {
 }
 
 void UiManager::SetTrafficNum(float value) {
-  SecurePrefs::SetInt("TrafficCarsNum", static_cast<int32_t>(std::floor(value)));
+  SecurePrefs::SetInt(keys::TrafficCars, static_cast<int32_t>(std::floor(value)));
 }
 
 void UiManager::ExitGame() { engine().quit(); }
@@ -127,14 +128,14 @@ void UiManager::setNameAvt() {
     return;
   }
   if (changeProfile) changeProfile->ChangeAvatar();
-  SecurePrefs::SetString("User_Name", typed);
-  SecurePrefs::SetInt("us", 1);
-  if (UserName) UserName->text = SecurePrefs::GetString("User_Name");
+  SecurePrefs::SetString(keys::ProfileName, typed);
+  SecurePrefs::SetInt(keys::ProfileNamed, 1);
+  if (UserName) UserName->text = SecurePrefs::GetString(keys::ProfileName);
   show(Welcome, false);
 }
 
 void UiManager::ChangeAvatar() {
-  const int i = SecurePrefs::GetInt("ProfilePic");
+  const int i = SecurePrefs::GetInt(keys::ProfilePicture);
   if (Avatar && i >= 0 && i < static_cast<int>(Avatars.size())) Avatar->sprite = Avatars[i];
 }
 

@@ -1,5 +1,6 @@
 #include "garage/selectplayer.h"
 
+#include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
 #include "tuning/ItemProperty.h"
@@ -14,17 +15,17 @@ void show(GameObject* o, bool on) {
 }
 }  // namespace
 
-void selectplayer::awake() { carnumber = SecurePrefs::GetInt("CarN"); }
+void selectplayer::awake() { carnumber = SecurePrefs::GetInt(keys::SelectedCar); }
 
 void selectplayer::start() {
-  carnumber = SecurePrefs::GetInt("CarN");
+  carnumber = SecurePrefs::GetInt(keys::SelectedCar);
   if (carnumber == 0) carnumber = 1;
   // A car was inserted into the roster at index 23: a selection from before moves up with it.
-  if (Prefs::GetInt("Up4") == 0) {
-    if (SecurePrefs::GetInt("CarN") >= 23) SecurePrefs::SetInt("CarN", SecurePrefs::GetInt("CarN") + 1);
-    carnumber = SecurePrefs::GetInt("CarN");
+  if (Prefs::GetInt(keys::RosterMoved) == 0) {
+    if (SecurePrefs::GetInt(keys::SelectedCar) >= 23) SecurePrefs::SetInt(keys::SelectedCar, SecurePrefs::GetInt(keys::SelectedCar) + 1);
+    carnumber = SecurePrefs::GetInt(keys::SelectedCar);
     if (carnumber == 0) carnumber = 1;
-    Prefs::SetInt("Up4", 1);
+    Prefs::SetInt(keys::RosterMoved, 1);
   }
   LoadCar();
 }
@@ -101,18 +102,18 @@ void selectplayer::prevcar() {
 }
 
 void selectplayer::CheckCar() {
-  carnumber = SecurePrefs::GetInt("CarN");
+  carnumber = SecurePrefs::GetInt(keys::SelectedCar);
   if (carnumber == 0) carnumber = 1;
   removeShown();
   LoadCar();
 }
 
 void selectplayer::BackToSelected() {
-  const int selected = SecurePrefs::GetInt("CarN");
+  const int selected = SecurePrefs::GetInt(keys::SelectedCar);
   if (selected != 0 && selected != carnumber) CheckCar();
 }
 
-void selectplayer::Load() { carnumber = SecurePrefs::GetInt("CarN"); }
+void selectplayer::Load() { carnumber = SecurePrefs::GetInt(keys::SelectedCar); }
 
 // [SECTION] buying and choosing
 
@@ -136,18 +137,18 @@ void selectplayer::Buy() {
 }
 
 void selectplayer::ItemSelected() {
-  // Only a car the player owns can become the car to drive; the city spawns whatever "CarN" names.
+  // Only a car the player owns can become the car to drive; the city spawns whatever keys::SelectedCar names.
   if (!shownOwned()) {
     Lock();
     return;
   }
-  SecurePrefs::SetInt("CarN", carnumber);
+  SecurePrefs::SetInt(keys::SelectedCar, carnumber);
   KillAll();
   show(Selected, true);
 }
 
 void selectplayer::Buy_Btn() {
-  if (shownOwned()) SecurePrefs::SetInt("CarN", carnumber);
+  if (shownOwned()) SecurePrefs::SetInt(keys::SelectedCar, carnumber);
   KillAll();
   show(Btn_Buy, true);
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "content/Cars.h"
+#include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/simulation/ChaseCamera.h"
@@ -51,7 +52,7 @@ void addColliders(const city::CityLayout& layout) {
 
 // The car the player chose in the garage, from "CarN"; the first car when none is chosen yet.
 const content::CarInfo* selectedCar(const content::CarTable& table) {
-  if (const content::CarInfo* c = table.atRoster(SecurePrefs::GetInt("CarN"))) return c;
+  if (const content::CarInfo* c = table.atRoster(SecurePrefs::GetInt(keys::SelectedCar))) return c;
   return table.atRoster(1);
 }
 

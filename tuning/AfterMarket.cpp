@@ -43,7 +43,7 @@ void AfterMarket::LoadParts() {
   if (tuning) tuning->ShowCarPower();
 }
 
-void AfterMarket::buy(const char* part, int32_t unitPrice, const std::vector<GameObject*>& row, int lvl) {
+void AfterMarket::buy(content::AftermarketPart part, int32_t unitPrice, const std::vector<GameObject*>& row, int lvl) {
   // Only the levels the row offers can be bought, so the stored level always has its button.
   ItemProperty* item = activeRecord(engine());
   if (lvl < 0 || lvl >= static_cast<int>(row.size()) || !PriceTXT || !item) return;
@@ -54,18 +54,18 @@ void AfterMarket::buy(const char* part, int32_t unitPrice, const std::vector<Gam
     if (Player) Player->PlayOneShot(FaildSound);
   } else {
     PriceTXT->setMoney(balance - lvl * unitPrice);
-    item->BuyAfterMarketParts(part, lvl);
+    item->BuyAfterMarketParts(std::string(content::aftermarketName(part)), lvl);
     if (Player) Player->PlayOneShot(Wrench);
   }
   if (coin) coin->RefreshData();
   LoadParts();
 }
 
-void AfterMarket::BuyHeaders(int l) { buy("Headers", HeadersPrice, headersBtn, l); }
-void AfterMarket::BuyBlock(int l) { buy("Block", BlockPrice, blockBtn, l); }
-void AfterMarket::BuyKitMakesh(int l) { buy("KitMakesh", KitMakeshPrice, kitMakeshBtn, l); }
-void AfterMarket::BuyPortc(int l) { buy("PortC", PortCPrice, portcylinder, l); }
-void AfterMarket::BuyExhaust(int l) { buy("ExhaustSystem", ExhaustPrice, exhaust, l); }
-void AfterMarket::BuyPoli(int l) { buy("Poli", PoliPrice, poli, l); }
+void AfterMarket::BuyHeaders(int l) { buy(content::AftermarketPart::Headers, HeadersPrice, headersBtn, l); }
+void AfterMarket::BuyBlock(int l) { buy(content::AftermarketPart::Block, BlockPrice, blockBtn, l); }
+void AfterMarket::BuyKitMakesh(int l) { buy(content::AftermarketPart::KitMakesh, KitMakeshPrice, kitMakeshBtn, l); }
+void AfterMarket::BuyPortc(int l) { buy(content::AftermarketPart::PortC, PortCPrice, portcylinder, l); }
+void AfterMarket::BuyExhaust(int l) { buy(content::AftermarketPart::ExhaustSystem, ExhaustPrice, exhaust, l); }
+void AfterMarket::BuyPoli(int l) { buy(content::AftermarketPart::Poli, PoliPrice, poli, l); }
 
 }  // namespace kb

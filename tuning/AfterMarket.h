@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Cars.h"
 #include "core/TCoin.h"
 #include "platform/runtime/Component.h"
 #include "platform/sound/AudioSource.h"
@@ -36,7 +37,7 @@ class AfterMarket : public Component {
   void BuyPoli(int _lvl);
 
  private:
-  void buy(const char* part, int32_t unitPrice, const std::vector<GameObject*>& row, int lvl);
+  void buy(content::AftermarketPart part, int32_t unitPrice, const std::vector<GameObject*>& row, int lvl);
 };
 
 }  // namespace kb

@@ -1,5 +1,8 @@
 #include "tuning/ItemProperty.h"
 
+#include <algorithm>
+
+#include "core/StoredKeys.h"
 #include "core/TextPrice.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
@@ -25,34 +28,29 @@ void ItemProperty::awake() {
 }
 
 void ItemProperty::start() {
-  EngineLevel = SecurePrefs::GetInt("Engine" + CarName);
-  BrakeLevel = SecurePrefs::GetInt("Brake" + CarName);
-  SpeedLevel = SecurePrefs::GetInt("Speed" + CarName);
-  Headers = SecurePrefs::GetInt("Headers" + CarName);
-  Block = SecurePrefs::GetInt("Block" + CarName);
-  PortC = SecurePrefs::GetInt("PortC" + CarName);
-  KitMakesh = SecurePrefs::GetInt("KitMakesh" + CarName);
-  ExhaustSystem = SecurePrefs::GetInt("ExhaustSystem" + CarName);
-  Poli = SecurePrefs::GetInt("Poli" + CarName);
+  EngineLevel = SecurePrefs::GetInt(keys::engineLevel(CarName));
+  BrakeLevel = SecurePrefs::GetInt(keys::brakeLevel(CarName));
+  SpeedLevel = SecurePrefs::GetInt(keys::speedLevel(CarName));
+  SaveAfterMarketParts();
   Invoke("LoadAfterMarketParts", 2.0f);
-  if (SecurePrefs::GetInt("Smoke" + CarName) == 1) Smoke = true;
+  if (SecurePrefs::GetInt(keys::smokeKit(CarName)) == 1) Smoke = true;
   if (gameObject().scene().buildIndex() == kGarage) {
     Check();
     if (auto* r = rosterOn(PriceTXT)) r->Loadin();
     ShowCoinTxt();
   }
-  if (SecurePrefs::GetInt("Penu" + CarName) == 1) Penumatic = true;
-  Poli = SecurePrefs::GetInt("Poli" + CarName);
+  if (SecurePrefs::GetInt(keys::penumaticKit(CarName)) == 1) Penumatic = true;
+  Poli = SecurePrefs::GetInt(keys::partLevel(content::AftermarketPart::Poli, CarName));
   Invoke("Loadin", 1.0f);
 }
 
 void ItemProperty::onDestroy() { engine().resources().unloadUnusedAssets(); }
 
-bool ItemProperty::owned() const { return SecurePrefs::GetInt(CarName) == 1; }
+bool ItemProperty::owned() const { return SecurePrefs::GetInt(keys::carOwned(CarName)) == 1; }
 
 void ItemProperty::Check() {
   CarRoster* r = rosterOn(PriceTXT);
-  const int32_t state = SecurePrefs::GetInt(CarName);
+  const int32_t state = SecurePrefs::GetInt(keys::carOwned(CarName));
   if (r) {
     if (state == 0) r->Lock();
     else if (state == 1) r->UnLocked();
@@ -77,7 +75,7 @@ void ItemProperty::BuyItem() {
         if (price) price->OpenShop();
       } else {
         PriceSC->setGem(gem - OP);
-        SecurePrefs::SetInt(CarName, 1);
+        SecurePrefs::SetInt(keys::carOwned(CarName), 1);
         code = 2;
       }
     } else {
@@ -86,7 +84,7 @@ void ItemProperty::BuyItem() {
         if (price) price->OpenShop();
       } else {
         PriceSC->setMoney(money - OP);
-        SecurePrefs::SetInt(CarName, 1);
+        SecurePrefs::SetInt(keys::carOwned(CarName), 1);
         code = 1;
       }
     }
@@ -100,25 +98,29 @@ void ItemProperty::BuyItem() {
 }
 
 void ItemProperty::SaveTuning() {
-  SecurePrefs::SetInt("Engine" + CarName, EngineLevel);
-  SecurePrefs::SetInt("Brake" + CarName, BrakeLevel);
-  SecurePrefs::SetInt("Speed" + CarName, SpeedLevel);
+  SecurePrefs::SetInt(keys::engineLevel(CarName), EngineLevel);
+  SecurePrefs::SetInt(keys::brakeLevel(CarName), BrakeLevel);
+  SecurePrefs::SetInt(keys::speedLevel(CarName), SpeedLevel);
 }
 
 void ItemProperty::SMokePenu(int get) {
   if (get == 2) {
     Smoke = true;
-    SecurePrefs::SetInt("Smoke" + CarName, 1);
+    SecurePrefs::SetInt(keys::smokeKit(CarName), 1);
   } else if (get == 1) {
-    SecurePrefs::SetInt("Penu" + CarName, 1);
+    SecurePrefs::SetInt(keys::penumaticKit(CarName), 1);
     Penumatic = true;
   }
 }
 
 void ItemProperty::BuyAfterMarketParts(std::string _objType, int _lvl) {
-  SecurePrefs::SetInt(_objType + CarName, _lvl);
+  // Only the parts the content knows have a level key; another name buys nothing.
+  const auto* known = std::find(content::kAftermarketParts.begin(), content::kAftermarketParts.end(), _objType);
+  if (known == content::kAftermarketParts.end()) return;
+  const auto part = static_cast<content::AftermarketPart>(known - content::kAftermarketParts.begin());
+  SecurePrefs::SetInt(keys::partLevel(part, CarName), _lvl);
   if (VehicleController* v = activePlayerVehicle(engine()); VehicleSetup::CheckVehicle(v)) {
-    const float add = static_cast<float>(SecurePrefs::GetInt(_objType + CarName));
+    const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(part, CarName)));
     VehicleSetup::SetMaximumSpeed(v, v->model()->figures().maxSpeed + add);
     if (&v->gameObject() == &gameObject()) speedBonus_ += add;
   }
@@ -126,19 +128,31 @@ void ItemProperty::BuyAfterMarketParts(std::string _objType, int _lvl) {
   SaveAfterMarketParts();
 }
 
+int32_t& ItemProperty::partLevel(content::AftermarketPart part) {
+  using P = content::AftermarketPart;
+  switch (part) {
+    case P::Headers: return Headers;
+    case P::Block: return Block;
+    case P::KitMakesh: return KitMakesh;
+    case P::PortC: return PortC;
+    case P::ExhaustSystem: return ExhaustSystem;
+    case P::Poli: break;
+  }
+  return Poli;
+}
+
 void ItemProperty::SaveAfterMarketParts() {
-  Headers = SecurePrefs::GetInt("Headers" + CarName);
-  Block = SecurePrefs::GetInt("Block" + CarName);
-  KitMakesh = SecurePrefs::GetInt("KitMakesh" + CarName);
-  ExhaustSystem = SecurePrefs::GetInt("ExhaustSystem" + CarName);
-  PortC = SecurePrefs::GetInt("PortC" + CarName);
-  Poli = SecurePrefs::GetInt("Poli" + CarName);
+  for (std::size_t i = 0; i < content::kAftermarketParts.size(); ++i) {
+    const auto part = static_cast<content::AftermarketPart>(i);
+    partLevel(part) = SecurePrefs::GetInt(keys::partLevel(part, CarName));
+  }
 }
 
 void ItemProperty::LoadAfterMarketParts() {
   if (VehicleController* v = activePlayerVehicle(engine()); VehicleSetup::CheckVehicle(v)) {
-    for (const char* part : {"Headers", "Block", "PortC", "KitMakesh", "ExhaustSystem", "Poli"}) {
-      const float add = static_cast<float>(SecurePrefs::GetInt(part + CarName));
+    // whole km/h each, so the order of the parts does not change the sum
+    for (std::size_t i = 0; i < content::kAftermarketParts.size(); ++i) {
+      const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(static_cast<content::AftermarketPart>(i), CarName)));
       VehicleSetup::SetMaximumSpeed(v, v->model()->figures().maxSpeed + add);
       if (&v->gameObject() == &gameObject()) speedBonus_ += add;
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The record of a car template: identity, price and ownership, extras flags, tuning levels and
-// aftermarket part levels. Every per-car key ends with CarName ("Engine" + CarName); ownership is
-// the key CarName alone (1 = owned). It restores its share of the saved state when the car starts.
+// aftermarket part levels, each stored under a per-car key (core/StoredKeys); ownership is the key
+// CarName alone (1 = owned). It restores its share of the saved state when the car starts.
 #include <cstdint>
 #include <string>
 
+#include "content/Cars.h"
 #include "core/TCoin.h"
 #include "platform/runtime/Component.h"
 
@@ -49,11 +50,12 @@ class ItemProperty : public Component {
   void SaveTuning();                                            // the three tuning levels to their keys
   void SMokePenu(int get);                                      // 2: smoke kit, 1: pneumatics kit
   void BuyAfterMarketParts(std::string _objType, int _lvl);     // store and apply one part level
-  void SaveAfterMarketParts();                                  // reads the six levels from their keys
+  void SaveAfterMarketParts();                                  // reads the part levels from their keys
   void LoadAfterMarketParts();                                  // adds the stored levels to the top speed
   void SPower();                                                // redraws the power bars (garage)
   void Loadin();                                                // the saved suspension onto the active car
   float speedBonus() const { return speedBonus_; }              // km/h the parts add to the car right now
+  int32_t& partLevel(content::AftermarketPart part);           // the field of that part's level
 
   void awake() override;
   void start() override;

@@ -1,5 +1,6 @@
 #include "tuning/VehicleSetup.h"
 
+#include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Scene.h"
 
@@ -13,6 +14,7 @@ namespace kb {
 
 namespace {
 
+namespace setup = keys::setup;
 using vehicle::Colour;
 using vehicle::VehicleModel;
 
@@ -37,17 +39,46 @@ float wheelValue(VehicleController* v, int index, float vehicle::WheelFigures::*
 bool loadFlag(const std::string& key, bool current) { return Prefs::GetInt(key, current ? 1 : 0) == 1; }
 void saveFlag(const std::string& key, bool on) { Prefs::SetInt(key, on ? 1 : 0); }
 
+// The channel keys of a colour key: r, g, b, a.
+std::string channel(const std::string& key, int i) { return keys::vehicleKey(key, keys::kColourChannels[i]); }
 bool hasColour(const std::string& key) {
-  return Prefs::HasKey(key + "_r") && Prefs::HasKey(key + "_g") && Prefs::HasKey(key + "_b") && Prefs::HasKey(key + "_a");
+  return Prefs::HasKey(channel(key, 0)) && Prefs::HasKey(channel(key, 1)) && Prefs::HasKey(channel(key, 2)) &&
+         Prefs::HasKey(channel(key, 3));
 }
 Color loadColour(const std::string& key) {
-  return {Prefs::GetFloat(key + "_r"), Prefs::GetFloat(key + "_g"), Prefs::GetFloat(key + "_b"), Prefs::GetFloat(key + "_a")};
+  return {Prefs::GetFloat(channel(key, 0)), Prefs::GetFloat(channel(key, 1)), Prefs::GetFloat(channel(key, 2)),
+          Prefs::GetFloat(channel(key, 3))};
 }
 void saveColour(const std::string& key, const Colour& c) {
-  Prefs::SetFloat(key + "_r", c.r);
-  Prefs::SetFloat(key + "_g", c.g);
-  Prefs::SetFloat(key + "_b", c.b);
-  Prefs::SetFloat(key + "_a", c.a);
+  Prefs::SetFloat(channel(key, 0), c.r);
+  Prefs::SetFloat(channel(key, 1), c.g);
+  Prefs::SetFloat(channel(key, 2), c.b);
+  Prefs::SetFloat(channel(key, 3), c.a);
+}
+
+// The kits bought once that then stay fitted: the figure that says the car has one, the flag
+// stored under the vehicle's name, and the setter that fits it.
+struct Kit {
+  bool vehicle::VehicleFigures::*figure;
+  std::string_view suffix;
+  void (*set)(VehicleController*, bool);
+};
+// in the order the whole set-up loads and saves them
+enum KitIndex { kNos, kTurbo, kFlame };
+const Kit kKits[] = {{&vehicle::VehicleFigures::nos, setup::Nos, &VehicleSetup::SetNOS},
+                     {&vehicle::VehicleFigures::turbo, setup::Turbo, &VehicleSetup::SetTurbo},
+                     {&vehicle::VehicleFigures::exhaustFlame, setup::ExhaustFlame, &VehicleSetup::SetUseExhaustFlame}};
+
+// Buying a kit fits it for good: the car has it, the flag is stored as on, and it is switched on.
+void saveKit(VehicleController* v, const Kit& k) {
+  if (!VehicleSetup::CheckVehicle(v)) return;
+  figs(v).*k.figure = true;
+  Prefs::SetInt(VehicleSetup::key(v, k.suffix), 1);
+  k.set(v, true);
+}
+void loadKit(VehicleController* v, const Kit& k) {
+  if (!VehicleSetup::CheckVehicle(v)) return;
+  k.set(v, loadFlag(VehicleSetup::key(v, k.suffix), figs(v).*k.figure));
 }
 Colour toColour(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -59,8 +90,8 @@ float aftermarketBonus(VehicleController* v) {
 
 }  // namespace
 
-std::string VehicleSetup::key(VehicleController* vehicle, const char* suffix) {
-  return vehicle->gameObject().name + suffix;
+std::string VehicleSetup::key(VehicleController* vehicle, std::string_view suffix) {
+  return keys::vehicleKey(vehicle->gameObject().name, suffix);
 }
 
 bool VehicleSetup::CheckVehicle(VehicleController* vehicle) {
@@ -73,59 +104,35 @@ bool VehicleSetup::CheckVehicle(VehicleController* vehicle) {
 
 void VehicleSetup::SaveFuel(VehicleController* v) {
   if (!CheckVehicle(v)) return;
-  Prefs::SetFloat(key(v, "_FuelTank"), model(v).fuelLevel());
+  Prefs::SetFloat(key(v, setup::FuelTank), model(v).fuelLevel());
 }
 
 void VehicleSetup::LoadFuel(VehicleController* v) {
   if (!CheckVehicle(v)) return;
-  const std::string k = key(v, "_FuelTank");
+  const std::string k = key(v, setup::FuelTank);
   if (Prefs::HasKey(k)) model(v).setFuelLevel(Prefs::GetFloat(k));
 }
 
-void VehicleSetup::SaveTurbo(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  figs(v).turbo = true;
-  Prefs::SetInt(key(v, "Turbo"), 1);
-  SetTurbo(v, true);
-}
-void VehicleSetup::LoadTurbo(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  SetTurbo(v, loadFlag(key(v, "Turbo"), figs(v).turbo));
-}
-void VehicleSetup::SaveNos(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  figs(v).nos = true;
-  Prefs::SetInt(key(v, "NOS"), 1);
-  SetNOS(v, true);
-}
-void VehicleSetup::LoadNos(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  SetNOS(v, loadFlag(key(v, "NOS"), figs(v).nos));
-}
-void VehicleSetup::SaveFlame(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  figs(v).exhaustFlame = true;
-  Prefs::SetInt(key(v, "ExhaustFlame"), 1);
-  SetUseExhaustFlame(v, true);
-}
-void VehicleSetup::LoadFlame(VehicleController* v) {
-  if (!CheckVehicle(v)) return;
-  SetUseExhaustFlame(v, loadFlag(key(v, "ExhaustFlame"), figs(v).exhaustFlame));
-}
+void VehicleSetup::SaveTurbo(VehicleController* v) { saveKit(v, kKits[kTurbo]); }
+void VehicleSetup::LoadTurbo(VehicleController* v) { loadKit(v, kKits[kTurbo]); }
+void VehicleSetup::SaveNos(VehicleController* v) { saveKit(v, kKits[kNos]); }
+void VehicleSetup::LoadNos(VehicleController* v) { loadKit(v, kKits[kNos]); }
+void VehicleSetup::SaveFlame(VehicleController* v) { saveKit(v, kKits[kFlame]); }
+void VehicleSetup::LoadFlame(VehicleController* v) { loadKit(v, kKits[kFlame]); }
 
 void VehicleSetup::LoadSes(VehicleController* v) {
   if (!CheckVehicle(v)) return;
   using W = vehicle::WheelFigures;
-  SetFrontCambers(v, Prefs::GetFloat(key(v, "_FrontCamber"), wheelValue(v, vehicle::FL, &W::camber)));
-  SetRearCambers(v, Prefs::GetFloat(key(v, "_RearCamber"), wheelValue(v, vehicle::RL, &W::camber)));
+  SetFrontCambers(v, Prefs::GetFloat(key(v, setup::FrontCamber), wheelValue(v, vehicle::FL, &W::camber)));
+  SetRearCambers(v, Prefs::GetFloat(key(v, setup::RearCamber), wheelValue(v, vehicle::RL, &W::camber)));
   SetFrontSuspensionsDistances(
-      v, Prefs::GetFloat(key(v, "_FrontSuspensionsDistance"), wheelValue(v, vehicle::FL, &W::suspensionDistance)));
+      v, Prefs::GetFloat(key(v, setup::FrontSuspensionsDistance), wheelValue(v, vehicle::FL, &W::suspensionDistance)));
   SetRearSuspensionsDistances(
-      v, Prefs::GetFloat(key(v, "_RearSuspensionsDistance"), wheelValue(v, vehicle::RL, &W::suspensionDistance)));
-  SetFrontSuspensionsSpringForce(v, Prefs::GetFloat(key(v, "_FrontSuspensionsSpring"), wheelValue(v, vehicle::FL, &W::spring)));
-  SetRearSuspensionsSpringForce(v, Prefs::GetFloat(key(v, "_RearSuspensionsSpring"), wheelValue(v, vehicle::RL, &W::spring)));
-  SetFrontSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, "_FrontSuspensionsDamper"), wheelValue(v, vehicle::FL, &W::damper)));
-  SetRearSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, "_RearSuspensionsDamper"), wheelValue(v, vehicle::RL, &W::damper)));
+      v, Prefs::GetFloat(key(v, setup::RearSuspensionsDistance), wheelValue(v, vehicle::RL, &W::suspensionDistance)));
+  SetFrontSuspensionsSpringForce(v, Prefs::GetFloat(key(v, setup::FrontSuspensionsSpring), wheelValue(v, vehicle::FL, &W::spring)));
+  SetRearSuspensionsSpringForce(v, Prefs::GetFloat(key(v, setup::RearSuspensionsSpring), wheelValue(v, vehicle::RL, &W::spring)));
+  SetFrontSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, setup::FrontSuspensionsDamper), wheelValue(v, vehicle::FL, &W::damper)));
+  SetRearSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, setup::RearSuspensionsDamper), wheelValue(v, vehicle::RL, &W::damper)));
 }
 
 void VehicleSetup::LoadStats(VehicleController* v) {
@@ -133,50 +140,46 @@ void VehicleSetup::LoadStats(VehicleController* v) {
   LoadSes(v);
   auto& f = figs(v);
   const float bonus = aftermarketBonus(v);
-  SetMaximumSpeed(v, Prefs::GetFloat(key(v, "_MaximumSpeed"), f.maxSpeed - bonus) + bonus);
-  SetMaximumBrake(v, Prefs::GetFloat(key(v, "_MaximumBrake"), f.brakeTorque));
-  SetMaximumTorque(v, Prefs::GetFloat(key(v, "_MaximumTorque"), f.maxEngineTorque));
-  SetEngineCutoff(v, Prefs::GetFloat(key(v, "_MaxEngineRpm"), f.maxEngineRPM));
-  SetGearShiftingThreshold(v, Prefs::GetFloat(key(v, "_GearShiftingThreshold"), f.gearShiftingThreshold));
-  SetClutchThreshold(v, Prefs::GetFloat(key(v, "_ClutchingThreshold"), f.clutchInertia));
-  SetEngineInerita(v, Prefs::GetFloat(key(v, "_EngineInteria"), f.engineInertia));
-  SetCounterSteering(v, loadFlag(key(v, "_CounterSteering"), f.counterSteering));
-  SetNOS(v, loadFlag(key(v, "NOS"), f.nos));
-  SetTurbo(v, loadFlag(key(v, "Turbo"), f.turbo));
-  SetUseExhaustFlame(v, loadFlag(key(v, "ExhaustFlame"), f.exhaustFlame));
-  SetRevLimiter(v, loadFlag(key(v, "RevLimiter"), f.revLimiter));
-  if (const std::string k = key(v, "_WheelsSmokeColor"); hasColour(k)) SetSmokeColor(v, 0, loadColour(k));
-  if (const std::string k = key(v, "_HeadlightsColor"); hasColour(k)) SetHeadlightsColor(v, loadColour(k));
-  if (const std::string k = key(v, "_DaylightsColor"); hasColour(k)) SetDaylightsColor(v, loadColour(k));
+  SetMaximumSpeed(v, Prefs::GetFloat(key(v, setup::MaximumSpeed), f.maxSpeed - bonus) + bonus);
+  SetMaximumBrake(v, Prefs::GetFloat(key(v, setup::MaximumBrake), f.brakeTorque));
+  SetMaximumTorque(v, Prefs::GetFloat(key(v, setup::MaximumTorque), f.maxEngineTorque));
+  SetEngineCutoff(v, Prefs::GetFloat(key(v, setup::MaxEngineRpm), f.maxEngineRPM));
+  SetGearShiftingThreshold(v, Prefs::GetFloat(key(v, setup::GearShiftingThreshold), f.gearShiftingThreshold));
+  SetClutchThreshold(v, Prefs::GetFloat(key(v, setup::ClutchingThreshold), f.clutchInertia));
+  SetEngineInerita(v, Prefs::GetFloat(key(v, setup::EngineInertia), f.engineInertia));
+  SetCounterSteering(v, loadFlag(key(v, setup::CounterSteering), f.counterSteering));
+  for (const Kit& k : kKits) k.set(v, loadFlag(key(v, k.suffix), f.*k.figure));
+  SetRevLimiter(v, loadFlag(key(v, setup::RevLimiter), f.revLimiter));
+  if (const std::string k = key(v, setup::WheelsSmokeColor); hasColour(k)) SetSmokeColor(v, 0, loadColour(k));
+  if (const std::string k = key(v, setup::HeadlightsColor); hasColour(k)) SetHeadlightsColor(v, loadColour(k));
+  if (const std::string k = key(v, setup::DaylightsColor); hasColour(k)) SetDaylightsColor(v, loadColour(k));
 }
 
 void VehicleSetup::SaveStats(VehicleController* v) {
   if (!CheckVehicle(v)) return;
   using W = vehicle::WheelFigures;
   const auto& f = figs(v);
-  Prefs::SetFloat(key(v, "_FrontCamber"), wheelValue(v, vehicle::FL, &W::camber));
-  Prefs::SetFloat(key(v, "_RearCamber"), wheelValue(v, vehicle::RL, &W::camber));
-  Prefs::SetFloat(key(v, "_FrontSuspensionsDistance"), wheelValue(v, vehicle::FL, &W::suspensionDistance));
-  Prefs::SetFloat(key(v, "_RearSuspensionsDistance"), wheelValue(v, vehicle::RL, &W::suspensionDistance));
-  Prefs::SetFloat(key(v, "_FrontSuspensionsSpring"), wheelValue(v, vehicle::FL, &W::spring));
-  Prefs::SetFloat(key(v, "_RearSuspensionsSpring"), wheelValue(v, vehicle::RL, &W::spring));
-  Prefs::SetFloat(key(v, "_FrontSuspensionsDamper"), wheelValue(v, vehicle::FL, &W::damper));
-  Prefs::SetFloat(key(v, "_RearSuspensionsDamper"), wheelValue(v, vehicle::RL, &W::damper));
-  Prefs::SetFloat(key(v, "_MaximumSpeed"), f.maxSpeed - aftermarketBonus(v));
-  Prefs::SetFloat(key(v, "_MaximumBrake"), f.brakeTorque);
-  Prefs::SetFloat(key(v, "_MaximumTorque"), f.maxEngineTorque);
-  Prefs::SetFloat(key(v, "_GearShiftingThreshold"), f.gearShiftingThreshold);
-  Prefs::SetFloat(key(v, "_ClutchingThreshold"), f.clutchInertia);
-  Prefs::SetFloat(key(v, "_EngineInteria"), f.engineInertia);
-  Prefs::SetFloat(key(v, "_MaxEngineRpm"), f.maxEngineRPM);
-  saveFlag(key(v, "_CounterSteering"), f.counterSteering);
-  if (const auto* lamp = model(v).firstLamp(vehicle::LampKind::Headlight)) saveColour(key(v, "_HeadlightsColor"), lamp->colour);
-  if (const auto* lamp = model(v).firstLamp(vehicle::LampKind::Daylight)) saveColour(key(v, "_DaylightsColor"), lamp->colour);
-  if (const auto* w = wheel(v, vehicle::RL)) saveColour(key(v, "_WheelsSmokeColor"), w->smokeColour);
-  saveFlag(key(v, "NOS"), f.nos);
-  saveFlag(key(v, "Turbo"), f.turbo);
-  saveFlag(key(v, "ExhaustFlame"), f.exhaustFlame);
-  saveFlag(key(v, "RevLimiter"), f.revLimiter);
+  Prefs::SetFloat(key(v, setup::FrontCamber), wheelValue(v, vehicle::FL, &W::camber));
+  Prefs::SetFloat(key(v, setup::RearCamber), wheelValue(v, vehicle::RL, &W::camber));
+  Prefs::SetFloat(key(v, setup::FrontSuspensionsDistance), wheelValue(v, vehicle::FL, &W::suspensionDistance));
+  Prefs::SetFloat(key(v, setup::RearSuspensionsDistance), wheelValue(v, vehicle::RL, &W::suspensionDistance));
+  Prefs::SetFloat(key(v, setup::FrontSuspensionsSpring), wheelValue(v, vehicle::FL, &W::spring));
+  Prefs::SetFloat(key(v, setup::RearSuspensionsSpring), wheelValue(v, vehicle::RL, &W::spring));
+  Prefs::SetFloat(key(v, setup::FrontSuspensionsDamper), wheelValue(v, vehicle::FL, &W::damper));
+  Prefs::SetFloat(key(v, setup::RearSuspensionsDamper), wheelValue(v, vehicle::RL, &W::damper));
+  Prefs::SetFloat(key(v, setup::MaximumSpeed), f.maxSpeed - aftermarketBonus(v));
+  Prefs::SetFloat(key(v, setup::MaximumBrake), f.brakeTorque);
+  Prefs::SetFloat(key(v, setup::MaximumTorque), f.maxEngineTorque);
+  Prefs::SetFloat(key(v, setup::GearShiftingThreshold), f.gearShiftingThreshold);
+  Prefs::SetFloat(key(v, setup::ClutchingThreshold), f.clutchInertia);
+  Prefs::SetFloat(key(v, setup::EngineInertia), f.engineInertia);
+  Prefs::SetFloat(key(v, setup::MaxEngineRpm), f.maxEngineRPM);
+  saveFlag(key(v, setup::CounterSteering), f.counterSteering);
+  if (const auto* lamp = model(v).firstLamp(vehicle::LampKind::Headlight)) saveColour(key(v, setup::HeadlightsColor), lamp->colour);
+  if (const auto* lamp = model(v).firstLamp(vehicle::LampKind::Daylight)) saveColour(key(v, setup::DaylightsColor), lamp->colour);
+  if (const auto* w = wheel(v, vehicle::RL)) saveColour(key(v, setup::WheelsSmokeColor), w->smokeColour);
+  for (const Kit& k : kKits) saveFlag(key(v, k.suffix), f.*k.figure);
+  saveFlag(key(v, setup::RevLimiter), f.revLimiter);
 }
 
 void VehicleSetup::ResetStats(VehicleController* v, VehicleController* defaultCar) {

@@ -11,6 +11,7 @@
 // stored "_MaximumSpeed" is the car's own figure without that bonus: SaveStats leaves it out and
 // LoadStats adds it back, so saving a car that carries its parts never counts them twice.
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/Math.h"
 #include "platform/simulation/VehicleController.h"
@@ -81,7 +82,7 @@ struct VehicleSetup {
   static bool automaticTransmission();          // default true
 
   // [SECTION] helpers
-  static std::string key(VehicleController* vehicle, const char* suffix);  // object name + suffix
+  static std::string key(VehicleController* vehicle, std::string_view suffix);  // object name + a suffix of keys::setup
 };
 
 void registerVehicleSetup();  // the static set "VehicleSetup" with the registry

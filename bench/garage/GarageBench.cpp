@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/Game.h"
+#include "core/StoredKeys.h"
 #include "garage/selectplayer.h"
 #include "platform/graphics/Collect.h"
 #include "platform/render/Camera.h"
@@ -31,7 +32,7 @@ struct GarageRun {
     // The physics world steps the cars; removing first keeps it to one stepping once the game adds it itself.
     game->engine().removeSystem(&PhysicsSystem::instance());
     game->engine().addSystem(&PhysicsSystem::instance());
-    SecurePrefs::SetInt("CarN", 1);
+    SecurePrefs::SetInt(keys::SelectedCar, 1);
     game->engine().loadSceneNow(1);
     for (int i = 0; i < 240; ++i) game->engine().frame();
   }

@@ -58,6 +58,19 @@ struct KeyValueStore::Impl {
   uint64_t flushWanted = 0;    // flush requests made
   uint64_t flushDone = 0;      // flush requests answered by the writer
   bool stopping = false;
+
+  std::atomic<bool> watched{false};  // a watch is set: the fast path skips watchMutex
+  std::mutex watchMutex;
+  std::shared_ptr<const KeyWatch> watch;
+  void notify(std::string_view key, KeyUse use) {
+    if (!watched.load(std::memory_order_acquire)) return;
+    std::shared_ptr<const KeyWatch> w;
+    {
+      std::lock_guard lock(watchMutex);
+      w = watch;
+    }
+    if (w) (*w)(key, use);
+  }
   bool closed = false;
   bool loggedClosedSet = false;
   std::condition_variable wake;     // the writer waits here
@@ -340,24 +353,28 @@ void KeyValueStore::endFrame() {
 
 // [SECTION] values
 int32_t KeyValueStore::getInt(std::string_view key, int32_t def) const {
+  impl_->notify(key, KeyUse::Read);
   std::lock_guard lock(impl_->mutex);
   const Entry* e = impl_->find(key, ValueType::Int);
   return e ? static_cast<int32_t>(e->bits) : def;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float def) const {
+  impl_->notify(key, KeyUse::Read);
   std::lock_guard lock(impl_->mutex);
   const Entry* e = impl_->find(key, ValueType::Float);
   return e ? std::bit_cast<float>(e->bits) : def;
 }
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view def) const {
+  impl_->notify(key, KeyUse::Read);
   std::lock_guard lock(impl_->mutex);
   const Entry* e = impl_->find(key, ValueType::String);
   return e ? e->text : std::string(def);
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const {
+  impl_->notify(key, KeyUse::Read);
   std::lock_guard lock(impl_->mutex);
   if (impl_->map.find(key) != impl_->map.end()) return true;
   impl_->format->missingRead(key);
@@ -365,6 +382,7 @@ bool KeyValueStore::hasKey(std::string_view key) const {
 }
 
 void KeyValueStore::setInt(std::string_view key, int32_t v) {
+  impl_->notify(key, KeyUse::Write);
   impl_->set(key, [v](Entry& e) {
     e.type = ValueType::Int;
     e.bits = static_cast<uint32_t>(v);
@@ -373,6 +391,7 @@ void KeyValueStore::setInt(std::string_view key, int32_t v) {
 }
 
 void KeyValueStore::setFloat(std::string_view key, float v) {
+  impl_->notify(key, KeyUse::Write);
   impl_->set(key, [v](Entry& e) {
     e.type = ValueType::Float;
     e.bits = std::bit_cast<uint32_t>(v);
@@ -381,11 +400,18 @@ void KeyValueStore::setFloat(std::string_view key, float v) {
 }
 
 void KeyValueStore::setString(std::string_view key, std::string_view v) {
+  impl_->notify(key, KeyUse::Write);
   impl_->set(key, [v](Entry& e) {
     e.type = ValueType::String;
     e.bits = 0;
     e.text.assign(v.data(), v.size());
   });
+}
+
+void KeyValueStore::watchKeys(KeyWatch watch) {
+  std::lock_guard lock(impl_->watchMutex);
+  impl_->watch = watch ? std::make_shared<const KeyWatch>(std::move(watch)) : nullptr;
+  impl_->watched.store(impl_->watch != nullptr, std::memory_order_release);
 }
 
 std::size_t KeyValueStore::size() const {

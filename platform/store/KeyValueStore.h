@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,15 @@ class KeyValueStore {
   void setFloat(std::string_view key, float v);
   void setString(std::string_view key, std::string_view v);  // any bytes, NULs included
   std::size_t size() const;                                  // number of keys
+
+  // [SECTION] watching the keys
+  // A watch sees the key of every get, hasKey and set before the store looks it up; it runs on the
+  // caller's thread with no lock of the store held, so it may use the store itself. A watch may
+  // throw to refuse the call: the value is then neither read nor written. Tools and tests use it
+  // to learn which keys a program touches.
+  enum class KeyUse { Read, Write };
+  using KeyWatch = std::function<void(std::string_view key, KeyUse use)>;
+  void watchKeys(KeyWatch watch);  // replaces the previous watch; an empty one removes it
 
   // [SECTION] persistence
   // The engine calls this at the end of every frame: the sets of one frame then reach the file in

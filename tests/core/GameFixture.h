@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/Game.h"
+#include "core/StoredKeys.h"
 #include "platform/store/Prefs.h"
 
 namespace kb::testing {
@@ -28,6 +29,7 @@ class GameFixture : public ::testing::Test {
     std::string error;
     game = Game::start(o, &error);
     ASSERT_TRUE(game) << error;
+    if (checkKeys) keys::checkStores(game->prefs(), game->secure());
   }
   void restartGame() {
     game.reset();
@@ -45,6 +47,7 @@ class GameFixture : public ::testing::Test {
 
   std::filesystem::path dir;
   std::unique_ptr<Game> game;
+  bool checkKeys = false;  // set in a constructor: every key the game touches must be in the key list
 };
 
 }  // namespace kb::testing

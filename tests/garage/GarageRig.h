@@ -20,6 +20,7 @@ namespace kb::testing {
 
 class GarageFixture : public GameFixture {
  protected:
+  GarageFixture() { checkKeys = true; }
   // Loads the garage and lets its car stand on the turntable and restore its state (3 s covers
   // the record's 2 s part bonus and the 1 s bar refresh after it).
   void openGarage(float settle = 3.0f) {

@@ -1,6 +1,7 @@
 // The garage menu and the profile: the welcome flow, panel switching, the traffic setting, the
 // drive start, name and avatar.
 #include "core/SceneLoading.h"
+#include "core/StoredKeys.h"
 #include "tests/garage/GarageRig.h"
 
 namespace kb::testing {
@@ -72,8 +73,12 @@ TEST_F(MenuTest, WelcomeRefusesAnEmptyNameThenStoresNameAndAvatar) {
   EXPECT_EQ(SecurePrefs::GetInt("ProfilePic"), 2);
   EXPECT_EQ(menu().UserName->text, "سارا");
   EXPECT_EQ(menu().Avatar->sprite, menu().Avatars[2]);
-  EXPECT_EQ(SecurePrefs::GetInt("LevelXp"), SecurePrefs::GetInt("LevelXp" + SecurePrefs::GetString("UserName")))
-      << "the name never enters a key";
+  // The typed name never enters a key: the per-user keys still end in the empty "UserName", so the
+  // next garage's wallet finds its own grant flag and grants nothing again.
+  EXPECT_EQ(keys::firstStart(), "FirstStart0");
+  const int32_t coins = SecurePrefs::GetInt("RZC");
+  openGarage(0.1f);
+  EXPECT_EQ(SecurePrefs::GetInt("RZC"), coins) << "the name never enters a key";
 }
 
 TEST_F(MenuTest, ProfileShowsGuestBrowsesRoundAndStoresOnlyOnChange) {

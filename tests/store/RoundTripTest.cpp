@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <functional>
+#include <stdexcept>
 
 #include "StoreTest.h"
 #include "platform/store/Prefs.h"
@@ -183,6 +184,37 @@ TEST_F(RoundTrip, FacadesReachTheBoundStoresAndAreHarmlessUnbound) {
   EXPECT_FALSE(plain->hasKey("a"));
   EXPECT_EQ(countLines("SecurePrefs: no store is open"), 1);
   EXPECT_EQ(countLines("Prefs: no store is open") - countLines("SecurePrefs: no store is open"), 1);
+}
+
+// A watch sees every key asked of the store with its use, from any of the calls; one that throws
+// keeps the value from being read or written; an empty one is removed.
+TEST_F(RoundTrip, AWatchSeesEveryKeyAndCanRefuseOne) {
+  for (const auto& [name, open] : kStores) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    auto s = open(dir);
+    std::vector<std::pair<std::string, KeyValueStore::KeyUse>> seen;
+    s->watchKeys([&](std::string_view key, KeyValueStore::KeyUse use) {
+      if (key == "refused") throw std::runtime_error("refused");
+      seen.emplace_back(key, use);
+    });
+    using U = KeyValueStore::KeyUse;
+    s->setInt("i", 1);
+    s->setFloat("f", 2);
+    s->setString("s", "3");
+    s->getInt("i");
+    s->getFloat("f");
+    s->getString("s");
+    s->hasKey("h");
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, U>>{
+                        {"i", U::Write}, {"f", U::Write}, {"s", U::Write}, {"i", U::Read}, {"f", U::Read}, {"s", U::Read}, {"h", U::Read}}));
+    EXPECT_THROW(s->setInt("refused", 1), std::runtime_error);
+    EXPECT_THROW(s->getInt("refused"), std::runtime_error);
+    s->watchKeys({});
+    EXPECT_FALSE(s->hasKey("refused"));
+    EXPECT_EQ(s->size(), 3u);
+    EXPECT_EQ(seen.size(), 7u) << "a removed watch sees nothing";
+  }
 }
 
 }  // namespace

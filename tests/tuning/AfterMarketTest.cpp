@@ -1,14 +1,14 @@
 // The aftermarket shop: rows of level buttons, level prices, the top-speed bonus, and stored
 // levels outside a row.
-#include "tests/garage/GarageRig.h"
+#include "tests/tuning/ShopRig.h"
 
 namespace kb::testing {
 namespace {
 
-class AfterMarketTest : public GarageFixture {
+class AfterMarketTest : public ShopFixture {
  protected:
   void SetUp() override {
-    GarageFixture::SetUp();
+    ShopFixture::SetUp();
     ownAndSelect(1);
   }
   static bool green(GameObject* b) {
@@ -18,7 +18,7 @@ class AfterMarketTest : public GarageFixture {
 };
 
 TEST_F(AfterMarketTest, OpeningMarksLevelZeroOfEveryRowASecondLater) {
-  menu().OpenAfterMarket();
+  aftermarket().ILoad();
   AfterMarket& a = aftermarket();
   for (auto* row : {&a.headersBtn, &a.blockBtn, &a.kitMakeshBtn, &a.portcylinder, &a.exhaust, &a.poli})
     for (GameObject* b : *row) b->GetComponent<ui::Image>()->color = Color::white();
@@ -36,7 +36,7 @@ TEST_F(AfterMarketTest, OpeningMarksLevelZeroOfEveryRowASecondLater) {
 }
 
 TEST_F(AfterMarketTest, ALevelCostsItsNumberTimesTheUnitPriceAndReplacesTheStoredLevel) {
-  menu().OpenAfterMarket();
+  aftermarket().ILoad();
   AfterMarket& a = aftermarket();
   const int32_t p = a.HeadersPrice;
   const float speed = figures().maxSpeed;
@@ -63,13 +63,13 @@ TEST_F(AfterMarketTest, ALevelCostsItsNumberTimesTheUnitPriceAndReplacesTheStore
 // The saved top speed is the car's own; the parts are added on top whenever the car starts.
 TEST_F(AfterMarketTest, PartsAreNeverCountedTwiceInTheSavedTopSpeed) {
   const float own = figures().maxSpeed;
-  menu().OpenAfterMarket();
+  aftermarket().ILoad();
   setCoins(100000);
   aftermarket().BuyHeaders(2);
   aftermarket().BuyBlock(1);
   tuning().SaveTunings();
   EXPECT_FLOAT_EQ(Prefs::GetFloat(key("_MaximumSpeed")), own);
-  openGarage();
+  openShop();
   EXPECT_FLOAT_EQ(figures().maxSpeed, own + 3);
   tuning().SaveTunings();
   EXPECT_FLOAT_EQ(Prefs::GetFloat(key("_MaximumSpeed")), own);
@@ -79,8 +79,8 @@ TEST_F(AfterMarketTest, LevelsOutsideTheRowNeitherCrashNorSell) {
   AfterMarket& a = aftermarket();
   SecurePrefs::SetInt("PortC" + car().CarName, 99);
   SecurePrefs::SetInt("Poli" + car().CarName, -1);
-  openGarage();
-  menu().OpenAfterMarket();
+  openShop();
+  aftermarket().ILoad();
   run(1.1f);
   for (GameObject* b : aftermarket().portcylinder) EXPECT_FALSE(green(b));
   setCoins(100000);

@@ -1,18 +1,17 @@
-// The tuning shop on the real garage: levels with their caps and result dialog, the power bars,
-// the kits, and the figures the garage car carries before anything is bought.
+// The tuning shop: levels with their caps and result dialog, the power bars, the kits, and the
+// figures the car on display carries before anything is bought.
 #include "platform/text/PersianText.h"
-#include "tests/garage/GarageRig.h"
+#include "tests/tuning/ShopRig.h"
 #include "tuning/VehicleSetup.h"
 
 namespace kb::testing {
 namespace {
 
-class TuningTest : public GarageFixture {
+class TuningTest : public ShopFixture {
  protected:
   void SetUp() override {
-    GarageFixture::SetUp();
+    ShopFixture::SetUp();
     ownAndSelect(1);
-    menu().OpenTuningShop();
   }
   std::string key(const char* suffix) { return roster().SpawnedCar->name + suffix; }
 };
@@ -100,8 +99,7 @@ TEST_F(TuningTest, ALevelAddsToTheSavedFigures) {
   const float templateTorque = figures().maxEngineTorque;
   Prefs::SetFloat(key("_MaximumTorque"), templateTorque + 250);
   Prefs::SetFloat(key("_MaximumSpeed"), 190);
-  openGarage();
-  menu().OpenTuningShop();
+  openShop();
   EXPECT_FLOAT_EQ(figures().maxEngineTorque, templateTorque + 250);
   setCoins(car().TuningPrice * 2);
   tuning().TuningEngine();
@@ -132,12 +130,12 @@ TEST_F(TuningTest, AKitIsBoughtOnceAndItsLabelsFlipOnTime) {
   EXPECT_FALSE(buy->press());
 
   // too few coins: the shop panel, no sound, nothing installed
-  const std::size_t sounds = menu().Player->oneShots().size();
+  const std::size_t sounds = sound().oneShots().size();
   setCoins(tuning().NosPrice - 1);
   tuning().SetNOSByToggle();
   EXPECT_TRUE(visible("Shop"));
   EXPECT_FALSE(figures().nos);
-  EXPECT_EQ(menu().Player->oneShots().size(), sounds);
+  EXPECT_EQ(sound().oneShots().size(), sounds);
 }
 
 TEST_F(TuningTest, PneumaticsAndSmokeArePerCarAndNitrousSurvivesARestart) {
@@ -155,7 +153,7 @@ TEST_F(TuningTest, PneumaticsAndSmokeArePerCarAndNitrousSurvivesARestart) {
   EXPECT_TRUE(tuning().PenuTex->activeSelf());
 
   restartGame();
-  openGarage();
+  openShop();
   EXPECT_TRUE(figures().nos);
   EXPECT_TRUE(car().Penumatic);
   EXPECT_TRUE(car().Smoke);

@@ -1,0 +1,169 @@
+#include "core/StoredKeys.h"
+
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "platform/log/Log.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/Prefs.h"
+
+namespace kb::keys {
+
+namespace {
+
+std::string join(std::string_view a, std::string_view b) {
+  std::string k;
+  k.reserve(a.size() + b.size());
+  k.append(a).append(b);
+  return k;
+}
+
+std::vector<KeyInfo> buildList() {
+  using enum Shape;
+  constexpr Store P = Store::Prefs, S = Store::Secure;
+  constexpr Type I = Type::Int, F = Type::Float, T = Type::String, C = Type::Colour;
+  std::vector<KeyInfo> l = {
+      // the wallet and start-up
+      {Coins, Fixed, S, I, "core", "coin balance"},
+      {Gems, Fixed, S, I, "core", "gem balance"},
+      {CoinsText, Fixed, S, T, "core", "the coin balance as text, snapshot when the start scene starts"},
+      {GemsText, Fixed, S, T, "core", "the gem balance as text, snapshot when the start scene starts"},
+      {FirstStartBase, PerUser, S, I, "core", "1 once the starting coins and gems were granted"},
+      {UserName, Fixed, S, T, "core", "the per-user key suffix; never written, so it reads empty"},
+      // the profile
+      {ProfileName, Fixed, S, T, "core", "the name the player typed (any text); never part of a key"},
+      {ProfileNamed, Fixed, S, I, "core", "1 once a name was stored; until then the profile shows \"Guest Player\""},
+      {ProfilePicture, Fixed, S, I, "core", "index of the chosen avatar"},
+      // the garage
+      {SelectedCar, Fixed, S, I, "garage", "roster index of the car to drive; 0: none chosen yet (the welcome flow)"},
+      {RosterMoved, Fixed, P, I, "garage", "1 once a selection from before the car inserted at index 23 was moved up"},
+      {TrafficCars, Fixed, S, I, "garage", "number of traffic cars in the city, from the start panel's slider"},
+      {"", PerCar, S, I, "tuning", "ownership of the car: 1 owned (the key is the car name alone)"},
+      // levels and kits of each car
+      {EngineBase, PerCar, S, I, "tuning", "engine tuning level"},
+      {BrakeBase, PerCar, S, I, "tuning", "brake tuning level"},
+      {SpeedBase, PerCar, S, I, "tuning", "top-speed tuning level"},
+      {SmokeKitBase, PerCar, S, I, "tuning", "1: the smoke kit is installed"},
+      {PenumaticKitBase, PerCar, S, I, "tuning", "1: the pneumatics kit is installed"},
+      // the vehicle set-up, under the vehicle object's name
+      {setup::FuelTank, PerVehicle, P, F, "tuning", "fuel in the tank, litres"},
+      {setup::Turbo, PerVehicle, P, I, "tuning", "turbo fitted, 0/1"},
+      {setup::Nos, PerVehicle, P, I, "tuning", "nitrous fitted, 0/1"},
+      {setup::ExhaustFlame, PerVehicle, P, I, "tuning", "exhaust flames fitted, 0/1"},
+      {setup::RevLimiter, PerVehicle, P, I, "tuning", "rev limiter on, 0/1"},
+      {setup::CounterSteering, PerVehicle, P, I, "tuning", "counter-steering assist on, 0/1"},
+      {setup::FrontCamber, PerVehicle, P, F, "tuning", "front camber, degrees"},
+      {setup::RearCamber, PerVehicle, P, F, "tuning", "rear camber, degrees"},
+      {setup::FrontSuspensionsDistance, PerVehicle, P, F, "tuning", "front suspension travel, m"},
+      {setup::RearSuspensionsDistance, PerVehicle, P, F, "tuning", "rear suspension travel, m"},
+      {setup::FrontSuspensionsSpring, PerVehicle, P, F, "tuning", "front spring force"},
+      {setup::RearSuspensionsSpring, PerVehicle, P, F, "tuning", "rear spring force"},
+      {setup::FrontSuspensionsDamper, PerVehicle, P, F, "tuning", "front damper"},
+      {setup::RearSuspensionsDamper, PerVehicle, P, F, "tuning", "rear damper"},
+      {setup::MaximumSpeed, PerVehicle, P, F, "tuning", "top speed, km/h, without the aftermarket parts' bonus"},
+      {setup::MaximumBrake, PerVehicle, P, F, "tuning", "brake torque"},
+      {setup::MaximumTorque, PerVehicle, P, F, "tuning", "engine torque"},
+      {setup::MaxEngineRpm, PerVehicle, P, F, "tuning", "engine cut-off, rpm"},
+      {setup::GearShiftingThreshold, PerVehicle, P, F, "tuning", "gear shifting threshold"},
+      {setup::ClutchingThreshold, PerVehicle, P, F, "tuning", "clutch inertia"},
+      {setup::EngineInertia, PerVehicle, P, F, "tuning", "engine inertia"},
+      {setup::WheelsSmokeColor, PerVehicle, P, C, "tuning", "tyre smoke colour"},
+      {setup::HeadlightsColor, PerVehicle, P, C, "tuning", "headlight colour"},
+      {setup::DaylightsColor, PerVehicle, P, C, "tuning", "daylight colour"},
+  };
+  for (std::string_view part : content::kAftermarketParts)
+    l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
+  return l;
+}
+
+bool isCarName(std::string_view name) { return !name.empty() && content::builtinCars().byCarName(name) != nullptr; }
+
+bool matches(const KeyInfo& k, std::string_view key) {
+  switch (k.shape) {
+    case Shape::Fixed: return key == k.text;
+    case Shape::PerUser:  // the base, then the user suffix as it is stored now
+      return key.starts_with(k.text) && key.substr(k.text.size()) == SecurePrefs::GetString(UserName);
+    case Shape::PerCar: return key.starts_with(k.text) && isCarName(key.substr(k.text.size()));
+    case Shape::PerVehicle: return key.size() > k.text.size() && key.ends_with(k.text);
+  }
+  return false;
+}
+
+std::mutex seenMutex;
+std::set<std::string> seen;
+
+void refuse(Store store, std::string_view key) {
+  const std::string what = std::string(storeName(store)) + ": " + std::string(key);
+  bool first = false;
+  {
+    std::lock_guard lock(seenMutex);
+    first = seen.insert(what).second;
+  }
+  const std::string message = "stored key \"" + std::string(key) + "\" of " + std::string(storeName(store)) +
+                              " is not in the key list (core/StoredKeys)";
+  if (first) log::line(message);
+  throw std::logic_error(message);
+}
+
+}  // namespace
+
+// [SECTION] composing keys
+
+std::string firstStart() { return join(FirstStartBase, SecurePrefs::GetString(UserName)); }
+std::string carOwned(std::string_view carName) { return std::string(carName); }
+std::string engineLevel(std::string_view carName) { return join(EngineBase, carName); }
+std::string brakeLevel(std::string_view carName) { return join(BrakeBase, carName); }
+std::string speedLevel(std::string_view carName) { return join(SpeedBase, carName); }
+std::string smokeKit(std::string_view carName) { return join(SmokeKitBase, carName); }
+std::string penumaticKit(std::string_view carName) { return join(PenumaticKitBase, carName); }
+std::string partLevel(content::AftermarketPart part, std::string_view carName) {
+  return join(content::aftermarketName(part), carName);
+}
+std::string vehicleKey(std::string_view vehicleName, std::string_view suffix) { return join(vehicleName, suffix); }
+
+// [SECTION] the list
+
+std::span<const KeyInfo> all() {
+  static const std::vector<KeyInfo> list = buildList();
+  return list;
+}
+
+const KeyInfo* find(Store store, std::string_view key) {
+  for (const KeyInfo& k : all()) {
+    if (k.store != store) continue;
+    if (k.type == Type::Colour) {
+      for (std::string_view channel : kColourChannels)
+        if (key.ends_with(channel) && matches(k, key.substr(0, key.size() - channel.size()))) return &k;
+    } else if (matches(k, key)) {
+      return &k;
+    }
+  }
+  return nullptr;
+}
+
+std::string_view storeName(Store store) { return store == Store::Prefs ? "Prefs" : "SecurePrefs"; }
+
+// [SECTION] checking the stores
+
+void checkStores(store::KeyValueStore& prefs, store::KeyValueStore& secure) {
+  auto watchFor = [](Store which) {
+    return [which](std::string_view key, store::KeyValueStore::KeyUse) {
+      if (!find(which, key)) refuse(which, key);
+    };
+  };
+  prefs.watchKeys(watchFor(Store::Prefs));
+  secure.watchKeys(watchFor(Store::Secure));
+}
+
+std::vector<std::string> unlistedSeen() {
+  std::lock_guard lock(seenMutex);
+  return {seen.begin(), seen.end()};
+}
+
+void clearUnlistedSeen() {
+  std::lock_guard lock(seenMutex);
+  seen.clear();
+}
+
+}  // namespace kb::keys

@@ -1,0 +1,123 @@
+#pragma once
+// Every key the game keeps in its two stores, in one list: its text or pattern, store, type, the
+// module that owns it and what it means. Code never spells a key itself: it takes a fixed key from
+// the constants below or composes one with the helpers, and the list (all()) is built from the
+// same constants, so a key in use and its entry cannot drift apart. Saved games rely on these
+// texts: a key text never changes once a build has shipped with it.
+//
+// Shapes of keys (the pieces are joined with nothing between them):
+//   fixed        the literal alone                              "CarN"
+//   per user     literal + the stored "UserName"                "FirstStart0" + ""
+//   per car      literal + the car's catalogue name             "Engine" + "Nasim"; ownership is the name alone
+//   per vehicle  the vehicle object's name + literal            "Car1(Clone)" + "_FuelTank"
+// The game never writes "UserName", so it reads empty and a per-user key equals its literal; it
+// is still read each time a key is composed, never cached.
+//
+// checkStores() installs the list as a watch on the stores (tests and scenario runs): a key the
+// list does not hold is reported loudly and refused.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Cars.h"
+
+namespace kb::store {
+class KeyValueStore;
+}
+
+namespace kb::keys {
+
+enum class Store { Prefs, Secure };
+enum class Type { Int, Float, String, Colour };  // a colour is four floats: KEY + "_r", "_g", "_b", "_a"
+enum class Shape { Fixed, PerUser, PerCar, PerVehicle };
+
+struct KeyInfo {
+  std::string_view text;  // the literal piece: the whole key, the base before the user or car, or the suffix after the vehicle
+  Shape shape;
+  Store store;
+  Type type;
+  std::string_view owner;    // the module that writes it
+  std::string_view meaning;
+};
+
+// [SECTION] fixed keys
+inline constexpr std::string_view Coins = "RZC";                 // SecurePrefs int
+inline constexpr std::string_view Gems = "RZG";                  // SecurePrefs int
+inline constexpr std::string_view CoinsText = "RZMS";            // SecurePrefs string
+inline constexpr std::string_view GemsText = "RZGS";             // SecurePrefs string
+inline constexpr std::string_view UserName = "UserName";         // SecurePrefs string, the per-user suffix
+inline constexpr std::string_view ProfileName = "User_Name";     // SecurePrefs string
+inline constexpr std::string_view ProfileNamed = "us";           // SecurePrefs int 0/1
+inline constexpr std::string_view ProfilePicture = "ProfilePic"; // SecurePrefs int
+inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
+inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
+inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
+
+// [SECTION] literals of composed keys
+inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
+inline constexpr std::string_view EngineBase = "Engine";           // + car
+inline constexpr std::string_view BrakeBase = "Brake";
+inline constexpr std::string_view SpeedBase = "Speed";
+inline constexpr std::string_view SmokeKitBase = "Smoke";
+inline constexpr std::string_view PenumaticKitBase = "Penu";
+// The aftermarket part levels take their literals from content::kAftermarketParts.
+
+// Suffixes of the vehicle set-up, after the vehicle object's name (all in Prefs).
+namespace setup {
+inline constexpr std::string_view FuelTank = "_FuelTank";
+inline constexpr std::string_view Turbo = "Turbo";
+inline constexpr std::string_view Nos = "NOS";
+inline constexpr std::string_view ExhaustFlame = "ExhaustFlame";
+inline constexpr std::string_view RevLimiter = "RevLimiter";
+inline constexpr std::string_view CounterSteering = "_CounterSteering";
+inline constexpr std::string_view FrontCamber = "_FrontCamber";
+inline constexpr std::string_view RearCamber = "_RearCamber";
+inline constexpr std::string_view FrontSuspensionsDistance = "_FrontSuspensionsDistance";
+inline constexpr std::string_view RearSuspensionsDistance = "_RearSuspensionsDistance";
+inline constexpr std::string_view FrontSuspensionsSpring = "_FrontSuspensionsSpring";
+inline constexpr std::string_view RearSuspensionsSpring = "_RearSuspensionsSpring";
+inline constexpr std::string_view FrontSuspensionsDamper = "_FrontSuspensionsDamper";
+inline constexpr std::string_view RearSuspensionsDamper = "_RearSuspensionsDamper";
+inline constexpr std::string_view MaximumSpeed = "_MaximumSpeed";
+inline constexpr std::string_view MaximumBrake = "_MaximumBrake";
+inline constexpr std::string_view MaximumTorque = "_MaximumTorque";
+inline constexpr std::string_view MaxEngineRpm = "_MaxEngineRpm";
+inline constexpr std::string_view GearShiftingThreshold = "_GearShiftingThreshold";
+inline constexpr std::string_view ClutchingThreshold = "_ClutchingThreshold";
+inline constexpr std::string_view EngineInertia = "_EngineInteria";
+inline constexpr std::string_view WheelsSmokeColor = "_WheelsSmokeColor";  // colour
+inline constexpr std::string_view HeadlightsColor = "_HeadlightsColor";    // colour
+inline constexpr std::string_view DaylightsColor = "_DaylightsColor";      // colour
+}  // namespace setup
+
+// The four channel keys of a colour key, in the order r, g, b, a.
+inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
+
+// [SECTION] composing keys
+std::string firstStart();                                  // "FirstStart0" + user
+std::string carOwned(std::string_view carName);            // 1 when the player owns the car
+std::string engineLevel(std::string_view carName);
+std::string brakeLevel(std::string_view carName);
+std::string speedLevel(std::string_view carName);
+std::string smokeKit(std::string_view carName);            // 1 when the smoke kit is installed
+std::string penumaticKit(std::string_view carName);        // 1 when the pneumatics kit is installed
+std::string partLevel(content::AftermarketPart part, std::string_view carName);
+std::string vehicleKey(std::string_view vehicleName, std::string_view suffix);  // suffix from keys::setup
+
+// [SECTION] the list
+std::span<const KeyInfo> all();
+// The entry a key of that store belongs to (a colour's channel key belongs to its colour);
+// nullptr for a key the game does not keep. Per-car keys must name a car of the built-in table;
+// per-user keys must end in the "UserName" stored now (read through SecurePrefs).
+const KeyInfo* find(Store store, std::string_view key);
+std::string_view storeName(Store store);  // "Prefs", "SecurePrefs"
+
+// [SECTION] checking the stores
+// Watches both stores: a get or set of a key the list does not hold is logged (once per key),
+// remembered, and refused with std::logic_error naming the key.
+void checkStores(store::KeyValueStore& prefs, store::KeyValueStore& secure);
+std::vector<std::string> unlistedSeen();  // "SecurePrefs: KEY" for each refused key since the last clear
+void clearUnlistedSeen();
+
+}  // namespace kb::keys
