@@ -40,8 +40,7 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 // the picture finished) and times the fixed steps.
 class ClientSystem : public EngineSystem {
  public:
-  ClientSystem(client::Window& w, const client::Fonts& fonts, client::SdlInput& in)
-      : window(w), fonts(fonts), input(in), ui(fonts) {}
+  ClientSystem(client::Window& w, const client::Fonts& f, client::SdlInput& in) : window(w), fonts(f), input(in), ui(f) {}
 
   void fixedStep(Engine&, float) override { lastFixedStep = Clock::now(); }
 
@@ -101,6 +100,29 @@ class ClientSystem : public EngineSystem {
   Clock::time_point lastFixedStep{};
 };
 
+bool named(const char* variable) {
+  const char* v = SDL_getenv(variable);
+  return v && *v;
+}
+
+// With neither an X nor a Wayland display named, SDL would probe Wayland (which complains about
+// XDG_RUNTIME_DIR) and then settle on its off-screen driver: the game would run unseen until
+// killed. Only the console's KMS can still show a window then. A driver named in
+// SDL_VIDEODRIVER is the player's own choice and is left alone.
+bool displayNamed() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
+void keepToDriversThatShow() {
+  if (!named("SDL_VIDEODRIVER") && !displayNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+}
+bool driverShows() {
+  if (named("SDL_VIDEODRIVER")) return true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver != "offscreen" && driver != "dummy";
+}
+std::string noDisplayReason() {
+  if (!displayNamed() && !named("SDL_VIDEODRIVER")) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return SDL_GetError();
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
@@ -124,11 +146,13 @@ int runClient(const ParsedArgs& args) {
   Engine& engine = game->engine();
   int status = 0;
   {
+    keepToDriversThatShow();
     SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     client::Window window;
-    if (!sdl.ok || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
-                                config.vsync && !args.screenshotFile, &error)) {
-      std::cerr << "khiaban: " << (sdl.ok ? error : std::string("no display (") + SDL_GetError() + ")")
+    const bool shows = sdl.ok && driverShows();
+    if (!shows || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
+                               config.vsync && !args.screenshotFile, &error)) {
+      std::cerr << "khiaban: " << (shows ? error : "no display (" + noDisplayReason() + ")")
                 << "; run with --headless, or under xvfb-run on a machine without a screen\n";
       game->shutdown();
       return 1;
