@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/runner/Runner.h"
-#include "app/runner/RunnerText.h"
+#include "app/runner/Grammar.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Collider.h"
 #include "platform/ui/Widgets.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/runner/Runner.h"
-#include "app/runner/RunnerText.h"
+#include "app/runner/Grammar.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace kb {

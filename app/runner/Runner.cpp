@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/runner/RunnerText.h"
+#include "app/runner/Grammar.h"
 #include "platform/runtime/Collider.h"
 
 namespace kb {

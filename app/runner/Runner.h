@@ -56,7 +56,7 @@ class Runner {
   };
   static std::span<const Command> commands();
 
-  struct Ref;  // what a reference word names (RunnerText.h)
+  struct Ref;  // what a reference word names (Grammar.h)
 
  private:
   static Failure scriptError(int line, const std::string& message);
