@@ -35,8 +35,8 @@ struct ParsedArgs {
   int startScene = 0;                   // --scene N: start in scene N instead of the start scene (QA)
   std::string error;                    // non-empty: the command line is wrong
 };
-ParsedArgs parseArgs(int argc, char** argv);
-std::string usage();
+ParsedArgs parseArgs(int argc, char** argv);  // CommandLine.cpp, with usage()
+std::string usage();  // the --help text: one line per option
 
 class Game {
  public:

@@ -18,12 +18,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!args.error.empty()) {
-    std::cerr << "khiaban: " << args.error << "\n" << kb::usage();
+    std::cerr << "khiaban: " << args.error << "\n(khiaban --help lists the options)\n";
     return 2;
   }
 #ifdef KB_HAVE_CLIENT
   if (!args.headless && !args.script) return kb::runClient(args);
 #else
+  if (args.screenshotFile) {
+    std::cerr << "khiaban: this build has no desktop client, so no window for --screenshot to save\n";
+    return 2;
+  }
   if (!args.headless && !args.script)
     std::cerr << "khiaban: this build has no desktop client; running the game headless\n";
 #endif

@@ -3,6 +3,7 @@
 #   --sanitize      build with address and undefined-behaviour sanitizers (own build folder)
 #   -L REGEX        run only the tests whose label matches (e.g. -L 'engine|store')
 #   other arguments go to ctest
+# KB_JOBS=N limits the build and test jobs (default: every processor).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=OFF
@@ -16,9 +17,11 @@ while [ $# -gt 0 ]; do
 done
 bash "$root/tools/install-deps.sh"
 if [ "$sanitize" = ON ]; then build="$root/build-sanitize"; else build="$root/build"; fi
-jobs=$(nproc 2>/dev/null || echo 2)
-extra=()
-# the sanitizer build leaves out the window client and the benchmarks
+jobs=${KB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The shared build folder has everything, configured as tools/run.sh configures it (so neither
+# leaves the other's benchmarks stale); the sanitizer build leaves out the window client and the
+# benchmarks.
+extra=(-DKB_BUILD_BENCH=ON)
 [ "$sanitize" = ON ] && extra=(-DKB_BUILD_CLIENT=OFF -DKB_BUILD_BENCH=OFF)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=$sanitize "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -40,8 +40,7 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 // the picture finished) and times the fixed steps.
 class ClientSystem : public EngineSystem {
  public:
-  ClientSystem(client::Window& w, const client::Fonts& fonts, client::SdlInput& in)
-      : window(w), fonts(fonts), input(in), ui(fonts) {}
+  ClientSystem(client::Window& w, const client::Fonts& f, client::SdlInput& in) : window(w), fonts(f), input(in), ui(f) {}
 
   void fixedStep(Engine&, float) override { lastFixedStep = Clock::now(); }
 
@@ -101,6 +100,78 @@ class ClientSystem : public EngineSystem {
   Clock::time_point lastFixedStep{};
 };
 
+bool named(const char* variable) {
+  const char* v = SDL_getenv(variable);
+  return v && *v;
+}
+
+// With neither an X nor a Wayland display named, SDL would probe Wayland (which complains about
+// XDG_RUNTIME_DIR) and then settle on its off-screen driver: the game would run unseen until
+// killed. Only the console's KMS can still show a window then. A driver named in
+// SDL_VIDEODRIVER is the player's own choice and is left alone.
+bool displayNamed() { return named("DISPLAY") || named("WAYLAND_DISPLAY"); }
+void keepToDriversThatShow() {
+  if (!named("SDL_VIDEODRIVER") && !displayNamed()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");
+}
+bool driverShows() {
+  if (named("SDL_VIDEODRIVER")) return true;
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver != "offscreen" && driver != "dummy";
+}
+std::string noDisplayReason() {
+  if (!displayNamed() && !named("SDL_VIDEODRIVER")) return "DISPLAY and WAYLAND_DISPLAY are not set";
+  return SDL_GetError();
+}
+
+void startImGui(client::Window& window, client::Fonts& fonts) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the overlay is worth a file in the player's folder
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGui::StyleColorsDark();
+  std::string error;
+  if (!fonts.load(&error)) log::line("client: " + error);
+  ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+void stopImGui() {
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+}
+
+// Hands the window's events to ImGui and the input; false once the player closes the game.
+// A minimised window or a phone sending the game to the background pauses it.
+bool pollEvents(Engine& engine, client::SdlInput& sdlInput) {
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    sdlInput.handle(e);
+    if (e.type == SDL_QUIT) running = false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.setPaused(true);
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.setPaused(false);
+  }
+  return running;
+}
+
+bool saveScreenshot(const std::string& file, client::Window& window, Engine& engine) {
+  const gl::RgbImage picture = gl::captureFramebuffer(window.drawableWidth(), window.drawableHeight());
+  std::string error;
+  if (!gl::savePng(file, picture, &error)) {
+    std::cerr << "khiaban: " << error << "\n";
+    return false;
+  }
+  std::cout << "screenshot " << file << " (" << picture.width << "x" << picture.height << ") after "
+            << engine.time().unscaledTime << " s, scene " << engine.activeSceneIndex() << "\n";
+  return true;
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
@@ -124,27 +195,21 @@ int runClient(const ParsedArgs& args) {
   Engine& engine = game->engine();
   int status = 0;
   {
+    keepToDriversThatShow();
     SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     client::Window window;
-    if (!sdl.ok || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
-                                config.vsync && !args.screenshotFile, &error)) {
-      std::cerr << "khiaban: " << (sdl.ok ? error : std::string("no display (") + SDL_GetError() + ")")
+    const bool shows = sdl.ok && driverShows();
+    if (!shows || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
+                               config.vsync && !args.screenshotFile, &error)) {
+      std::cerr << "khiaban: " << (shows ? error : "no display (" + noDisplayReason() + ")")
                 << "; run with --headless, or under xvfb-run on a machine without a screen\n";
       game->shutdown();
       return 1;
     }
     SDL_StopTextInput();  // typed text flows only while a field is being edited
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;  // nothing of the overlay is worth a file in the player's folder
-    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-    ImGui::StyleColorsDark();
     client::Fonts fonts;
-    if (!fonts.load(&error)) log::line("client: " + error);
-    ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    startImGui(window, fonts);
 
     client::SdlInput sdlInput(input::current());
     auto system = std::make_unique<ClientSystem>(window, fonts, sdlInput);
@@ -168,18 +233,7 @@ int runClient(const ParsedArgs& args) {
     while (running) {
       const Clock::time_point frameStart = Clock::now();
       sdlInput.beginFrame();
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        sdlInput.handle(e);
-        if (e.type == SDL_QUIT) running = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setPaused(true);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setPaused(false);
-        if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.setPaused(true);
-        if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.setPaused(false);
-      }
-      if (!running) break;
+      if (!pollEvents(engine, sdlInput)) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
                         std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
       const input::Input& in = input::current();
@@ -203,14 +257,7 @@ int runClient(const ParsedArgs& args) {
       }
 
       if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= *args.screenshotSeconds) {
-        const gl::RgbImage picture = gl::captureFramebuffer(window.drawableWidth(), window.drawableHeight());
-        if (gl::savePng(*args.screenshotFile, picture, &error)) {
-          std::cout << "screenshot " << *args.screenshotFile << " (" << picture.width << "x" << picture.height << ") after "
-                    << engine.time().unscaledTime << " s, scene " << engine.activeSceneIndex() << "\n";
-        } else {
-          std::cerr << "khiaban: " << error << "\n";
-          status = 1;
-        }
+        if (!saveScreenshot(*args.screenshotFile, window, engine)) status = 1;
         running = false;
       }
       window.swap();
@@ -234,9 +281,7 @@ int runClient(const ParsedArgs& args) {
     sound.close();
     soundSystem.deviceDriven = false;
     system->renderer.shutdown();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    stopImGui();
     system.reset();
     window.close();
   }

@@ -202,72 +202,88 @@ void GlRenderer::useMaterial(const Material& m, const FrameScene& scene) {
 
 void GlRenderer::draw(const FrameScene& scene, int width, int height) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  stats_ = {};
-  res_.beginFrame();
   GLint targetFbo = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
   const render::RenderSettings defaults;
-  const render::RenderSettings& rs = scene.settings ? *scene.settings : defaults;
-  const render::CameraView& cam = scene.camera;
-  const glm::mat4 proj = cam.camera.projection(static_cast<float>(width) / static_cast<float>(height));
-  const glm::mat4 viewProj = proj * cam.view;
-  frontCw_ = isMirrored(cam.view);
-  plan_.build(scene, viewProj, shadows ? std::clamp(shadowMapSize, 256, 8192) : 0);
-  const render::LightItem* sun = plan_.sun;
-  const glm::vec3 sunDir = sun ? glm::normalize(sun->direction) : glm::vec3(0, -1, 0);
-  const glm::vec3 sunColor = sun ? glm::vec3(sun->light->color) * sun->light->intensity : glm::vec3(0.0f);
-  const auto& lamps = plan_.lamps;
-  const bool doShadows = plan_.shadows;
+  const FrameView view = planFrame(scene, scene.settings ? *scene.settings : defaults, width, height);
+  uploadInstances();
+  if (plan_.shadows) drawShadowMap();
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+  glViewport(0, 0, width, height);
+  clearAndSky(view);
+  drawOpaque(view);
+  drawProjectors(view);
+  drawTransparent(view);
+  drawParticles(scene, view.viewProj, view.sunDir, view.sunColor);
+  finishFrame();
+}
 
-  // One instance buffer for the whole frame; each batch reads its own stretch of it.
+GlRenderer::FrameView GlRenderer::planFrame(const FrameScene& scene, const render::RenderSettings& rs, int width, int height) {
+  stats_ = {};
+  res_.beginFrame();
+  FrameView v{scene, rs};
+  const render::CameraView& cam = scene.camera;
+  v.viewProj = cam.camera.projection(static_cast<float>(width) / static_cast<float>(height)) * cam.view;
+  frontCw_ = isMirrored(cam.view);
+  plan_.build(scene, v.viewProj, shadows ? std::clamp(shadowMapSize, 256, 8192) : 0);
+  if (const render::LightItem* sun = plan_.sun) {
+    v.sunDir = glm::normalize(sun->direction);
+    v.sunColor = glm::vec3(sun->light->color) * sun->light->intensity;
+  }
+  return v;
+}
+
+// One instance buffer for the whole frame; each batch reads its own stretch of it.
+void GlRenderer::uploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const auto instanceBytes = static_cast<GLsizeiptr>(plan_.instances.size() * sizeof(glm::mat4));
   glBufferData(GL_ARRAY_BUFFER, instanceBytes, nullptr, GL_STREAM_DRAW);  // orphan last frame's copy
   if (instanceBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, instanceBytes, plan_.instances.data());
   stats_.streamBytes += static_cast<size_t>(instanceBytes);
+}
 
-  // [SECTION] the sun's shadow map
-  const glm::mat4& shadowMatrix = plan_.shadowMatrix;
-  if (doShadows) {
-    ensureShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);  // thin parts (signs, panels) cast from either side
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadow_.id());
-    uniformMat(shadow_.uniform("uLightViewProj"), shadowMatrix);
-    const int before = stats_.drawCalls;
-    for (const auto& b : plan_.shadowCasters) drawBatch(b);
-    stats_.shadowDrawCalls = stats_.drawCalls - before;
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
-  // [SECTION] the picture: clear and sky
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
-  glViewport(0, 0, width, height);
-  const glm::vec4 clear = cam.camera.clearColor;
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+// [SECTION] the sun's shadow map
+void GlRenderer::drawShadowMap() {
+  ensureShadowMap();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (cam.camera.clear == render::ClearMode::Sky && rs.skybox) drawSky(scene, viewProj, sunDir, sun ? sunColor : glm::vec3(0.0f));
-
-  // [SECTION] opaque
+  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);  // thin parts (signs, panels) cast from either side
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(shadow_.id());
+  uniformMat(shadow_.uniform("uLightViewProj"), plan_.shadowMatrix);
+  const int before = stats_.drawCalls;
+  for (const auto& b : plan_.shadowCasters) drawBatch(b);
+  stats_.shadowDrawCalls = stats_.drawCalls - before;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// [SECTION] the picture: clear and sky
+void GlRenderer::clearAndSky(const FrameView& v) {
+  const render::Camera& camera = v.scene.camera.camera;
+  const glm::vec4 clear = camera.clearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera.clear == render::ClearMode::Sky && v.rs.skybox) drawSky(v.scene, v.viewProj, v.sunDir, v.sunColor);
+}
+
+// [SECTION] opaque
+// What the lit program needs once a frame: camera, sun and its shadow map, lamps, ambient, fog.
+void GlRenderer::setLitFrameUniforms(const FrameView& v) {
+  const render::RenderSettings& rs = v.rs;
   glUseProgram(lit_.id());
-  uniformMat(lit_.uniform("uViewProj"), viewProj);
-  uniformMat(lit_.uniform("uShadowMatrix"), shadowMatrix);
-  uniform3(lit_.uniform("uCameraPos"), cam.position);
-  uniform3(lit_.uniform("uSunDir"), sunDir);
-  uniform3(lit_.uniform("uSunColor"), sunColor);
-  glUniform1i(lit_.uniform("uShadowOn"), doShadows ? 1 : 0);
+  uniformMat(lit_.uniform("uViewProj"), v.viewProj);
+  uniformMat(lit_.uniform("uShadowMatrix"), plan_.shadowMatrix);
+  uniform3(lit_.uniform("uCameraPos"), v.scene.camera.position);
+  uniform3(lit_.uniform("uSunDir"), v.sunDir);
+  uniform3(lit_.uniform("uSunColor"), v.sunColor);
+  glUniform1i(lit_.uniform("uShadowOn"), plan_.shadows ? 1 : 0);
   glUniform1f(lit_.uniform("uShadowStrength"), std::clamp(rs.shadowStrength, 0.0f, 1.0f));
   // depth bias in world units (3 cm, and up to 10 cm more on surfaces the sun grazes), as a share of the depth range
   glUniform2f(lit_.uniform("uShadowBias"), 0.03f / plan_.shadowDepthRange, 0.10f / plan_.shadowDepthRange);
@@ -275,6 +291,16 @@ void GlRenderer::draw(const FrameScene& scene, int width, int height) {
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glActiveTexture(GL_TEXTURE0);
+  setLampUniforms();
+  uniform3(lit_.uniform("uAmbSky"), glm::vec3(rs.ambientSky) * rs.ambientIntensity);
+  uniform3(lit_.uniform("uAmbEquator"), glm::vec3(rs.ambientEquator) * rs.ambientIntensity);
+  uniform3(lit_.uniform("uAmbGround"), glm::vec3(rs.ambientGround) * rs.ambientIntensity);
+  uniform3(lit_.uniform("uFogColor"), glm::vec3(rs.fogColor));
+  glUniform1f(lit_.uniform("uFogDensity"), rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f);
+}
+
+void GlRenderer::setLampUniforms() {
+  const auto& lamps = plan_.lamps;
   std::array<glm::vec4, render::DrawPlan::kMaxLamps> posRange{}, colors{}, spots{};
   for (size_t i = 0; i < lamps.size(); ++i) {
     const render::Light& l = *lamps[i]->light;
@@ -288,72 +314,76 @@ void GlRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform4fv(lit_.uniform("uLightPosRange[0]"), kMaxLights, glm::value_ptr(posRange[0]));
   glUniform4fv(lit_.uniform("uLightColor[0]"), kMaxLights, glm::value_ptr(colors[0]));
   glUniform4fv(lit_.uniform("uLightSpot[0]"), kMaxLights, glm::value_ptr(spots[0]));
-  uniform3(lit_.uniform("uAmbSky"), glm::vec3(rs.ambientSky) * rs.ambientIntensity);
-  uniform3(lit_.uniform("uAmbEquator"), glm::vec3(rs.ambientEquator) * rs.ambientIntensity);
-  uniform3(lit_.uniform("uAmbGround"), glm::vec3(rs.ambientGround) * rs.ambientIntensity);
-  uniform3(lit_.uniform("uFogColor"), glm::vec3(rs.fogColor));
-  glUniform1f(lit_.uniform("uFogDensity"), rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f);
+}
+
+void GlRenderer::drawOpaque(const FrameView& v) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  setLitFrameUniforms(v);
   const Material* bound = nullptr;
   for (const auto& b : plan_.opaque) {
-    if (b.material != bound) useMaterial(*b.material, scene);
+    if (b.material != bound) useMaterial(*b.material, v.scene);
     bound = b.material;
     setFrontFace(b.mirrored, b.material->doubleSided);
     drawBatch(b);
     stats_.instances += static_cast<int>(b.count);
   }
+}
 
-  // [SECTION] projectors: their pictures added onto the surfaces in their boxes
-  if (!plan_.projectors.empty()) {
-    glUseProgram(projector_.id());
-    uniformMat(projector_.uniform("uViewProj"), viewProj);
-    uniform3(projector_.uniform("uCameraPos"), cam.position);
-    glUniform1f(projector_.uniform("uFogDensity"), rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    for (const auto& d : plan_.projectors) {
-      const render::Projector& pr = *d.item->projector;
-      const Material& m = *pr.material;
-      uniformMat(projector_.uniform("uWorldToProjector"), glm::inverse(d.pose));
-      uniform3(projector_.uniform("uProjectorDir"), glm::vec3(d.pose[2]));
-      glUniform2f(projector_.uniform("uSize"), std::max(pr.size.x, 1e-3f), std::max(pr.size.y, 1e-3f));
-      glUniform2f(projector_.uniform("uClip"), pr.nearClip, pr.farClip);
-      uniform3(projector_.uniform("uTint"), glm::vec3(m.mainColor()) * m.mainColor().a * pr.intensity);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, res_.texture(m.texture("_ShadowTex"), softSpot_));
-      for (const auto& b : d.receivers) {
-        setFrontFace(b.mirrored, false);
-        drawBatch(b);
-      }
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthFunc(GL_LESS);
-  }
-
-  // [SECTION] transparent, back to front
-  if (!plan_.transparent.empty()) {
-    glUseProgram(lit_.id());
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    bound = nullptr;
-    for (const auto& t : plan_.transparent) {
-      const Material& m = *t.material;
-      if (&m != bound) useMaterial(m, scene);
-      bound = &m;
-      if (m.blend == render::BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      setFrontFace(t.mirrored, m.doubleSided);
-      drawBatch(t);
-      stats_.instances += 1;
+// [SECTION] projectors: their pictures added onto the surfaces in their boxes
+void GlRenderer::drawProjectors(const FrameView& v) {
+  if (plan_.projectors.empty()) return;
+  glUseProgram(projector_.id());
+  uniformMat(projector_.uniform("uViewProj"), v.viewProj);
+  uniform3(projector_.uniform("uCameraPos"), v.scene.camera.position);
+  glUniform1f(projector_.uniform("uFogDensity"), v.rs.fog ? std::max(v.rs.fogDensity, 0.0f) : 0.0f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  for (const auto& d : plan_.projectors) {
+    const render::Projector& pr = *d.item->projector;
+    const Material& m = *pr.material;
+    uniformMat(projector_.uniform("uWorldToProjector"), glm::inverse(d.pose));
+    uniform3(projector_.uniform("uProjectorDir"), glm::vec3(d.pose[2]));
+    glUniform2f(projector_.uniform("uSize"), std::max(pr.size.x, 1e-3f), std::max(pr.size.y, 1e-3f));
+    glUniform2f(projector_.uniform("uClip"), pr.nearClip, pr.farClip);
+    uniform3(projector_.uniform("uTint"), glm::vec3(m.mainColor()) * m.mainColor().a * pr.intensity);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, res_.texture(m.texture("_ShadowTex"), softSpot_));
+    for (const auto& b : d.receivers) {
+      setFrontFace(b.mirrored, false);
+      drawBatch(b);
     }
   }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_LESS);
+}
 
-  drawParticles(scene, viewProj, sunDir, sunColor);
+// [SECTION] transparent, back to front
+void GlRenderer::drawTransparent(const FrameView& v) {
+  if (plan_.transparent.empty()) return;
+  glUseProgram(lit_.id());
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  const Material* bound = nullptr;
+  for (const auto& t : plan_.transparent) {
+    const Material& m = *t.material;
+    if (&m != bound) useMaterial(m, v.scene);
+    bound = &m;
+    if (m.blend == render::BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    setFrontFace(t.mirrored, m.doubleSided);
+    drawBatch(t);
+    stats_.instances += 1;
+  }
+}
 
-  // leave the state the way an overlay (the UI) expects to find it
+// leave the state the way an overlay (the UI) expects to find it
+void GlRenderer::finishFrame() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

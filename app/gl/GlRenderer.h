@@ -47,6 +47,26 @@ class GlRenderer {
   uint64_t keepUnusedFrames = 600;  // GPU copies unused this long are freed
 
  private:
+  // What every pass of a frame reads: the scene, its settings, the camera's matrix and the sun.
+  struct FrameView {
+    const render::FrameScene& scene;
+    const render::RenderSettings& rs;
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 sunDir{0.0f, -1.0f, 0.0f};
+    glm::vec3 sunColor{0.0f};  // black without a sun
+  };
+  // the passes of draw(), in order
+  FrameView planFrame(const render::FrameScene& scene, const render::RenderSettings& rs, int width, int height);
+  void uploadInstances();
+  void drawShadowMap();
+  void clearAndSky(const FrameView& v);
+  void drawOpaque(const FrameView& v);
+  void setLitFrameUniforms(const FrameView& v);
+  void setLampUniforms();
+  void drawProjectors(const FrameView& v);
+  void drawTransparent(const FrameView& v);
+  void finishFrame();
+
   void ensureShadowMap();
   void drawBatch(const render::PlannedBatch& b);
   void useMaterial(const render::Material& m, const render::FrameScene& scene);

@@ -1,11 +1,13 @@
 #pragma once
 // The automation runner: runs a script of commands against the game, headless. It is the QA
 // interface of the game; the grammar is documented in docs/automation.md.
+#include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
-#include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,17 +39,70 @@ class Runner {
   int run(const std::string& scriptText);
   int runFile(const std::string& path);  // "-" reads standard input
 
- private:
-  struct Ref;
+  using Words = std::vector<std::string>;  // a script line split into words; [0] is the command
   struct Failure {
-    int status;
-    std::string message;
+    int status;           // 1 a failed expect, 2 a script error
+    std::string message;  // the line the runner prints
   };
-  std::optional<Failure> execute(const std::vector<std::string>& words, int line);
+  using Handler = std::optional<Failure> (Runner::*)(const Words& words, int line);
+  // One row per script command. A new command is a row here (Runner.cpp's table) and a handler
+  // (Commands.cpp), and a row in docs/automation.md's command list, which a test holds to this.
+  struct Command {
+    const char* name;
+    const char* usage;     // shown as "usage: ..." when the word count is wrong
+    std::size_t minArgs;   // words after the command
+    std::size_t maxArgs;
+    Handler handler;
+  };
+  static std::span<const Command> commands();
+
+  struct Ref;  // what a reference word names (Grammar.h)
+
+ private:
+  static Failure scriptError(int line, const std::string& message);
+  const Registry& registry() const;  // the registry of component types, operations and static sets
+
+  std::optional<Failure> execute(const Words& words, int line);
+
+  // [SECTION] references (References.cpp)
   std::optional<Failure> resolve(const std::string& text, Ref& out, int line);
+  std::optional<Failure> resolveStore(const std::string& text, Ref& out, int line);
+  std::optional<Failure> resolveHead(const std::string& head, Ref& out, int line);
+  std::optional<Failure> resolveObjectPath(Scene& scene, const std::string& path, Ref& out, int line);
+  std::optional<Failure> stepIndex(const std::string& text, std::size_t& pos, Ref& r, int line);
+  std::optional<Failure> stepName(const std::string& text, std::size_t& pos, Ref& r, int line);
+  std::optional<Failure> stepOnComponent(const std::string& name, Ref& r, int line);
+  std::optional<Failure> stepOnObject(const std::string& name, Ref& r, int line);
   std::optional<Failure> parseArg(const std::string& word, Value& out, int line);
+  std::optional<Failure> parseArgs(const Words& words, std::size_t first, std::vector<Value>& out, int line);
   std::optional<Failure> readRef(const Ref& r, Value& out, int line);
   std::optional<Failure> writeRef(const Ref& r, const std::string& word, int line);
+  std::optional<Failure> resolveObject(const std::string& text, GameObject*& out, int line);
+
+  // [SECTION] commands (Commands.cpp), one handler per row of the table
+  std::optional<Failure> cmdScene(const Words& w, int line);
+  std::optional<Failure> cmdRun(const Words& w, int line);
+  std::optional<Failure> cmdFrames(const Words& w, int line);
+  std::optional<Failure> cmdCall(const Words& w, int line);
+  std::optional<Failure> cmdPress(const Words& w, int line);
+  std::optional<Failure> cmdSlider(const Words& w, int line);
+  std::optional<Failure> cmdToggle(const Words& w, int line);
+  std::optional<Failure> cmdType(const Words& w, int line);
+  std::optional<Failure> cmdSelect(const Words& w, int line);
+  std::optional<Failure> cmdEnter(const Words& w, int line);
+  std::optional<Failure> cmdStay(const Words& w, int line);
+  std::optional<Failure> cmdExit(const Words& w, int line);
+  std::optional<Failure> cmdDrive(const Words& w, int line);
+  std::optional<Failure> cmdSet(const Words& w, int line);
+  std::optional<Failure> cmdPrint(const Words& w, int line);
+  std::optional<Failure> cmdExpect(const Words& w, int line);
+  std::optional<Failure> cmdExpectLog(const Words& w, int line);
+  std::optional<Failure> cmdUi(const Words& w, int line);
+  std::optional<Failure> cmdQuit(const Words& w, int line);
+
+  std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
+  std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object
+  std::optional<Failure> trigger(const Words& w, TriggerPhase phase, int line);
   void advanceFrames(long n);
   Collider* colliderFor(const std::string& tag);
 

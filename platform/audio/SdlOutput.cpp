@@ -4,11 +4,44 @@
 
 #include <string>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 #include "platform/audio/Mixer.h"
 #include "platform/log/Log.h"
 
 namespace kb::audio {
 namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// ALSA prints errors of its own while SDL probes for a device: nine lines on a machine without a
+// sound card, before our one "no audio device" line that says all a player needs. The library is
+// reached by name, as SDL reaches it, so the build needs no ALSA headers; without it this is a no-op.
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (lib_) setHandler_ = reinterpret_cast<SetHandler>(dlsym(lib_, "snd_lib_error_set_handler"));
+    if (setHandler_) setHandler_(&silent);
+  }
+  ~QuietAlsa() {
+    if (setHandler_) setHandler_(nullptr);  // ALSA's own printing again, for errors while playing
+    if (lib_) dlclose(lib_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+  using SetHandler = int (*)(Handler);
+  static void silent(const char*, int, const char*, int, const char*, ...) {}
+  void* lib_ = nullptr;
+  SetHandler setHandler_ = nullptr;
+};
+#else
+struct QuietAlsa {};
+#endif
 
 void pull(void* userdata, Uint8* stream, int len) {
   auto* mixer = static_cast<Mixer*>(userdata);
@@ -22,6 +55,7 @@ SdlOutput::~SdlOutput() { close(); }
 
 bool SdlOutput::open(Mixer& mixer) {
   close();
+  const QuietAlsa quiet;  // while probing
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::line(std::string("sound: no audio device (") + SDL_GetError() + "), playing silent");
     return false;

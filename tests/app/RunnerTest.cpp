@@ -1,8 +1,11 @@
 // The automation runner's grammar: words, references, commands, output and exit status.
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/runner/Runner.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/Collider.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
@@ -70,6 +73,9 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
       {"expect scene === 1", "script line 1: unknown comparison '==='"},
       {"print \"open", "script line 1: unterminated quoted word"},
       {"drive 1 0 0", "script line 1: there is no player vehicle to drive"},
+      {"toggle /Canvas/Header", "script line 1: usage: toggle REF on|off"},
+      {"print @TCoin.Money",
+       "script line 1: '@TCoin.Money': '@' only starts an argument (ARG, VALUE); a REF goes without it: 'TCoin.Money'"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.script), 2) << c.script;
@@ -104,11 +110,49 @@ TEST_F(RunnerTest, CallsOperationsWithArgumentsAndReferences) {
       << out.str();
 }
 
+// Writes down every trigger event its object hears, with the tag of the other collider.
+struct TriggerJournal : Component {
+  std::vector<std::string>* journal = nullptr;
+  void onTriggerEnter(Collider& other) override { journal->push_back("enter " + other.gameObject().tag); }
+  void onTriggerStay(Collider& other) override { journal->push_back("stay " + other.gameObject().tag); }
+  void onTriggerExit(Collider& other) override { journal->push_back("exit " + other.gameObject().tag); }
+};
+
 TEST_F(RunnerTest, TriggersReachTheComponentsOfTheObject) {
   engine().loadSceneNow(1);
   log::clear();
+  std::vector<std::string> journal;
+  engine().activeScene()->find("/Canvas/Header")->AddComponent<TriggerJournal>()->journal = &journal;
   EXPECT_EQ(run("enter /Canvas/Header Player\nstay /Canvas/Header Player\nexit /Canvas/Header Player\n"), 0) << out.str();
+  EXPECT_EQ(journal, (std::vector<std::string>{"enter Player", "stay Player", "exit Player"}));
   EXPECT_EQ(run("expect-log \"never written\""), 1);
+}
+
+// The command list of docs/automation.md is the runner's table: a command without a row there
+// (or a row without a command) fails here.
+TEST(RunnerCommands, TheDocumentedListIsTheTable) {
+  std::ifstream doc(KB_SOURCE_DIR "/docs/automation.md");
+  ASSERT_TRUE(doc) << "docs/automation.md cannot be read";
+  std::set<std::string> documented;
+  std::string text;
+  bool inCommands = false;
+  while (std::getline(doc, text)) {
+    if (text.rfind("## ", 0) == 0) inCommands = text == "## Commands";
+    // a row of the table: | `usage` | effect |
+    if (!inCommands || text.rfind("| `", 0) != 0) continue;
+    const auto end = text.find("` |", 3);
+    ASSERT_NE(end, std::string::npos) << text;
+    std::string usage = text.substr(3, end - 3);
+    for (auto at = usage.find("\\|"); at != std::string::npos; at = usage.find("\\|")) usage.erase(at, 1);
+    documented.insert(usage);
+  }
+  std::set<std::string> table;
+  for (const Runner::Command& c : Runner::commands()) {
+    table.insert(c.usage);
+    const std::string usage = c.usage, name = c.name;
+    EXPECT_TRUE(usage == name || usage.rfind(name + " ", 0) == 0) << "the usage of " << name << " starts with another word";
+  }
+  EXPECT_EQ(documented, table);
 }
 
 TEST_F(RunnerTest, UiListsVisibleWidgets) {

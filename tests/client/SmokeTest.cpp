@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -39,7 +40,9 @@ std::string findOnPath(const std::string& program) {
 }
 
 // Runs argv with its output in logFile; kills it after timeoutSeconds. Returns the exit status, -1 on a kill.
-int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeoutSeconds) {
+// Variables named in unset are left out of its environment.
+int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeoutSeconds,
+        const std::vector<std::string>& unset = {}) {
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -51,8 +54,15 @@ int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeo
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool drop = std::any_of(unset.begin(), unset.end(), [&](const std::string& u) { return entry.rfind(u + "=", 0) == 0; });
+    if (!drop) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, args[0], &files, &attr, args.data(), environ);
+  const int spawned = posix_spawn(&pid, args[0], &files, &attr, args.data(), env.data());
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attr);
   if (spawned != 0) return -2;
@@ -155,6 +165,25 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
 
   if (!HasFailure()) fs::remove_all(dir);
   else std::cerr << "kept " << dir << " for a look\n";
+}
+
+// A new player on a machine without a screen gets told what to do at once, rather than a game
+// that runs unseen until killed.
+TEST(ClientStart, WithoutADisplaySaysSoInOneLineAndStops) {
+  char tmpl[] = "/tmp/khiaban-nodisplay-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, log = dir / "output.txt";
+  const int status = run({KB_KHIABAN, "--data-dir", (dir / "data").string()}, log, 30,
+                         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(status, -1) << "still running after 30 s:\n" << output;
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("no display"), std::string::npos) << output;
+  EXPECT_NE(output.find("--headless"), std::string::npos) << output;
+  EXPECT_NE(output.find("xvfb-run"), std::string::npos) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "more than our one line:\n" << output;
+  fs::remove_all(dir);
 }
 
 }  // namespace
