@@ -53,8 +53,8 @@ void ChangeProfile::ChangeUserName() {
   if (Username) Username->text = SecurePrefs::GetString("User_Name");
 }
 
-void registerChangeProfile() {
-  Registry::global()
+void registerChangeProfile(Registry& r) {
+  r
       .add<ChangeProfile>("ChangeProfile")
       .field("UserName", &ChangeProfile::UserName)
       .field("Username", &ChangeProfile::Username)

@@ -8,8 +8,7 @@
 
 namespace kb {
 
-void registerCore() {
-  Registry& r = Registry::global();
+void registerCore(Registry& r) {
   r.add<TCoin>("TCoin")
       .field("TxtCoin", &TCoin::TxtCoin)
       .field("TxtGem", &TCoin::TxtGem)

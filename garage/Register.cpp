@@ -11,8 +11,7 @@
 
 namespace kb {
 
-void registerGarage() {
-  Registry& r = Registry::global();
+void registerGarage(Registry& r) {
   r.add<UiManager>("UiManager")
       .field("MainMenu", &UiManager::MainMenu)
       .field("CarBuy", &UiManager::CarBuy)
@@ -101,9 +100,9 @@ void registerGarage() {
 
   r.add<Turntable>("Turntable").field("degreesPerSecond", &Turntable::degreesPerSecond).field("angle", &Turntable::angle);
 
-  registerChangeProfile();
+  registerChangeProfile(r);
   // The garage's shops and the car record live in tuning/; the garage cannot run without them.
-  registerTuning();
+  registerTuning(r);
 }
 
 }  // namespace kb

@@ -84,6 +84,6 @@ struct VehicleSetup {
   static std::string key(VehicleController* vehicle, const char* suffix);  // object name + suffix
 };
 
-void registerVehicleSetup();  // the static set "VehicleSetup" with the registry
+void registerVehicleSetup(Registry& r);  // the static set "VehicleSetup" with the registry
 
 }  // namespace kb

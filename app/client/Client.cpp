@@ -110,10 +110,6 @@ struct SdlSession {
 }  // namespace
 
 int runClient(const ParsedArgs& args) {
-  // The client's own component kinds, so scenes and scripts can address them by name.
-  registerGraphics();
-  ui::registerColorPicker();
-
   std::string error;
   std::unique_ptr<Game> game = Game::start(args.game, &error);
   if (!game) {
@@ -146,7 +142,7 @@ int runClient(const ParsedArgs& args) {
     ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
 
-    client::SdlInput sdlInput(input::current());
+    client::SdlInput sdlInput(input::of(engine));
     auto system = std::make_unique<ClientSystem>(window, fonts, sdlInput);
     if (!system->renderer.init(&error)) {
       std::cerr << "khiaban: " << error << "\n";
@@ -154,7 +150,7 @@ int runClient(const ParsedArgs& args) {
     }
 
     audio::SdlOutput sound;
-    SoundSystem& soundSystem = SoundSystem::instance();
+    SoundSystem& soundSystem = SoundSystem::of(engine);
     soundSystem.mixer().setMasterVolume(config.masterVolume);
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
@@ -182,7 +178,7 @@ int runClient(const ParsedArgs& args) {
       if (!running) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
                         std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
-      const input::Input& in = input::current();
+      const input::Input& in = input::of(engine);
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
       if (in.rawPressed(SDLK_F2)) system->gallery = system->gallery ? nullptr : std::make_unique<client::Gallery>();

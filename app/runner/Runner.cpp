@@ -160,7 +160,7 @@ std::optional<Runner::Failure> Runner::resolve(const std::string& text, Ref& r, 
   }
   Scene* scene = engine_.activeScene();
   if (!scene) return err("no scene is loaded");
-  const Registry& reg = Registry::global();
+  const Registry& reg = engine_.registry();
 
   // split into the head and the steps (.name and [i])
   std::size_t pos = 0;
@@ -447,7 +447,7 @@ std::optional<Runner::Failure> Runner::execute(const std::vector<std::string>& w
     auto dot = w[1].rfind('.');
     if (dot == std::string::npos) return err("call needs REF.Operation");
     std::string refText = w[1].substr(0, dot), opName = w[1].substr(dot + 1);
-    if (const StaticSet* set = Registry::global().findStatic(refText)) {
+    if (const StaticSet* set = engine_.registry().findStatic(refText)) {
       const StaticSet::Op* op = set->operation(opName);
       if (!op) return err(set->name + " has no operation '" + opName + "'" + suggest(opName, set->operationNames()));
       std::vector<Value> args;
@@ -472,7 +472,7 @@ std::optional<Runner::Failure> Runner::execute(const std::vector<std::string>& w
       if (auto f = parseArg(w[i], a, line)) return f;
       args.push_back(std::move(a));
     }
-    const Registry& reg = Registry::global();
+    const Registry& reg = engine_.registry();
     Component* c = nullptr;
     if (auto* const* comp = target.get<Component*>()) c = *comp;
     if (!c) {

@@ -39,23 +39,24 @@ class Quiet : public Component {
   void Tick() { ++calls; }
 };
 
-void registerProbe() {
-  Registry::global()
-      .add<Probe>("Probe")
+void registerProbe(Registry& r) {
+  r.add<Probe>("Probe")
       .field("id", &Probe::id)
       .field("value", &Probe::value)
       .field("other", &Probe::other)
       .op("Ping", &Probe::Ping)
       .op("Add", &Probe::Add)
       .op("Mark", &Probe::Mark);
-  Registry::global().add<Quiet>("Quiet").op("Tick", &Quiet::Tick);
+  r.add<Quiet>("Quiet").op("Tick", &Quiet::Tick);
 }
 
+// An engine whose registry knows the probes.
+struct ProbeEngine : Engine {
+  explicit ProbeEngine(EngineOptions o = {}) : Engine(std::move(o)) { registerProbe(registry()); }
+};
+
 struct RuntimeTest : ::testing::Test {
-  void SetUp() override {
-    registerProbe();
-    journal().clear();
-  }
+  void SetUp() override { journal().clear(); }
   std::vector<std::string> take() {
     auto j = journal();
     journal().clear();
@@ -66,7 +67,7 @@ struct RuntimeTest : ::testing::Test {
 using Lines = std::vector<std::string>;
 
 TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto* a = s.create("A").AddComponent<Probe>();
     a->id = "a";
@@ -87,7 +88,7 @@ TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
 }
 
 TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroysAll) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& parent = s.create("Parent");
     parent.AddComponent<Probe>()->id = "parent";
@@ -116,7 +117,7 @@ TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroy
 }
 
 TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
-  Engine e;  // 60 fps
+  ProbeEngine e;  // 60 fps
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -144,7 +145,7 @@ TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
 }
 
 TEST_F(RuntimeTest, DelayedCallsAndRoutinesDieWithTheirComponent) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -163,7 +164,7 @@ TEST_F(RuntimeTest, DelayedCallsAndRoutinesDieWithTheirComponent) {
 }
 
 TEST_F(RuntimeTest, RoutinesWaitSecondsFramesEndOfFrameAndAsyncOperations) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -198,7 +199,7 @@ TEST_F(RuntimeTest, RoutinesWaitSecondsFramesEndOfFrameAndAsyncOperations) {
 }
 
 TEST_F(RuntimeTest, StopCoroutineByNameAndDeactivationStopsRoutines) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>(); });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -222,7 +223,7 @@ TEST_F(RuntimeTest, StopCoroutineByNameAndDeactivationStopsRoutines) {
 TEST_F(RuntimeTest, AsynchronousLoadReportsProgressThenSwitchesScene) {
   EngineOptions o;
   o.asyncLoadFrames = 10;
-  Engine e(o);
+  ProbeEngine e(o);
   e.registerScene(0, "S", [](Scene&) {});
   e.registerScene(1, "T", [](Scene& s) { s.create("InT"); });
   e.loadSceneNow(0);
@@ -241,7 +242,7 @@ TEST_F(RuntimeTest, AsynchronousLoadReportsProgressThenSwitchesScene) {
 }
 
 TEST_F(RuntimeTest, TemplatesAreNamedCloneAndWakeInTheSameCall) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("Holder"); });
   e.loadSceneNow(0);
   e.resources().registerTemplate("Car3", [](Scene& s, GameObject* parent) -> GameObject& {
@@ -262,7 +263,7 @@ TEST_F(RuntimeTest, TemplatesAreNamedCloneAndWakeInTheSameCall) {
 }
 
 TEST_F(RuntimeTest, LookupsByNameTagAndTypeSkipInactiveObjects) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& a = s.create("Same");
     a.tag = "Car";
@@ -282,11 +283,11 @@ TEST_F(RuntimeTest, LookupsByNameTagAndTypeSkipInactiveObjects) {
 }
 
 TEST_F(RuntimeTest, RegistryCallsOperationsWithConvertedArgumentsAndRefusesBadOnes) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
-  const Registry& r = Registry::global();
+  const Registry& r = e.registry();
   struct Case {
     const char* op;
     std::vector<Value> args;
@@ -314,7 +315,7 @@ TEST_F(RuntimeTest, RegistryCallsOperationsWithConvertedArgumentsAndRefusesBadOn
 }
 
 TEST_F(RuntimeTest, TriggerEventsReachBothObjects) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& zone = s.create("Zone");
     zone.AddComponent<Collider>()->isTrigger = true;
@@ -337,7 +338,7 @@ TEST_F(RuntimeTest, LocalClockRunsFromTheGivenStart) {
   EngineOptions o;
   o.clock = DateTime::parse("2026-12-31T23:59:58");
   ASSERT_TRUE(o.clock);
-  Engine e(o);
+  ProbeEngine e(o);
   e.registerScene(0, "S", [](Scene&) {});
   e.loadSceneNow(0);
   for (int i = 0; i < 180; ++i) e.frame();
