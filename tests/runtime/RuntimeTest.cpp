@@ -87,6 +87,62 @@ TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
   EXPECT_EQ(take(), (Lines{"h.awake", "h.enable"}));
 }
 
+// Stands in for the engine's systems (the physics world, the mixer, the renderer, the stores) and
+// writes down when each of their hooks runs.
+struct JournalSystem : EngineSystem {
+  void fixedStep(Engine&, float) override { journal().push_back("physics.step"); }
+  void afterUpdate(Engine&) override { journal().push_back("systems.afterUpdate"); }
+  void draw(Engine&) override { journal().push_back("draw"); }
+  void frameEnd(Engine&) override { journal().push_back("stores.commit"); }
+  void persist(Engine&) override { journal().push_back("stores.persist"); }
+  void sceneUnloading(Engine&, Scene& s) override { journal().push_back("unloading " + s.name()); }
+  void sceneLoaded(Engine&, Scene& s) override { journal().push_back("loaded " + s.name()); }
+};
+
+TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrderAndTheStoresCommitBeforeASceneChange) {
+  EngineOptions o;
+  o.asyncLoadFrames = 2;
+  ProbeEngine e(o);
+  JournalSystem systems;
+  e.addSystem(&systems);
+  e.registerScene(0, "S", [](Scene& s) {
+    s.create("A").AddComponent<Probe>()->id = "a";
+    s.create("Doomed").AddComponent<Probe>()->id = "d";
+  });
+  e.registerScene(1, "T", [](Scene&) { journal().push_back("built T"); });
+  e.loadSceneNow(0);
+  const double step = e.time().fixedDeltaTime;  // frames of one physics step each
+  e.frame(step);
+  take();
+
+  auto* a = e.activeScene()->find("A")->GetComponent<Probe>();
+  a->Invoke("Ping", 0.0f);
+  a->StartCoroutine("R", []() -> Routine {
+    co_await WaitForSeconds{0.0f};
+    journal().push_back("a.routine");
+    co_await EndOfFrame{};
+    journal().push_back("a.endOfFrame");
+  }());
+  e.activeScene()->destroy(*e.activeScene()->find("Doomed"));
+  auto load = e.loadSceneAsync(1);
+  take();
+
+  e.frame(step);
+  EXPECT_EQ(take(), (Lines{"a.fixed", "physics.step", "a.update", "systems.afterUpdate", "a.Ping", "a.routine",
+                           "a.late", "draw", "a.endOfFrame", "d.destroy", "stores.commit"}));
+  EXPECT_EQ(e.activeSceneIndex(), 0);
+  EXPECT_FLOAT_EQ(load->progress, 0.45f) << "the asynchronous load advanced one of its two frames";
+
+  // the load is ready in this frame: it is carried out after the frame's commit, the stores
+  // persisted before the old scene goes
+  e.frame(step);
+  EXPECT_EQ(take(), (Lines{"a.fixed", "physics.step", "a.update", "systems.afterUpdate", "a.late", "draw",
+                           "stores.commit", "stores.persist", "unloading S", "a.disable", "a.destroy", "built T",
+                           "loaded T"}));
+  EXPECT_EQ(e.activeSceneIndex(), 1);
+  EXPECT_TRUE(load->isDone);
+}
+
 TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroysAll) {
   ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
