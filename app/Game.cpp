@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "core/Register.h"
 #include "drive/VehicleSound.h"

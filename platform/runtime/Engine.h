@@ -4,6 +4,16 @@
 // stores, configuration). Everything runs headless; the desktop client adds drawing, sound and
 // input through systems.
 //
+// A component reaches the services of the engine running its scene (`engine()`); none is
+// process-wide, so two engines in one process share nothing:
+//   registry          engine().registry()                  filled by each module's registerX(registry)
+//   physics           PhysicsSystem::of(engine())          platform/simulation
+//   driving settings  DrivingSettings::of(engine())        platform/simulation (automatic gears)
+//   sound             SoundSystem::of(engine())            platform/sound
+//   input             input::of(engine())                  platform/input
+//   configuration     services::config(engine()), services::ads(engine())   platform/services
+//   stores            Prefs::GetInt("CarN"), SecurePrefs::...  platform/store, bound to the running engine
+//
 // Frame order (one call of frame()):
 //   0. a scene load requested between frames is carried out
 //   1. start() of components that have not started

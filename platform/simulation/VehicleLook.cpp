@@ -288,8 +288,7 @@ int VehicleLook::dentsShown() const {
 
 // [SECTION] registry
 void registerVehicleLook(Registry& r) {
-  r
-      .add<VehicleLook>("VehicleLook")
+  r.add<VehicleLook>("VehicleLook")
       .field("highBeamBoost", &VehicleLook::highBeamBoost)
       .field("highBeamRange", &VehicleLook::highBeamRange)
       .field("daytimeGlow", &VehicleLook::daytimeGlow)

@@ -70,8 +70,7 @@ int ColorPicker::subscribe(std::function<void(const Color&)> listener) {
 }
 
 void registerColorPicker(Registry& r) {
-  r
-      .add<ColorPicker>("ColorPicker")
+  r.add<ColorPicker>("ColorPicker")
       .property("color", &ColorPicker::color, &ColorPicker::setColor)
       .field("interactable", &ColorPicker::interactable);
 }
