@@ -102,8 +102,8 @@ struct JournalSystem : EngineSystem {
 TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrderAndTheStoresCommitBeforeASceneChange) {
   EngineOptions o;
   o.asyncLoadFrames = 2;
+  JournalSystem systems;  // outlives the engine, which tells it of the scene's unloading at the end
   ProbeEngine e(o);
-  JournalSystem systems;
   e.addSystem(&systems);
   e.registerScene(0, "S", [](Scene& s) {
     s.create("A").AddComponent<Probe>()->id = "a";
