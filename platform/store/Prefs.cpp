@@ -40,7 +40,6 @@ struct EngineBindings;
 thread_local std::vector<EngineBindings*> boundEngines;  // oldest bind first
 
 struct EngineBindings {
-  Engine* engine = nullptr;
   Bindings bindings;
   EngineBindings() = default;
   EngineBindings(const EngineBindings&) = delete;
@@ -53,11 +52,7 @@ Bindings& engineless() {
   return b;
 }
 
-Bindings& of(Engine& e) {
-  EngineBindings& b = e.service<EngineBindings>();
-  b.engine = &e;
-  return b.bindings;
-}
+Bindings& of(Engine& e) { return e.service<EngineBindings>().bindings; }
 
 void noteBound(Engine& e) {
   EngineBindings& b = e.service<EngineBindings>();
