@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include <cstdlib>
-#include <mutex>
 
 #include "core/Register.h"
 #include "core/StoredKeys.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "tuning/Register.h"
+#include "scenes/cars/CarModel.h"
 
 #include "platform/graphics/Register.h"
 #include "platform/simulation/PhysicsSystem.h"
@@ -23,19 +23,17 @@
 namespace kb {
 
 // [SECTION] components
-void registerAllComponents() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    ui::registerWidgets();
-    ui::registerColorPicker();
-    registerGraphics();
-    registerSound();
-    registerCore();
-    registerGarage();
-    registerTuning();
-    registerSimulation();
-    registerDrive();
-  });
+void registerAllComponents(Registry& r) {
+  ui::registerWidgets(r);
+  ui::registerColorPicker(r);
+  registerGraphics(r);
+  registerSound(r);
+  registerCore(r);
+  registerGarage(r);
+  registerSimulation(r);
+  registerTuning(r);
+  registerDrive(r);
+  cars::registerCarModel(r);
 }
 
 // [SECTION] the stores as an engine system: written at pause, quit and scene change
@@ -69,7 +67,6 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
     }
     g->config_ = c.config;
   }
-  services::setConfig(g->config_);
 
   g->dataDir_ = options.dataDir.empty() ? store::defaultDataDir() : options.dataDir;
   std::string lockMessage;
@@ -82,20 +79,21 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->secure_ = store::openSecurePrefs(g->dataDir_);
   // scenario runs hold every key the game touches to the key list (an unlisted one fails the run)
   if (std::getenv("KB_CHECK_KEYS")) keys::checkStores(*g->prefs_, *g->secure_);
-  Prefs::bind(g->prefs_.get());
-  SecurePrefs::bind(g->secure_.get());
 
-  registerAllComponents();
   EngineOptions eo;
   eo.frameSeconds = 1.0 / options.fps;
   eo.seed = options.seed;
   eo.clock = options.clock;
   eo.asyncLoadFrames = options.asyncLoadFrames;
   g->engine_ = std::make_unique<Engine>(eo);
+  registerAllComponents(g->engine_->registry());
+  services::setConfig(*g->engine_, g->config_);
+  Prefs::bind(*g->engine_, g->prefs_.get());
+  SecurePrefs::bind(*g->engine_, g->secure_.get());
   g->storeSystem_ = std::make_unique<StoreSystem>(*g->prefs_, *g->secure_);
   g->engine_->addSystem(g->storeSystem_.get());
-  g->engine_->addSystem(&SoundSystem::instance());
-  g->engine_->addSystem(&PhysicsSystem::instance());
+  g->engine_->addSystem(&SoundSystem::of(*g->engine_));
+  g->engine_->addSystem(&PhysicsSystem::of(*g->engine_));
   registerScenes(*g->engine_);
   return g;
 }
@@ -103,11 +101,9 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
 void Game::shutdown() {
   if (engine_) {
     engine_->persist();
-    engine_->removeSystem(&SoundSystem::instance());
+    engine_->removeSystem(&SoundSystem::of(*engine_));
     engine_.reset();  // the scene goes first: its components may still write
   }
-  Prefs::bind(nullptr);
-  SecurePrefs::bind(nullptr);
   if (prefs_) prefs_->close();
   if (secure_) secure_->close();
   prefs_.reset();

@@ -63,6 +63,6 @@ class Game {
   std::unique_ptr<Engine> engine_;
 };
 
-void registerAllComponents();  // every component type of the game, once
+void registerAllComponents(Registry& r);  // every component type of the game
 
 }  // namespace kb

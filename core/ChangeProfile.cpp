@@ -54,8 +54,8 @@ void ChangeProfile::ChangeUserName() {
   if (Username) Username->text = SecurePrefs::GetString(keys::ProfileName);
 }
 
-void registerChangeProfile() {
-  Registry::global()
+void registerChangeProfile(Registry& r) {
+  r
       .add<ChangeProfile>("ChangeProfile")
       .field("UserName", &ChangeProfile::UserName)
       .field("Username", &ChangeProfile::Username)

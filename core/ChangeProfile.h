@@ -32,6 +32,6 @@ class ChangeProfile : public Component {
   void click();
 };
 
-void registerChangeProfile();
+void registerChangeProfile(Registry& r);
 
 }  // namespace kb

@@ -4,6 +4,6 @@
 
 namespace kb {
 
-void FirstScene::start() { services::ads().configure(services::config().adAppId); }
+void FirstScene::start() { services::ads(engine()).configure(services::config(engine()).adAppId); }
 
 }  // namespace kb

@@ -9,8 +9,7 @@
 
 namespace kb {
 
-void registerCore() {
-  Registry& r = Registry::global();
+void registerCore(Registry& r) {
   r.add<TCoin>("TCoin")
       .field("TxtCoin", &TCoin::TxtCoin)
       .field("TxtGem", &TCoin::TxtGem)
@@ -40,7 +39,7 @@ void registerCore() {
       .op("LoadSce", &Load::LoadSce);
   r.add<FirstScene>("FirstScene");
   r.add<GManager>("GManager").field("_stickerNames", &GManager::_stickerNames).field("_lightMat", &GManager::_lightMat);
-  registerChangeProfile();
+  registerChangeProfile(r);
 }
 
 }  // namespace kb

@@ -1,4 +1,5 @@
 #pragma once
 namespace kb {
-void registerCore();  // wallet, price display, profile, start-up components with the registry
+class Registry;
+void registerCore(Registry& r);  // wallet, price display, profile, start-up components with the registry
 }

@@ -56,8 +56,8 @@ void VehicleSound::onDisable() {
   if (siren_) siren_->Stop();
 }
 
-void registerDrive() {
-  Registry::global()
+void registerDrive(Registry& r) {
+  r
       .add<VehicleSound>("VehicleSound")
       .field("idlePitch", &VehicleSound::idlePitch)
       .field("topPitch", &VehicleSound::topPitch)

@@ -25,6 +25,6 @@ class VehicleSound : public Component {
   AudioSource* siren_ = nullptr;
 };
 
-void registerDrive();
+void registerDrive(Registry& r);
 
 }  // namespace kb

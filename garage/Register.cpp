@@ -10,8 +10,7 @@
 
 namespace kb {
 
-void registerGarage() {
-  Registry& r = Registry::global();
+void registerGarage(Registry& r) {
   r.add<UiManager>("UiManager")
       .field("MainMenu", &UiManager::MainMenu)
       .field("CarBuy", &UiManager::CarBuy)

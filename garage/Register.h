@@ -1,4 +1,5 @@
 #pragma once
 namespace kb {
-void registerGarage();  // the garage's component types with the registry
+class Registry;
+void registerGarage(Registry& r);  // the garage's component types with the registry
 }

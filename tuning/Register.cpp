@@ -8,8 +8,7 @@
 
 namespace kb {
 
-void registerTuning() {
-  Registry& r = Registry::global();
+void registerTuning(Registry& r) {
   r.add<ItemProperty>("ItemProperty")
       .field("CarName", &ItemProperty::CarName)
       .field("CarLogo", &ItemProperty::CarLogo)
@@ -127,7 +126,7 @@ void registerTuning() {
       .op("BuyExhaust", &AfterMarket::BuyExhaust)
       .op("BuyPoli", &AfterMarket::BuyPoli);
 
-  registerVehicleSetup();
+  registerVehicleSetup(r);
 }
 
 }  // namespace kb

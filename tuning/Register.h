@@ -1,4 +1,5 @@
 #pragma once
 namespace kb {
-void registerTuning();  // ItemProperty, Tuning, AfterMarket and the static set VehicleSetup
+class Registry;
+void registerTuning(Registry& r);  // ItemProperty, Tuning, AfterMarket and the static set VehicleSetup
 }

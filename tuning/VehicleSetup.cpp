@@ -18,8 +18,6 @@ namespace setup = keys::setup;
 using vehicle::Colour;
 using vehicle::VehicleModel;
 
-bool automatic_ = true;
-
 VehicleModel& model(VehicleController* v) { return *v->model(); }
 vehicle::VehicleFigures& figs(VehicleController* v) { return v->model()->figures(); }
 
@@ -329,11 +327,16 @@ void VehicleSetup::ChangeWheels(VehicleController* v, GameObject* wheel, bool ap
 void VehicleSetup::SetCustomizationMode(VehicleController* v, bool s) {
   if (CheckVehicle(v)) model(v).setCustomizationMode(s);
 }
-void VehicleSetup::SetTransmission(bool automatic) { automatic_ = automatic; }
-bool VehicleSetup::automaticTransmission() { return automatic_; }
+void VehicleSetup::SetTransmission(bool automatic) {
+  if (DrivingSettings* s = DrivingSettings::current()) s->automaticGear = automatic;
+}
+bool VehicleSetup::automaticTransmission() {
+  const DrivingSettings* s = DrivingSettings::current();
+  return !s || s->automaticGear;
+}
 
-void registerVehicleSetup() {
-  Registry::global()
+void registerVehicleSetup(Registry& r) {
+  r
       .addStatic("VehicleSetup")
       .op("CheckVehicle", &VehicleSetup::CheckVehicle)
       .op("SaveFuel", &VehicleSetup::SaveFuel)

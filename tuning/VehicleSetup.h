@@ -85,6 +85,6 @@ struct VehicleSetup {
   static std::string key(VehicleController* vehicle, std::string_view suffix);  // object name + a suffix of keys::setup
 };
 
-void registerVehicleSetup();  // the static set "VehicleSetup" with the registry
+void registerVehicleSetup(Registry& r);  // the static set "VehicleSetup" with the registry
 
 }  // namespace kb

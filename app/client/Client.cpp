@@ -181,10 +181,6 @@ struct SdlSession {
 }  // namespace
 
 int runClient(const ParsedArgs& args) {
-  // The client's own component kinds, so scenes and scripts can address them by name.
-  registerGraphics();
-  ui::registerColorPicker();
-
   std::string error;
   std::unique_ptr<Game> game = Game::start(args.game, &error);
   if (!game) {
@@ -211,7 +207,7 @@ int runClient(const ParsedArgs& args) {
     client::Fonts fonts;
     startImGui(window, fonts);
 
-    client::SdlInput sdlInput(input::current());
+    client::SdlInput sdlInput(input::of(engine));
     auto system = std::make_unique<ClientSystem>(window, fonts, sdlInput);
     if (!system->renderer.init(&error)) {
       std::cerr << "khiaban: " << error << "\n";
@@ -219,7 +215,7 @@ int runClient(const ParsedArgs& args) {
     }
 
     audio::SdlOutput sound;
-    SoundSystem& soundSystem = SoundSystem::instance();
+    SoundSystem& soundSystem = SoundSystem::of(engine);
     soundSystem.mixer().setMasterVolume(config.masterVolume);
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
@@ -236,7 +232,7 @@ int runClient(const ParsedArgs& args) {
       if (!pollEvents(engine, sdlInput)) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
                         std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
-      const input::Input& in = input::current();
+      const input::Input& in = input::of(engine);
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
       if (in.rawPressed(SDLK_F2)) system->gallery = system->gallery ? nullptr : std::make_unique<client::Gallery>();

@@ -149,7 +149,7 @@ Runner::Failure Runner::scriptError(int line, const std::string& message) {
   return Failure{2, "script line " + std::to_string(line) + ": " + message};
 }
 
-const Registry& Runner::registry() const { return Registry::global(); }
+const Registry& Runner::registry() const { return engine_.registry(); }
 
 std::optional<Runner::Failure> Runner::execute(const Words& w, int line) {
   const std::span<const Command> table = commands();

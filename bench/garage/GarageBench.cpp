@@ -30,8 +30,8 @@ struct GarageRun {
     std::string error;
     game = Game::start(o, &error);
     // The physics world steps the cars; removing first keeps it to one stepping once the game adds it itself.
-    game->engine().removeSystem(&PhysicsSystem::instance());
-    game->engine().addSystem(&PhysicsSystem::instance());
+    game->engine().removeSystem(&PhysicsSystem::of(game->engine()));
+    game->engine().addSystem(&PhysicsSystem::of(game->engine()));
     SecurePrefs::SetInt(keys::SelectedCar, 1);
     game->engine().loadSceneNow(1);
     for (int i = 0; i < 240; ++i) game->engine().frame();

@@ -26,8 +26,8 @@ class Mover : public Component {
 };
 
 void BM_FrameOf1000ObjectsAnd10000DelayedCalls(benchmark::State& state) {
-  Registry::global().add<Mover>("BenchMover").op("Tick", &Mover::Tick);
   Engine e;
+  e.registry().add<Mover>("BenchMover").op("Tick", &Mover::Tick);
   e.registerScene(0, "Bench", [](Scene& s) {
     for (int i = 0; i < 1000; ++i) {
       GameObject& o = s.create("Obj" + std::to_string(i));

@@ -6,8 +6,7 @@
 
 namespace kb {
 
-void registerGraphics() {
-  Registry& r = Registry::global();
+void registerGraphics(Registry& r) {
   r.add<MeshRenderer>("MeshRenderer").field("castShadows", &MeshRenderer::castShadows);
   r.add<Camera>("Camera")
       .field("depth", &Camera::depth)

@@ -1,5 +1,6 @@
 #pragma once
 // Registers the graphics components, their fields and operations with the registry.
 namespace kb {
-void registerGraphics();
+class Registry;
+void registerGraphics(Registry& r);
 }

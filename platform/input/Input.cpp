@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Engine.h"
+
 namespace kb::input {
 
 namespace {
@@ -56,9 +58,6 @@ void Input::setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }
 
 void Input::reset() { *this = Input(); }
 
-Input& current() {
-  static Input input;
-  return input;
-}
+Input& of(Engine& engine) { return engine.service<Input>(); }
 
 }  // namespace kb::input

@@ -13,6 +13,10 @@
 
 #include "platform/runtime/Math.h"
 
+namespace kb {
+class Engine;
+}
+
 namespace kb::input {
 
 // The game's own keys; the client maps keyboard keys and gamepad buttons onto them.
@@ -66,7 +70,8 @@ class Input {
   std::string text_;
 };
 
-// The process-wide input the game components read. At rest unless a client writes it.
-Input& current();
+// The engine's input, the one its components read (made on first use). At rest unless a client
+// or a test writes it.
+Input& of(Engine& engine);
 
 }  // namespace kb::input

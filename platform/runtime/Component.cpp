@@ -19,7 +19,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && o
 const std::string& Component::tag() const { return object_->tag; }
 
 std::string_view Component::typeName() const {
-  const TypeInfo* t = Registry::global().of(*this);
+  const TypeInfo* t = engine().registry().of(*this);
   return t ? std::string_view(t->name) : std::string_view();
 }
 

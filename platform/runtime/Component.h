@@ -11,6 +11,7 @@ namespace kb {
 
 class GameObject;
 class Engine;
+class Registry;
 class Collider;
 struct Collision;
 

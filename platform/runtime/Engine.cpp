@@ -74,8 +74,30 @@ DateTime fromEpoch(double seconds) {
 }
 }  // namespace
 
+// [SECTION] the current engine
+namespace {
+thread_local std::vector<Engine*> liveEngines;     // oldest first
+thread_local std::vector<Engine*> runningEngines;  // innermost last
+}  // namespace
+
+class Engine::Running {
+ public:
+  explicit Running(Engine& e) { runningEngines.push_back(&e); }
+  ~Running() { runningEngines.pop_back(); }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+};
+
+Engine* Engine::running() { return runningEngines.empty() ? nullptr : runningEngines.back(); }
+
+Engine* Engine::current() {
+  if (Engine* e = running()) return e;
+  return liveEngines.empty() ? nullptr : liveEngines.back();
+}
+
 // [SECTION] engine
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+  liveEngines.push_back(this);
   if (options_.clock) {
     clockBase_ = toEpoch(*options_.clock);
   } else {
@@ -88,11 +110,17 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 }
 
 Engine::~Engine() {
-  if (scene_) {
-    for (auto* s : systems_) s->sceneUnloading(*this, *scene_);
-    scene_.reset();
+  {
+    Running running(*this);
+    if (scene_) {
+      for (auto* s : systems_) s->sceneUnloading(*this, *scene_);
+      scene_.reset();
+    }
+    scheduler_.clear();
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();  // newest first: a later service may use an earlier one
   }
-  scheduler_.clear();
+  liveEngines.erase(std::remove(liveEngines.begin(), liveEngines.end(), this), liveEngines.end());
 }
 
 DateTime Engine::localNow() const { return fromEpoch(clockBase_ + time_.unscaledTime); }
@@ -128,6 +156,7 @@ void Engine::doLoad(int buildIndex) {
     log::line("scene " + std::to_string(buildIndex) + " is not in the build");
     return;
   }
+  Running running(*this);
   persist();
   if (scene_) {
     for (auto* s : systems_) s->sceneUnloading(*this, *scene_);
@@ -206,6 +235,7 @@ void Engine::stepAsyncLoads() {
 }
 
 void Engine::frame(double realSeconds) {
+  Running running(*this);
   if (pendingLoad_ && !inFrame_) {
     int idx = *pendingLoad_;
     pendingLoad_.reset();
@@ -269,6 +299,7 @@ void Engine::quit() {
 }
 
 void Engine::setPaused(bool paused) {
+  Running running(*this);
   if (scene_)
     for (Component* c : scene_->components_)
       if (!c->destroyed_ && c->awoken_) c->onApplicationPause(paused);
@@ -276,6 +307,7 @@ void Engine::setPaused(bool paused) {
 }
 
 void Engine::persist() {
+  Running running(*this);
   for (auto* s : systems_) s->persist(*this);
 }
 
@@ -288,6 +320,7 @@ void Engine::removeSystem(EngineSystem* system) {
 }
 
 void Engine::dispatchTrigger(Collider& trigger, Collider& other, TriggerPhase phase) {
+  Running running(*this);
   // Both objects hear of it, as in any engine: the trigger's components and the other's.
   auto send = [phase](GameObject& o, Collider& with) {
     for (auto* c : o.GetComponents<Component>()) {
@@ -304,6 +337,7 @@ void Engine::dispatchTrigger(Collider& trigger, Collider& other, TriggerPhase ph
 }
 
 void Engine::dispatchCollision(GameObject& self, const Collision& col, CollisionPhase phase) {
+  Running running(*this);
   for (auto* c : self.GetComponents<Component>()) {
     if (!c->isActiveAndEnabled()) continue;
     switch (phase) {

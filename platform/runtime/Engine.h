@@ -1,27 +1,43 @@
 #pragma once
 // The engine runtime: scenes by build index, the frame loop, time, random, resources, registry,
-// scheduler. Everything runs headless; the desktop client adds drawing, sound and input through
-// systems.
+// scheduler, and the services the scene's components reach through it (physics, sound, input,
+// stores, configuration). Everything runs headless; the desktop client adds drawing, sound and
+// input through systems.
+//
+// A component reaches the services of the engine running its scene (`engine()`); none is
+// process-wide, so two engines in one process share nothing:
+//   registry          engine().registry()                  filled by each module's registerX(registry)
+//   physics           PhysicsSystem::of(engine())          platform/simulation
+//   driving settings  DrivingSettings::of(engine())        platform/simulation (automatic gears)
+//   sound             SoundSystem::of(engine())            platform/sound
+//   input             input::of(engine())                  platform/input
+//   configuration     services::config(engine()), services::ads(engine())   platform/services
+//   stores            Prefs::GetInt("CarN"), SecurePrefs::...  platform/store, bound to the running engine
 //
 // Frame order (one call of frame()):
 //   0. a scene load requested between frames is carried out
 //   1. start() of components that have not started
 //   2. physics steps: for each fixed step due, fixedUpdate() of every component, then the
-//      systems' fixedStep (the physics world, trigger and collision events)
-//   3. start() of components created during physics
+//      systems' fixedStep (the physics world, trigger and collision events), then start() of
+//      components created during the step
+//   3. start() of components created since
 //   4. update() of every component
-//   5. delayed calls and routines that are due
-//   6. lateUpdate() of every component
-//   7. the systems' draw
-//   8. routines waiting for the end of the frame
-//   9. removal of destroyed objects (onDestroy)
-//  10. a scene load requested during the frame is carried out (stores are persisted first)
+//   5. the systems' afterUpdate (the headless mixer advances)
+//   6. delayed calls and routines that are due
+//   7. lateUpdate() of every component
+//   8. the systems' draw
+//   9. routines waiting for the end of the frame
+//  10. removal of destroyed objects (onDestroy)
+//  11. asynchronous scene loads advance one frame (one that is ready and allowed asks for its load)
+//  12. the systems' frameEnd (the stores commit what the frame set)
+//  13. a scene load requested during the frame is carried out (stores are persisted first)
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/runtime/Random.h"
@@ -80,9 +96,24 @@ class Engine {
   Random& random() { return random_; }
   Scheduler& scheduler() { return scheduler_; }
   Resources& resources() { return resources_; }
-  Registry& registry() { return Registry::global(); }
+  Registry& registry() { return registry_; }  // the component types this engine's scenes address by name
+  const Registry& registry() const { return registry_; }
   const EngineOptions& options() const { return options_; }
   DateTime localNow() const;  // the local clock (the --clock start plus real time, or the system clock)
+
+  // The engine's one T (physics worlds, the mixer, the input state, the open stores...), made on
+  // first use and freed after the scene, newest first. Modules wrap this in their own accessor
+  // (PhysicsSystem::of(engine)), so two engines in one process never share one.
+  template <class T>
+  T& service();
+  template <class T>
+  T* findService() const;  // nullptr until made
+
+  // The engine running on this thread: the one inside frame(), a scene load, persist() or an event
+  // dispatch; between those, the newest engine alive. nullptr when there is none. Only for code
+  // with no object to ask (the store facades, static script operations).
+  static Engine* current();
+  static Engine* running();  // only the one inside frame(), a load, persist() or a dispatch
 
   // [SECTION] scenes
   using SceneBuilder = std::function<void(Scene&)>;
@@ -120,7 +151,14 @@ class Engine {
   void stepAsyncLoads();
   template <class F>
   void forEachLive(F f);
+  class Running;  // makes this engine the current one for a scope
 
+  struct ServiceSlot {
+    std::type_index type;
+    std::shared_ptr<void> object;
+  };
+  std::vector<ServiceSlot> services_;  // declared first: freed last, after the scene and systems
+  Registry registry_;
   EngineOptions options_;
   Time time_;
   Random random_;
@@ -142,5 +180,21 @@ class Engine {
   bool inFrame_ = false;
   bool quit_ = false;
 };
+
+template <class T>
+T* Engine::findService() const {
+  for (const ServiceSlot& s : services_)
+    if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+  return nullptr;
+}
+
+template <class T>
+T& Engine::service() {
+  if (T* found = findService<T>()) return *found;
+  auto made = std::make_shared<T>();
+  T& ref = *made;
+  services_.push_back(ServiceSlot{std::type_index(typeid(T)), std::move(made)});
+  return ref;
+}
 
 }  // namespace kb

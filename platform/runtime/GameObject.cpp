@@ -101,7 +101,7 @@ std::string GameObject::path() const {
 }
 
 Component* GameObject::componentByTypeName(std::string_view typeName) const {
-  const Registry& reg = Registry::global();
+  const Registry& reg = engine().registry();
   for (auto& c : components_) {
     if (c->destroyed_) continue;
     for (const TypeInfo* t = reg.of(*c); t; t = t->base)

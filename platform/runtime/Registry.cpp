@@ -55,11 +55,6 @@ const StaticSet* Registry::findStatic(std::string_view name) const {
   return it == statics_.end() ? nullptr : it->second.get();
 }
 
-Registry& Registry::global() {
-  static Registry r;
-  return r;
-}
-
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
   auto it = byName_.find(name);
   if (it != byName_.end()) {

@@ -82,10 +82,10 @@ struct StaticSet {
   StaticSet& op(std::string opName, R (*fn)(A...));
 };
 
+// Each engine has its own (Engine::registry()); every module fills it through its registration
+// function (registerSimulation(registry) and the like) when the game starts.
 class Registry {
  public:
-  static Registry& global();
-
   template <class T>
   TypeBuilder<T> add(std::string name);
   template <class T, class Base>

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
@@ -43,7 +44,7 @@ bool Scheduler::isInvoking(const Component& c, std::string_view operation) const
 
 void Scheduler::callOperation(Call& call) {
   std::string error;
-  if (!Registry::global().call(*call.target, call.operation, {}, &error)) log::line("delayed call: " + error);
+  if (!call.target->engine().registry().call(*call.target, call.operation, {}, &error)) log::line("delayed call: " + error);
 }
 
 void Scheduler::runDue(uint64_t frame, double now, double realNow) {

@@ -1,22 +1,24 @@
 #include "platform/services/Services.h"
 
+#include "platform/runtime/Engine.h"
+
 namespace kb::services {
 namespace {
-AdService* current = nullptr;
-Config& configStore() {
-  static Config c;
-  return c;
-}
+struct Installed {
+  AdService* ads = nullptr;  // not owned
+  OfflineAdService offline;
+  Config config;
+};
+Installed& of(Engine& e) { return e.service<Installed>(); }
 }  // namespace
 
-OfflineAdService& offlineAds() {
-  static OfflineAdService s;
-  return s;
+OfflineAdService& offlineAds(Engine& e) { return of(e).offline; }
+AdService& ads(Engine& e) {
+  Installed& s = of(e);
+  return s.ads ? *s.ads : s.offline;
 }
-
-AdService& ads() { return current ? *current : offlineAds(); }
-void setAds(AdService* service) { current = service; }
-const Config& config() { return configStore(); }
-void setConfig(const Config& c) { configStore() = c; }
+void setAds(Engine& e, AdService* service) { of(e).ads = service; }
+const Config& config(Engine& e) { return of(e).config; }
+void setConfig(Engine& e, const Config& c) { of(e).config = c; }
 
 }  // namespace kb::services

@@ -15,7 +15,7 @@ constexpr float kThinnest = 0.005f;  // m, half extent: Bullet dislikes flat box
 // [SECTION] BodyCollider
 void BodyCollider::awake() {
   if (gameObject().GetComponent<Rigidbody>()) return;  // part of the object's dynamic body
-  physics::World& w = PhysicsSystem::instance().world(gameObject().scene());
+  physics::World& w = PhysicsSystem::of(engine()).world(gameObject().scene());
   physics::BodyDesc d;
   d.type = physics::BodyType::Static;
   d.shape = shape();
@@ -33,7 +33,7 @@ void BodyCollider::awake() {
   lastPosition_ = d.position;
   lastRotation_ = d.rotation;
   if (!isActiveAndEnabled()) w.setEnabled(body_, false);  // switched off before it woke
-  PhysicsSystem::instance().addCollider(*this);
+  PhysicsSystem::of(engine()).addCollider(*this);
 }
 
 void BodyCollider::onEnable() {
@@ -45,7 +45,7 @@ void BodyCollider::onDisable() {
 }
 
 void BodyCollider::onDestroy() {
-  PhysicsSystem::instance().removeCollider(*this);
+  PhysicsSystem::of(engine()).removeCollider(*this);
   if (world_) world_->remove(body_);
   world_ = nullptr;
   body_ = physics::kNoBody;
@@ -110,7 +110,7 @@ physics::Shape ShapeCollider::shape() const {
 // [SECTION] Rigidbody
 void Rigidbody::awake() {
   GameObject& o = gameObject();
-  physics::World& w = PhysicsSystem::instance().world(o.scene());
+  physics::World& w = PhysicsSystem::of(engine()).world(o.scene());
   std::vector<physics::ShapeChild> parts;
   for (BodyCollider* c : o.GetComponents<BodyCollider>()) {
     if (c->isTrigger) continue;
@@ -141,7 +141,7 @@ void Rigidbody::awake() {
   body_ = w.add(d);
   if (body_ == physics::kNoBody) return;
   world_ = &w;
-  if (reporter_) PhysicsSystem::instance().addCollider(*reporter_);
+  if (reporter_) PhysicsSystem::of(engine()).addCollider(*reporter_);
   if (!isActiveAndEnabled()) w.setEnabled(body_, false);
 }
 
@@ -154,7 +154,7 @@ void Rigidbody::onDisable() {
 }
 
 void Rigidbody::onDestroy() {
-  if (reporter_) PhysicsSystem::instance().removeCollider(*reporter_);
+  if (reporter_) PhysicsSystem::of(engine()).removeCollider(*reporter_);
   if (world_) world_->remove(body_);
   world_ = nullptr;
   body_ = physics::kNoBody;

@@ -54,7 +54,7 @@ void DrivingButtons::ReleaseAll() {
 
 // [SECTION] the pointer
 void DrivingButtons::readPointer() {
-  const input::Pointer& p = input::current().pointer();
+  const input::Pointer& p = input::of(engine()).pointer();
   if (p.pressed) {
     pointerHeld_ = Held::None;
     const std::pair<GameObject*, Held> controls[] = {
@@ -115,7 +115,7 @@ vehicle::VehicleInputs DrivingButtons::compose() const {
       break;
     case SteeringMode::Tilt:
       // on the desktop the client feeds the mouse's horizontal position as the tilt
-      in.steer = std::clamp(deadZone(input::current().tilt(), tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
+      in.steer = std::clamp(deadZone(input::of(engine()).tilt(), tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
       break;
     case SteeringMode::Wheel:
       in.steer = pointerHeld_ == Held::Wheel ? pointerWheel_ : wheel_;

@@ -7,11 +7,6 @@
 
 namespace kb {
 
-PhysicsSystem& PhysicsSystem::instance() {
-  static PhysicsSystem s;
-  return s;
-}
-
 physics::World& PhysicsSystem::world(const Scene& scene) {
   auto& w = worlds_[&scene];
   if (!w) w = std::make_unique<physics::World>();

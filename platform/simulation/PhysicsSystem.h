@@ -18,7 +18,9 @@ class Collider;
 
 class PhysicsSystem : public EngineSystem {
  public:
-  static PhysicsSystem& instance();
+  // The engine's physics, made on first use. Colliders reach it through their object's engine; the
+  // game (or a test) adds it to the engine's systems so that it steps.
+  static PhysicsSystem& of(Engine& engine) { return engine.service<PhysicsSystem>(); }
 
   physics::World& world(const Scene& scene);        // made on first use
   physics::World* findWorld(const Scene& scene);    // nullptr when the scene has none yet

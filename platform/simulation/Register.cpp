@@ -127,9 +127,8 @@ void addWheelFields(TypeInfo& info) {
 }
 }  // namespace
 
-void registerSimulation() {
-  registerVehicleLook();
-  Registry& r = Registry::global();
+void registerSimulation(Registry& r) {
+  registerVehicleLook(r);
 
   r.add<BoxCollider>("BoxCollider")
       .field("isTrigger", static_cast<bool BoxCollider::*>(&Collider::isTrigger))

@@ -89,7 +89,7 @@ Vec3 VehicleController::bodyPositionFor(const Vec3& p, const Quat& q) const { re
 
 void VehicleController::awake() {
   GameObject& o = gameObject();
-  physics::World& w = PhysicsSystem::instance().world(o.scene());
+  physics::World& w = PhysicsSystem::of(engine()).world(o.scene());
   const Quat q = o.transform.rotation();
   vehicle::VehicleBodyOptions opts;
   opts.tag = o.tag;
@@ -98,12 +98,13 @@ void VehicleController::awake() {
   model_ = std::make_unique<vehicle::VehicleModel>(w, initialFigures,
                                                    bodyPositionFor(o.transform.position(), q), q * kTurn, opts);
   passInputs();
+  model_->figures().automaticGear = DrivingSettings::of(engine()).automaticGear;
   model_->externalController = externalController;
   model_->canControl = appliedCanControl_ = canControl;
   if (kinematicBeforeWake_) model_->setKinematic(true);
   writtenPosition_ = o.transform.position();
   writtenRotation_ = q;
-  PhysicsSystem::instance().addCollider(*this);
+  PhysicsSystem::of(engine()).addCollider(*this);
 
   for (size_t i = 0; i < model_->wheelCount(); ++i) {
     auto* wheel = o.AddComponent<VehicleWheel>();
@@ -143,7 +144,7 @@ void VehicleController::teleportIfMoved() {
 }
 
 void VehicleController::readDevices() {
-  const input::Input& dev = input::current();
+  const input::Input& dev = input::of(engine());
   vehicle::VehicleInputs d;
   d.throttle = dev.throttle();
   d.brake = dev.brake();
@@ -167,6 +168,7 @@ void VehicleController::readDevices() {
 void VehicleController::fixedUpdate() {
   if (!model_) return;
   teleportIfMoved();
+  model_->figures().automaticGear = DrivingSettings::of(engine()).automaticGear;
   model_->externalController = externalController;
   // passed on only when changed here, so a change made on the model directly stands
   if (canControl != appliedCanControl_) model_->canControl = appliedCanControl_ = canControl;
@@ -218,7 +220,7 @@ void VehicleController::syncObjectFromBody() {
 void VehicleController::onDestroy() {
   if (VehicleSceneManager* m = manager())
     if (m->activePlayerVehicle() == this) m->DeRegisterPlayerVehicle();
-  PhysicsSystem::instance().removeCollider(*this);
+  PhysicsSystem::of(engine()).removeCollider(*this);
   for (VehicleWheel* w : wheels_) w->controller = nullptr;
   wheels_.clear();
   model_.reset();  // takes the body out of its world, which outlives the scene's components

@@ -8,7 +8,8 @@
 // Per frame, in the engine's order:
 //   fixed update: a script or the object having been moved teleports the body; the keyboard and
 //     gamepad write the active player vehicle's inputs (only while touched, and never over a
-//     script's `drive`); a gear request is cleared once one physics step has seen it
+//     script's `drive`); a gear request is cleared once one physics step has seen it; the
+//     engine's driving settings (automatic or manual gears) reach the model
 //   → the world steps (the model reads its inputs every substep)
 //   → late update: the object and the drawn wheels follow the body (a kinematic car: the body
 //     follows the object instead).
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/runtime/Collider.h"
+#include "platform/simulation/DrivingSettings.h"
 #include "platform/vehicle/VehicleModel.h"
 
 namespace kb {
@@ -128,6 +130,6 @@ class VehicleSceneManager : public Component {
 // The active player vehicle of the active scene, or nullptr.
 VehicleController* activePlayerVehicle(Engine& engine);
 
-void registerSimulation();  // registry entries of the simulation components
+void registerSimulation(Registry& r);  // registry entries of the simulation components
 
 }  // namespace kb

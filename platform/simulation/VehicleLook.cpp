@@ -287,9 +287,8 @@ int VehicleLook::dentsShown() const {
 }
 
 // [SECTION] registry
-void registerVehicleLook() {
-  Registry::global()
-      .add<VehicleLook>("VehicleLook")
+void registerVehicleLook(Registry& r) {
+  r.add<VehicleLook>("VehicleLook")
       .field("highBeamBoost", &VehicleLook::highBeamBoost)
       .field("highBeamRange", &VehicleLook::highBeamRange)
       .field("daytimeGlow", &VehicleLook::daytimeGlow)

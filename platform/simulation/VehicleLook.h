@@ -91,6 +91,6 @@ class VehicleLook : public Component {
   std::shared_ptr<render::Material> dentMat_;
 };
 
-void registerVehicleLook();  // "VehicleLook" with its fields and read-outs (safe to call more than once)
+void registerVehicleLook(Registry& r);  // "VehicleLook" with its fields and read-outs (safe to call more than once)
 
 }  // namespace kb

@@ -5,7 +5,7 @@
 namespace kb {
 
 void AudioSource::awake() {
-  source_ = SoundSystem::instance().mixer().createSource();
+  source_ = SoundSystem::of(engine()).mixer().createSource();
   sync();
   if (clip) source_->setClip(clip);
   if (playOnAwake && clip) Play();
@@ -20,7 +20,7 @@ void AudioSource::sync() {
 }
 
 void AudioSource::Play() {
-  if (!source_) source_ = SoundSystem::instance().mixer().createSource();
+  if (!source_) source_ = SoundSystem::of(engine()).mixer().createSource();
   sync();
   if (source_->clip() != clip) source_->setClip(clip);
   source_->play();
@@ -41,7 +41,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
   if (!c) return;
-  if (!source_) source_ = SoundSystem::instance().mixer().createSource();
+  if (!source_) source_ = SoundSystem::of(engine()).mixer().createSource();
   sync();
   source_->playOneShot(c, volumeScale);
   oneShots_.push_back(c->name);
@@ -67,20 +67,14 @@ void AudioSource::onDisable() {
 
 void AudioSource::onDestroy() { source_.reset(); }
 
-void AudioListener::onEnable() { SoundSystem::instance().mixer().setListenerEnabled(true); }
-void AudioListener::onDisable() { SoundSystem::instance().mixer().setListenerEnabled(false); }
-
-SoundSystem& SoundSystem::instance() {
-  static SoundSystem s;
-  return s;
-}
+void AudioListener::onEnable() { SoundSystem::of(engine()).mixer().setListenerEnabled(true); }
+void AudioListener::onDisable() { SoundSystem::of(engine()).mixer().setListenerEnabled(false); }
 
 void SoundSystem::afterUpdate(Engine& e) {
   if (!deviceDriven) mixer_.advance(e.time().unscaledDeltaTime);
 }
 
-void registerSound() {
-  Registry& r = Registry::global();
+void registerSound(Registry& r) {
   r.add<AudioSource>("AudioSource")
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)

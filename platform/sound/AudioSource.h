@@ -55,7 +55,7 @@ class AudioListener : public Component {
 // The engine's sound: one mixer, advanced every frame (headless) or pulled by the device.
 class SoundSystem : public EngineSystem {
  public:
-  static SoundSystem& instance();
+  static SoundSystem& of(Engine& engine) { return engine.service<SoundSystem>(); }  // made on first use
   audio::Mixer& mixer() { return mixer_; }
   bool deviceDriven = false;    // a sound device pulls the mixer; frames do not advance it
   void afterUpdate(Engine& e) override;
@@ -64,6 +64,6 @@ class SoundSystem : public EngineSystem {
   audio::Mixer mixer_;
 };
 
-void registerSound();
+void registerSound(Registry& r);
 
 }  // namespace kb

@@ -69,9 +69,8 @@ int ColorPicker::subscribe(std::function<void(const Color&)> listener) {
   });
 }
 
-void registerColorPicker() {
-  Registry::global()
-      .add<ColorPicker>("ColorPicker")
+void registerColorPicker(Registry& r) {
+  r.add<ColorPicker>("ColorPicker")
       .property("color", &ColorPicker::color, &ColorPicker::setColor)
       .field("interactable", &ColorPicker::interactable);
 }

@@ -37,6 +37,6 @@ class ColorPicker : public Component {
   Hsv hsv_;  // kept apart from the colour so a grey or black colour does not lose its hue
 };
 
-void registerColorPicker();  // the type and its fields with the registry
+void registerColorPicker(Registry& r);  // the type and its fields with the registry
 
 }  // namespace kb::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb::ui {
@@ -25,10 +26,10 @@ void UiEvent::fire(const Value& controlValue) const {
   // copies: a handler may rebind or remove listeners, or destroy the control
   auto bindings = bindings_;
   auto listeners = listeners_;
-  const Registry& reg = Registry::global();
   for (auto& b : bindings) {
     auto tok = b.token.lock();
     if (!tok || !tok->alive) continue;
+    const Registry& reg = b.target->engine().registry();
     const TypeInfo* t = reg.of(*b.target);
     const OperationInfo* op = t ? t->operation(b.operation) : nullptr;
     std::vector<Value> args;

@@ -75,8 +75,7 @@ void Dropdown::setValue(int v) {
   onValueChanged.fire(Value(value_));
 }
 
-void registerWidgets() {
-  Registry& r = Registry::global();
+void registerWidgets(Registry& r) {
   r.add<RectTransform>("RectTransform");
   r.add<Canvas>("Canvas");
   r.add<Text>("Text").field("text", &Text::text).field("color", &Text::color);

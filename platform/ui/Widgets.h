@@ -122,6 +122,6 @@ class Dropdown : public Component {
 };
 
 // Registers the widget types and their fields with the registry.
-void registerWidgets();
+void registerWidgets(Registry& r);
 
 }  // namespace kb::ui

@@ -190,7 +190,6 @@ GameObject& buildCar(Scene& scene, GameObject* parent, const content::CarInfo& c
 }
 
 void registerCarTemplates(Resources& resources, std::span<const content::CarInfo> cars) {
-  registerCarModel();
   for (const content::CarInfo& car : cars) {
     if (car.templateName.empty()) continue;  // the roster's placeholder
     resources.registerTemplate(car.templateName, [car](Scene& s, GameObject* parent) -> GameObject& { return buildCar(s, parent, car); });

@@ -33,8 +33,8 @@ void CarModel::syncFields() {
   ContentPos = p.contentPos;
 }
 
-void registerCarModel() {
-  Registry::global()
+void registerCarModel(Registry& r) {
+  r
       .add<CarModel>("CarModel")
       .field("carName", &CarModel::carName)
       .field("Interior", &CarModel::Interior)

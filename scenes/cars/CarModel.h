@@ -111,7 +111,7 @@ class CarModel : public Component {
 };
 
 // Registers "CarModel" with the registry (safe to call more than once).
-void registerCarModel();
+void registerCarModel(Registry& r);
 
 }  // namespace cars
 }  // namespace kb

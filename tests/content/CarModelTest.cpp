@@ -18,6 +18,7 @@ struct Stage {
   Engine engine;
   explicit Stage(int buildIndex = 1) {
     for (int i = 0; i <= 2; ++i) engine.registerScene(i, "S" + std::to_string(i), [](Scene&) {});
+    cars::registerCarModel(engine.registry());
     cars::registerCarTemplates(engine.resources(), content::builtinCars());
     engine.loadSceneNow(buildIndex);
   }
@@ -137,6 +138,6 @@ TEST(CarModel, TaggedPlayerInTheCity) {
   EXPECT_EQ(root->tag, "Player");
   EXPECT_EQ(st.scene().findWithTag("Player"), root);
   // the look hub finds the model through the registry like any other component
-  ASSERT_NE(Registry::global().find("CarModel"), nullptr);
+  ASSERT_NE(st.engine.registry().find("CarModel"), nullptr);
   EXPECT_EQ(root->componentByTypeName("CarModel"), root->GetComponent<cars::CarModel>());
 }

@@ -25,8 +25,8 @@ class GarageFixture : public GameFixture {
   // the record's 2 s part bonus and the 1 s bar refresh after it).
   void openGarage(float settle = 3.0f) {
     // The cars stand on the showroom floor in the scene's physics world (added once).
-    engine().removeSystem(&PhysicsSystem::instance());
-    engine().addSystem(&PhysicsSystem::instance());
+    engine().removeSystem(&PhysicsSystem::of(engine()));
+    engine().addSystem(&PhysicsSystem::of(engine()));
     engine().loadSceneNow(1);
     run(settle);
   }

@@ -6,6 +6,7 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Components.h"
+#include "platform/render/DrawPlan.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/runtime/Engine.h"
 
@@ -139,6 +140,34 @@ TEST(Collect, SubmeshesTakeTheirMaterialsAndTheLastOneRepeats) {
   f = collectFrameScene(*w.scene, 0.0f);
   ASSERT_EQ(f.items.size(), 3u);
   EXPECT_EQ(f.items[0].material, &fallbackMaterial());
+}
+
+TEST(Collect, RenderersSharingAMaterialDrawItsChangeTogether) {
+  // The door and the bumper wear the body paint: repainting it through one of them repaints both,
+  // in the frame's draw list and in the one batch they share.
+  World w;
+  w.camera("Eye", 0).gameObject().transform.localPosition = {0, 0, -6};  // looks along +Z at the car
+  MeshRenderer& door = w.renderer("Door");
+  w.renderer("Bumper").gameObject().transform.localPosition = {1.5f, 0, 0};
+  collectFrameScene(*w.scene, 16.0f / 9.0f);  // a frame drawn before the repaint
+
+  const auto before = w.paint->version();
+  const glm::vec4 red{0.8f, 0.1f, 0.1f, 1.0f};
+  door.sharedMaterial()->setMainColor(red);
+  door.sharedMaterial()->setFloat("_Smoothness", 0.92f);
+  EXPECT_GT(w.paint->version(), before) << "the backend uploads a material again when its version moves";
+
+  const render::FrameScene f = collectFrameScene(*w.scene, 16.0f / 9.0f);
+  ASSERT_EQ(f.items.size(), 2u);
+  for (const auto& item : f.items) {
+    EXPECT_EQ(item.material->mainColor(), red);
+    EXPECT_FLOAT_EQ(item.material->getFloat("_Smoothness"), 0.92f);
+  }
+  render::DrawPlan plan;
+  plan.build(f, f.camera.camera.projection(16.0f / 9.0f) * f.camera.view);
+  ASSERT_EQ(plan.opaque.size(), 1u) << "one mesh in one paint is one batch";
+  EXPECT_EQ(plan.opaque[0].count, 2u);
+  EXPECT_EQ(plan.opaque[0].material->mainColor(), red);
 }
 
 TEST(Collect, OutOfViewRenderersStayOnlyWhileTheirShadowCanReachTheView) {

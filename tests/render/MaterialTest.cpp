@@ -8,22 +8,8 @@
 
 using namespace kb::render;
 
-TEST(Material, SharedMaterialChangeIsSeenByEveryItem) {
-  // Two renderers wearing the car's body paint: repainting the material repaints both.
-  auto paint = std::make_shared<Material>("Body");
-  Mesh door(box({1, 1, 0.1f})), bumper(box({2, 0.3f, 0.3f}));
-  FrameScene frame;
-  frame.items.push_back({&door, paint.get(), glm::mat4(1.0f)});
-  frame.items.push_back({&bumper, paint.get(), glm::mat4(1.0f)});
-  const auto before = paint->version();
-  paint->setMainColor({0.8f, 0.1f, 0.1f, 1.0f});
-  paint->setFloat("_Smoothness", 0.92f);
-  EXPECT_GT(paint->version(), before);
-  for (const auto& item : frame.items) {
-    EXPECT_EQ(item.material->mainColor(), glm::vec4(0.8f, 0.1f, 0.1f, 1.0f));
-    EXPECT_FLOAT_EQ(item.material->getFloat("_Smoothness"), 0.92f);
-  }
-}
+// Two renderers sharing one material see its change: tests/graphics/CollectTest.cpp, where the
+// renderers, the collector and the draw plan take part.
 
 TEST(Material, PropertiesFallBackAndTexturesClear) {
   Material m("Glass");

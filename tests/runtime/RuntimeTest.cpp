@@ -39,23 +39,24 @@ class Quiet : public Component {
   void Tick() { ++calls; }
 };
 
-void registerProbe() {
-  Registry::global()
-      .add<Probe>("Probe")
+void registerProbe(Registry& r) {
+  r.add<Probe>("Probe")
       .field("id", &Probe::id)
       .field("value", &Probe::value)
       .field("other", &Probe::other)
       .op("Ping", &Probe::Ping)
       .op("Add", &Probe::Add)
       .op("Mark", &Probe::Mark);
-  Registry::global().add<Quiet>("Quiet").op("Tick", &Quiet::Tick);
+  r.add<Quiet>("Quiet").op("Tick", &Quiet::Tick);
 }
 
+// An engine whose registry knows the probes.
+struct ProbeEngine : Engine {
+  explicit ProbeEngine(EngineOptions o = {}) : Engine(std::move(o)) { registerProbe(registry()); }
+};
+
 struct RuntimeTest : ::testing::Test {
-  void SetUp() override {
-    registerProbe();
-    journal().clear();
-  }
+  void SetUp() override { journal().clear(); }
   std::vector<std::string> take() {
     auto j = journal();
     journal().clear();
@@ -66,7 +67,7 @@ struct RuntimeTest : ::testing::Test {
 using Lines = std::vector<std::string>;
 
 TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto* a = s.create("A").AddComponent<Probe>();
     a->id = "a";
@@ -86,8 +87,64 @@ TEST_F(RuntimeTest, SceneObjectsWakeAfterTheBuildAndRunTheFrameInOrder) {
   EXPECT_EQ(take(), (Lines{"h.awake", "h.enable"}));
 }
 
+// Stands in for the engine's systems (the physics world, the mixer, the renderer, the stores) and
+// writes down when each of their hooks runs.
+struct JournalSystem : EngineSystem {
+  void fixedStep(Engine&, float) override { journal().push_back("physics.step"); }
+  void afterUpdate(Engine&) override { journal().push_back("systems.afterUpdate"); }
+  void draw(Engine&) override { journal().push_back("draw"); }
+  void frameEnd(Engine&) override { journal().push_back("stores.commit"); }
+  void persist(Engine&) override { journal().push_back("stores.persist"); }
+  void sceneUnloading(Engine&, Scene& s) override { journal().push_back("unloading " + s.name()); }
+  void sceneLoaded(Engine&, Scene& s) override { journal().push_back("loaded " + s.name()); }
+};
+
+TEST_F(RuntimeTest, OneFrameRunsItsStepsInOrderAndTheStoresCommitBeforeASceneChange) {
+  EngineOptions o;
+  o.asyncLoadFrames = 2;
+  JournalSystem systems;  // outlives the engine, which tells it of the scene's unloading at the end
+  ProbeEngine e(o);
+  e.addSystem(&systems);
+  e.registerScene(0, "S", [](Scene& s) {
+    s.create("A").AddComponent<Probe>()->id = "a";
+    s.create("Doomed").AddComponent<Probe>()->id = "d";
+  });
+  e.registerScene(1, "T", [](Scene&) { journal().push_back("built T"); });
+  e.loadSceneNow(0);
+  const double step = e.time().fixedDeltaTime;  // frames of one physics step each
+  e.frame(step);
+  take();
+
+  auto* a = e.activeScene()->find("A")->GetComponent<Probe>();
+  a->Invoke("Ping", 0.0f);
+  a->StartCoroutine("R", []() -> Routine {
+    co_await WaitForSeconds{0.0f};
+    journal().push_back("a.routine");
+    co_await EndOfFrame{};
+    journal().push_back("a.endOfFrame");
+  }());
+  e.activeScene()->destroy(*e.activeScene()->find("Doomed"));
+  auto load = e.loadSceneAsync(1);
+  take();
+
+  e.frame(step);
+  EXPECT_EQ(take(), (Lines{"a.fixed", "physics.step", "a.update", "systems.afterUpdate", "a.Ping", "a.routine",
+                           "a.late", "draw", "a.endOfFrame", "d.destroy", "stores.commit"}));
+  EXPECT_EQ(e.activeSceneIndex(), 0);
+  EXPECT_FLOAT_EQ(load->progress, 0.45f) << "the asynchronous load advanced one of its two frames";
+
+  // the load is ready in this frame: it is carried out after the frame's commit, the stores
+  // persisted before the old scene goes
+  e.frame(step);
+  EXPECT_EQ(take(), (Lines{"a.fixed", "physics.step", "a.update", "systems.afterUpdate", "a.late", "draw",
+                           "stores.commit", "stores.persist", "unloading S", "a.disable", "a.destroy", "built T",
+                           "loaded T"}));
+  EXPECT_EQ(e.activeSceneIndex(), 1);
+  EXPECT_TRUE(load->isDone);
+}
+
 TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroysAll) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& parent = s.create("Parent");
     parent.AddComponent<Probe>()->id = "parent";
@@ -116,7 +173,7 @@ TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroy
 }
 
 TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
-  Engine e;  // 60 fps
+  ProbeEngine e;  // 60 fps
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -144,7 +201,7 @@ TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
 }
 
 TEST_F(RuntimeTest, DelayedCallsAndRoutinesDieWithTheirComponent) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -163,7 +220,7 @@ TEST_F(RuntimeTest, DelayedCallsAndRoutinesDieWithTheirComponent) {
 }
 
 TEST_F(RuntimeTest, RoutinesWaitSecondsFramesEndOfFrameAndAsyncOperations) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -198,7 +255,7 @@ TEST_F(RuntimeTest, RoutinesWaitSecondsFramesEndOfFrameAndAsyncOperations) {
 }
 
 TEST_F(RuntimeTest, StopCoroutineByNameAndDeactivationStopsRoutines) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>(); });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
@@ -222,7 +279,7 @@ TEST_F(RuntimeTest, StopCoroutineByNameAndDeactivationStopsRoutines) {
 TEST_F(RuntimeTest, AsynchronousLoadReportsProgressThenSwitchesScene) {
   EngineOptions o;
   o.asyncLoadFrames = 10;
-  Engine e(o);
+  ProbeEngine e(o);
   e.registerScene(0, "S", [](Scene&) {});
   e.registerScene(1, "T", [](Scene& s) { s.create("InT"); });
   e.loadSceneNow(0);
@@ -241,7 +298,7 @@ TEST_F(RuntimeTest, AsynchronousLoadReportsProgressThenSwitchesScene) {
 }
 
 TEST_F(RuntimeTest, TemplatesAreNamedCloneAndWakeInTheSameCall) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("Holder"); });
   e.loadSceneNow(0);
   e.resources().registerTemplate("Car3", [](Scene& s, GameObject* parent) -> GameObject& {
@@ -262,7 +319,7 @@ TEST_F(RuntimeTest, TemplatesAreNamedCloneAndWakeInTheSameCall) {
 }
 
 TEST_F(RuntimeTest, LookupsByNameTagAndTypeSkipInactiveObjects) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& a = s.create("Same");
     a.tag = "Car";
@@ -282,11 +339,11 @@ TEST_F(RuntimeTest, LookupsByNameTagAndTypeSkipInactiveObjects) {
 }
 
 TEST_F(RuntimeTest, RegistryCallsOperationsWithConvertedArgumentsAndRefusesBadOnes) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>()->id = "a"; });
   e.loadSceneNow(0);
   auto* p = e.activeScene()->findObjectOfType<Probe>();
-  const Registry& r = Registry::global();
+  const Registry& r = e.registry();
   struct Case {
     const char* op;
     std::vector<Value> args;
@@ -314,7 +371,7 @@ TEST_F(RuntimeTest, RegistryCallsOperationsWithConvertedArgumentsAndRefusesBadOn
 }
 
 TEST_F(RuntimeTest, TriggerEventsReachBothObjects) {
-  Engine e;
+  ProbeEngine e;
   e.registerScene(0, "S", [](Scene& s) {
     auto& zone = s.create("Zone");
     zone.AddComponent<Collider>()->isTrigger = true;
@@ -337,7 +394,7 @@ TEST_F(RuntimeTest, LocalClockRunsFromTheGivenStart) {
   EngineOptions o;
   o.clock = DateTime::parse("2026-12-31T23:59:58");
   ASSERT_TRUE(o.clock);
-  Engine e(o);
+  ProbeEngine e(o);
   e.registerScene(0, "S", [](Scene&) {});
   e.loadSceneNow(0);
   for (int i = 0; i < 180; ++i) e.frame();

@@ -73,7 +73,7 @@ TEST_F(ControlsTest, EachControlWritesWhatItHolds) {
       {"not a mode", [](DrivingButtons& c) { c.SetSteeringMode(4); }, 0.4f, 0, 0.5f},
       {"joystick back", [](DrivingButtons& c) { c.SetGasType(0); c.SetSteeringMode(3); c.SetJoystick(0, -1); }, 0, 1, 0},
       {"joystick ahead right", [](DrivingButtons& c) { c.SetJoystick(1, 1); }, 1, 0, 1},
-      {"tilt", [](DrivingButtons& c) { c.SetJoystick(0, 0); c.SetSteeringMode(1); input::current().setTilt(-0.525f); }, 0, 0, -0.75f},
+      {"tilt", [](DrivingButtons& c) { c.SetJoystick(0, 0); c.SetSteeringMode(1); input::of(c.engine()).setTilt(-0.525f); }, 0, 0, -0.75f},
   };
   for (const Case& c : cases) {
     c.act(*controls);
@@ -105,7 +105,7 @@ TEST_F(ControlsTest, APointerHoldsTheControlItWentDownOn) {
   rt->size = {200, 100};
   controls->gasButton = &gas;
   setControlScreenSize({1280, 720});
-  input::Input& in = input::current();
+  input::Input& in = devices();
 
   in.setPointerPosition({150, 150});
   in.setPointerDown(true);

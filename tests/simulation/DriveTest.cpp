@@ -57,7 +57,7 @@ TEST_F(DriveTest, TheCarsRightIsTheObjectsPlusXAsDrawn) {
 TEST_F(DriveTest, InputSourcesWriteOnlyWhileTouched) {
   VehicleController& car = spawnCar();
   auto* controls = scene().create("Controls").AddComponent<DrivingButtons>();
-  input::Input& keys = input::current();
+  input::Input& keys = devices();
   run(0.2);
 
   keys.setKey(input::Key::Throttle, true);
@@ -91,7 +91,7 @@ TEST_F(DriveTest, TrafficCarsIgnoreThePlayersKeys) {
   VehicleController& traffic = spawnCar({6, 1, 0}, 0, "Car", false);
   VehicleController& ai = spawnCar({12, 1, 0}, 0, "Car", false);
   ai.externalController = true;
-  input::current().setKey(input::Key::Throttle, true);
+  devices().setKey(input::Key::Throttle, true);
   run(0.2);
   EXPECT_EQ(player.inputs().throttle, 1.0f);
   EXPECT_EQ(traffic.inputs().throttle, 0.0f);

@@ -122,14 +122,14 @@ TEST_F(EventsTest, ARemovedCarLeavesTheZoneSilently) {
   VehicleController& car = spawnCar();
   run(0.5);
   ASSERT_EQ(big.enters, 1);
-  const size_t bodies = PhysicsSystem::instance().world(scene()).bodyCount();
+  const size_t bodies = PhysicsSystem::of(engine).world(scene()).bodyCount();
   scene().destroy(car.gameObject());
   run(0.1);
   const int stays = big.stays;
   run(0.5);
   EXPECT_EQ(big.stays, stays);
   EXPECT_EQ(big.exits, 0);
-  EXPECT_EQ(PhysicsSystem::instance().world(scene()).bodyCount(), bodies - 1);
+  EXPECT_EQ(PhysicsSystem::of(engine).world(scene()).bodyCount(), bodies - 1);
 }
 
 TEST_F(EventsTest, AHiddenCarIsOutOfTheWorldUntilShown) {
@@ -169,7 +169,7 @@ TEST_F(EventsTest, AListOfBoxesIsOneSolidBlock) {
     list->addBox({0, 0.5f, 12}, {8, 1, 1}, {0, 45, 0});
   }
   auto* bumper = block.AddComponent<Bumper>();
-  const size_t bodies = PhysicsSystem::instance().world(scene()).bodyCount();
+  const size_t bodies = PhysicsSystem::of(engine).world(scene()).bodyCount();
   VehicleController& car = spawnCar({0, 3.5f, 0});
   run(1.5);
   EXPECT_GT(car.gameObject().transform.position().y, 2.0f) << "standing on the deck, not the ground below";
@@ -177,7 +177,7 @@ TEST_F(EventsTest, AListOfBoxesIsOneSolidBlock) {
   drive(car, 3.0);
   EXPECT_LT(car.gameObject().transform.position().z, 12.0f) << "the kerb stops it";
   EXPECT_EQ(bumper->lastTag, "Player");
-  EXPECT_EQ(PhysicsSystem::instance().world(scene()).bodyCount(), bodies + 1) << "the block is one body";
+  EXPECT_EQ(PhysicsSystem::of(engine).world(scene()).bodyCount(), bodies + 1) << "the block is one body";
 }
 
 TEST_F(EventsTest, ACrateFallsRestsAndIsPushedByTheCar) {

@@ -36,11 +36,11 @@ TEST_F(PlayerVehicleTest, FollowsSpawningAndRemoval) {
 TEST_F(PlayerVehicleTest, ANewSceneStartsWithoutOneOnAFreshWorld) {
   spawnCar();
   run(0.5);
-  EXPECT_EQ(PhysicsSystem::instance().world(scene()).bodyCount(), 2u);  // the ground and the car
+  EXPECT_EQ(PhysicsSystem::of(engine).world(scene()).bodyCount(), 2u);  // the ground and the car
 
   engine.loadSceneNow(0);
   EXPECT_EQ(activePlayerVehicle(engine), nullptr);
-  EXPECT_EQ(PhysicsSystem::instance().world(scene()).bodyCount(), 1u);
+  EXPECT_EQ(PhysicsSystem::of(engine).world(scene()).bodyCount(), 1u);
   VehicleController& again = spawnCar();
   EXPECT_EQ(activePlayerVehicle(engine), &again);
   again.setScriptInputs(1, 0, 0, 0);
@@ -56,7 +56,7 @@ TEST_F(PlayerVehicleTest, ARemovedControllerLeavesItsWheelsInert) {
   run(0.1);
   EXPECT_EQ(wheel->controller, nullptr);
   EXPECT_EQ(activePlayerVehicle(engine), nullptr);
-  const TypeInfo* t = Registry::global().of(*wheel);
+  const TypeInfo* t = engine.registry().of(*wheel);
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->field("camber")->get(*wheel).isNone());
 }

@@ -11,16 +11,16 @@ class RegistryTest : public SimFixture {
   void SetUp() override {
     SimFixture::SetUp();
     car = &spawnCar();
-    info = Registry::global().of(*car);
+    info = engine.registry().of(*car);
     ASSERT_NE(info, nullptr);
   }
   Value read(Component& c, const std::string& name) {
-    const TypeInfo* t = Registry::global().of(c);
+    const TypeInfo* t = engine.registry().of(c);
     const FieldInfo* f = t ? t->field(name) : nullptr;
     return f ? f->get(c) : Value("<missing>");
   }
   bool write(Component& c, const std::string& name, const Value& v) {
-    const FieldInfo* f = Registry::global().of(c)->field(name);
+    const FieldInfo* f = engine.registry().of(c)->field(name);
     return f && f->set && f->set(c, v);
   }
   VehicleWheel& wheel(int i) {
@@ -91,7 +91,7 @@ TEST_F(RegistryTest, WheelFieldsReachTheirOwnWheel) {
 TEST_F(RegistryTest, OperationsForScripts) {
   auto call = [&](const char* op) {
     std::string error;
-    EXPECT_TRUE(Registry::global().call(*car, op, {}, &error)) << op << ": " << error;
+    EXPECT_TRUE(engine.registry().call(*car, op, {}, &error)) << op << ": " << error;
   };
   call("StopEngine");
   EXPECT_FALSE(car->model()->engineRunning());

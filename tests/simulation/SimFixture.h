@@ -19,11 +19,8 @@ namespace kb::test {
 class SimFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool registered = false;
-    if (!registered) registerSimulation();
-    registered = true;
-    input::current().reset();
-    engine.addSystem(&PhysicsSystem::instance());
+    registerSimulation(engine.registry());
+    engine.addSystem(&PhysicsSystem::of(engine));
     engine.registerScene(0, "drive", [this](Scene& s) {
       GameObject& ground = s.create("Ground");
       ground.tag = "Road";
@@ -32,13 +29,13 @@ class SimFixture : public ::testing::Test {
     });
     engine.loadSceneNow(0);
   }
-  void TearDown() override { input::current().reset(); }
+  input::Input& devices() { return input::of(engine); }
 
   Scene& scene() { return *engine.activeScene(); }
 
   VehicleController& spawnCar(Vec3 position = {0, 1.0f, 0}, float yawDegrees = 0.0f, std::string tag = "Player",
                               bool player = true) {
-    SceneBuild build(scene());  // the template wires the controller before it wakes
+    SceneBuild wiring(scene());  // the template wires the controller before it wakes
     GameObject& o = scene().create("Car(Clone)");
     o.tag = std::move(tag);
     o.transform.localPosition = position;

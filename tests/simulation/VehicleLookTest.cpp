@@ -9,11 +9,6 @@ namespace {
 
 class VehicleLookTest : public SimFixture {
  protected:
-  void SetUp() override {
-    SimFixture::SetUp();
-    registerVehicleLook();
-  }
-
   // A lens renderer on a lamp group with two lamps under it, as the car builder lays them out.
   GameObject& lampGroup(GameObject& root, const char* group, const char* left, const char* right,
                         std::shared_ptr<render::Material> lens) {
@@ -30,7 +25,7 @@ class VehicleLookTest : public SimFixture {
   }
 
   VehicleLook& spawnLookedCar(Vec3 position = {0, 1.0f, 0}) {
-    SceneBuild build(scene());
+    SceneBuild wiring(scene());
     GameObject& o = scene().create("Car(Clone)");
     o.tag = "Player";
     o.transform.localPosition = position;

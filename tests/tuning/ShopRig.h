@@ -148,8 +148,8 @@ class ShopFixture : public GameFixture {
   // Loads the shop scene and lets its car stand and restore its state (3 s covers the record's
   // 2 s part bonus and the 1 s bar refresh after it).
   void openShop(float settle = 3.0f) {
-    engine().removeSystem(&PhysicsSystem::instance());
-    engine().addSystem(&PhysicsSystem::instance());
+    engine().removeSystem(&PhysicsSystem::of(engine()));
+    engine().addSystem(&PhysicsSystem::of(engine()));
     engine().registerScene(kGarage, "ShopRig", buildShopRig);
     engine().loadSceneNow(kGarage);
     run(settle);

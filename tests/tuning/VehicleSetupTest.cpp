@@ -23,8 +23,8 @@ class VehicleSetupTest : public GameFixture {
         v->initialFigures = vehicle::findPreset("sedan") ? vehicle::findPreset("sedan")->figures : vehicle::VehicleFigures{};
         return o;
       });
-    engine().removeSystem(&PhysicsSystem::instance());
-    engine().addSystem(&PhysicsSystem::instance());
+    engine().removeSystem(&PhysicsSystem::of(engine()));
+    engine().addSystem(&PhysicsSystem::of(engine()));
     loadTestScene([](Scene& s) {
       GameObject& g = s.create("Ground");
       auto* b = g.AddComponent<BoxCollider>();
