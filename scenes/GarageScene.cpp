@@ -33,49 +33,6 @@ namespace {
 
 using namespace build;
 
-// [SECTION] texts of the garage (logical order; the labels shape them when drawn)
-namespace gt {
-constexpr const char* BuyCar = "خرید خودرو";
-constexpr const char* Tuning = "تیونینگ";
-constexpr const char* Parts = "قطعات";
-constexpr const char* Workshop = "کارگاه";
-constexpr const char* Photo = "عکاسی";
-constexpr const char* Profile = "پروفایل";
-constexpr const char* Buy = "خرید";
-constexpr const char* Select = "انتخاب";
-constexpr const char* Selected = "انتخاب شده";
-constexpr const char* Welcome = "خوش آمدید!";
-constexpr const char* WelcomeBody = "نام خود را بنویسید و چهره‌ای انتخاب کنید";
-constexpr const char* NameHint = "نام شما";
-constexpr const char* NameMissing = "لطفا نام خود را وارد کنید";
-constexpr const char* Confirm = "تایید";
-constexpr const char* SaveName = "ثبت نام";
-constexpr const char* SaveAvatar = "ثبت چهره";
-constexpr const char* MostBuyCar = "ابتدا یک خودرو بخرید و آن را انتخاب کنید";
-constexpr const char* NoMoney = "سکه کافی ندارید";
-constexpr const char* Ok = "باشه";
-constexpr const char* Engine = "موتور";
-constexpr const char* Brake = "ترمز";
-constexpr const char* TopSpeed = "سرعت";
-constexpr const char* Upgrade = "ارتقا";
-constexpr const char* FullyTuned = "کامل";
-constexpr const char* Installed = "نصب شده";
-constexpr const char* Turbo = "توربو";
-constexpr const char* Nos = "نیترو";
-constexpr const char* Flame = "بک فایر";
-constexpr const char* Penu = "پنوماتیک";
-constexpr const char* Smoke = "دودزا";
-constexpr const char* Kits = "کیت‌ها";
-constexpr const char* Headers = "هدرز";
-constexpr const char* Block = "بلوکه سیلندر";
-constexpr const char* KitMakesh = "کیت مکش";
-constexpr const char* PortC = "پورت سیلندر";
-constexpr const char* Exhaust = "سیستم اگزوز";
-constexpr const char* Poli = "پولی";
-constexpr const char* Traffic = "تعداد ماشین‌های ترافیک";
-constexpr const char* Soon = "به زودی";
-}  // namespace gt
-
 const std::vector<std::string> kAvatars{"Avatar0", "Avatar1", "Avatar2", "Avatar3", "Avatar4", "Avatar5"};
 
 void show(GameObject& o, bool on) { o.SetActive(on); }
@@ -164,7 +121,7 @@ Header header(Scene& s, GameObject& c) {
   GameObject& frame = panel(s, p, "AvatarFrame", {{0, 0.5f}, {64, 0}, {84, 84}}, colors::accent, 42);
   h.avatar = &image(s, frame, "Avatar", kAvatars[0], {{0.5f, 0.5f}, {0, 0}, {76, 76}});
   h.name = &text(s, p, "UserName", "", {{0, 0.5f}, {270, 0}, {280, 60}}, 32, colors::text, ui::TextAlign::Left);
-  text(s, p, "Title", texts::Garage, {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 44, colors::muted);
+  text(s, p, "Title", tx("common.Garage"), {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 44, colors::muted);
   h.wallet = &wallet(s, p);
   h.price = h.wallet->gameObject().AddComponent<TextPrice>();
   return h;
@@ -200,8 +157,8 @@ void buildGarageScene(Scene& s) {
 
   // [SECTION] the insufficient-funds panel, shared by the roster and both shops
   GameObject& shop = panel(s, c, "Shop", {{0.5f, 0.5f}, {0, 0}, {560, 260}}, colors::panel, 24);
-  text(s, shop, "Text", gt::NoMoney, {{0.5f, 0.3f}, {0, 0}, {500, 60}}, 34, colors::coin);
-  ui::Button& shopOk = button(s, shop, "Btn_Ok", gt::Ok, {{0.5f, 0.75f}, {0, 0}, {220, 70}});
+  text(s, shop, "Text", tx("garage.NoMoney"), {{0.5f, 0.3f}, {0, 0}, {500, 60}}, 34, colors::coin);
+  ui::Button& shopOk = button(s, shop, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {220, 70}});
   shopOk.onClick.addListener([&shop](const Value&) { shop.SetActive(false); });
   h.price->Shop = &shop;
   h.price->Player = sound;
@@ -217,16 +174,16 @@ void buildGarageScene(Scene& s) {
   GameObject& mainMenu = panel(s, c, "MainMenu", {{0.5f, 1}, {0, -24}, {1240, 130}, {0.5f, 1}}, Color{0, 0, 0, 0}, 0);
   struct MenuEntry {
     const char* name;
-    const char* label;
+    std::string label;
     const char* icon;
     const char* op;
   };
-  const MenuEntry entries[] = {{"Btn_CarBuy", gt::BuyCar, "car", "Btn_CarBuy"},
-                               {"Btn_Tuning", gt::Tuning, "gear", "OpenTuningShop"},
-                               {"Btn_AfterMarket", gt::Parts, "plus", "OpenAfterMarket"},
-                               {"Btn_CarCustom", gt::Workshop, "star", "Btn_CarCustom"},
-                               {"Btn_ScreenShot", gt::Photo, "check", "OpenScreenShot"},
-                               {"Btn_Drive", texts::Drive, "play", "StartG"}};
+  const MenuEntry entries[] = {{"Btn_CarBuy", tx("garage.BuyCar"), "car", "Btn_CarBuy"},
+                               {"Btn_Tuning", tx("garage.Tuning"), "gear", "OpenTuningShop"},
+                               {"Btn_AfterMarket", tx("garage.Parts"), "plus", "OpenAfterMarket"},
+                               {"Btn_CarCustom", tx("garage.Workshop"), "star", "Btn_CarCustom"},
+                               {"Btn_ScreenShot", tx("garage.Photo"), "check", "OpenScreenShot"},
+                               {"Btn_Drive", tx("common.Drive"), "play", "StartG"}};
   std::vector<ui::Button*> menuButtons;
   for (int i = 0; i < 6; ++i) {
     const MenuEntry& e = entries[i];
@@ -277,11 +234,11 @@ void buildGarageScene(Scene& s) {
   roster->CarName = &text(s, info, "CarName", "", {{0, 0.3f}, {300, 0}, {320, 56}}, 40, colors::text, ui::TextAlign::Left);
   roster->CarPricetxt = &text(s, info, "CarPricetxt", "", {{0, 0.72f}, {330, 0}, {260, 50}}, 34, colors::coin, ui::TextAlign::Left);
   roster->PriceType = &image(s, info, "PriceType", "coin", {{0, 0.72f}, {176, 0}, {40, 40}});
-  ui::Button& buy = button(s, info, "Btn_Buy", gt::Buy, {{1, 0.5f}, {-130, 0}, {220, 90}}, colors::green, 34);
-  ui::Button& select = button(s, info, "Btn_Select", gt::Select, {{1, 0.5f}, {-130, 0}, {220, 90}}, colors::accent, 34);
+  ui::Button& buy = button(s, info, "Btn_Buy", tx("garage.Buy"), {{1, 0.5f}, {-130, 0}, {220, 90}}, colors::green, 34);
+  ui::Button& select = button(s, info, "Btn_Select", tx("garage.Select"), {{1, 0.5f}, {-130, 0}, {220, 90}}, colors::accent, 34);
   GameObject& selected = panel(s, info, "Selected", {{1, 0.5f}, {-130, 0}, {220, 90}}, colors::panelLight, 16);
   image(s, selected, "Icon", "check", {{0, 0.5f}, {36, 0}, {36, 36}});
-  text(s, selected, "Text", gt::Selected, {{0.5f, 0.5f}, {18, 0}, {160, 50}}, 28, colors::green);
+  text(s, selected, "Text", tx("garage.Selected"), {{0.5f, 0.5f}, {18, 0}, {160, 50}}, 28, colors::green);
   buy.onClick.bind(*roster, "Buy");
   select.onClick.bind(*roster, "ItemSelected");
   roster->Btn_Buy = &buy.gameObject();
@@ -316,14 +273,14 @@ void buildGarageScene(Scene& s) {
   roster->CarNameDyno = &text(s, tuningShop, "CarNameDyno", "", {{0.5f, 0}, {0, 56}, {400, 50}}, 36, colors::accent);
   struct UpgradeRow {
     const char* name;
-    const char* label;
+    std::string label;
     const char* op;
     float barMax;
   };
   // bar ranges: the roster's highest figures with every level bought fit inside
-  const UpgradeRow rows[] = {{"Engine", gt::Engine, "TuningEngine", 9000},
-                             {"Brake", gt::Brake, "TuningBrake", 6000},
-                             {"Speed", gt::TopSpeed, "TuningSpeed", 350}};
+  const UpgradeRow rows[] = {{"Engine", tx("garage.Engine"), "TuningEngine", 9000},
+                             {"Brake", tx("garage.Brake"), "TuningBrake", 6000},
+                             {"Speed", tx("garage.TopSpeed"), "TuningSpeed", 350}};
   for (int i = 0; i < 3; ++i) {
     const UpgradeRow& r = rows[i];
     const float y = 140.0f + i * 74.0f;
@@ -331,10 +288,10 @@ void buildGarageScene(Scene& s) {
     ui::Slider& bar = slider(s, tuningShop, std::string(r.name) + "Bar", {{0.5f, 0}, {10, y}, {260, 18}}, 0, r.barMax, 0);
     bar.interactable = false;
     ui::Button& up = button(s, tuningShop, std::string("Btn_") + r.name, "", {{0, 0}, {100, y}, {160, 60}}, colors::green);
-    text(s, up.gameObject(), "Label", gt::Upgrade, {{0.5f, 0.5f}, {-36, 0}, {80, 40}}, 24);
+    text(s, up.gameObject(), "Label", tx("garage.Upgrade"), {{0.5f, 0.5f}, {-36, 0}, {80, 40}}, 24);
     ui::Text& price = text(s, up.gameObject(), std::string(r.name) + "PriceTxt", "", {{0.5f, 0.5f}, {34, 0}, {80, 40}}, 24, colors::coin);
     GameObject& tuned = panel(s, up.gameObject(), std::string(r.name) + "Tuned", stretch(), colors::panelLight, 16);
-    text(s, tuned, "Text", gt::FullyTuned, stretch(), 26, colors::accent);
+    text(s, tuned, "Text", tx("garage.FullyTuned"), stretch(), 26, colors::accent);
     show(tuned, false);
     up.onClick.bind(*tuning, r.op);
     if (i == 0) {
@@ -351,21 +308,21 @@ void buildGarageScene(Scene& s) {
       tuning->SpeedTuned = &tuned;
     }
   }
-  text(s, tuningShop, "KitsTitle", gt::Kits, {{0.5f, 0}, {0, 360}, {300, 44}}, 30, colors::accent);
+  text(s, tuningShop, "KitsTitle", tx("garage.Kits"), {{0.5f, 0}, {0, 360}, {300, 44}}, 30, colors::accent);
   struct KitRow {
     const char* name;
-    const char* label;
+    std::string label;
     const char* op;
     int price;
     GameObject** tex;
     GameObject** texPrice;
   };
   const KitRow kits[] = {
-      {"Turbo", gt::Turbo, "SetTurboCharger", table.shop.turbo, &tuning->TurboTex, &tuning->TurboTexPrice},
-      {"Nos", gt::Nos, "SetNOSByToggle", table.shop.nos, &tuning->NosTex, &tuning->NosTexPrice},
-      {"Exhaust", gt::Flame, "SetExhaustFlameByToggle", table.shop.flame, &tuning->ExhaustTex, &tuning->ExhaustTexPrice},
-      {"Penu", gt::Penu, "SetPenumatic", table.shop.penumatic, &tuning->PenuTex, &tuning->PenuTexPrice},
-      {"Smoke", gt::Smoke, "SetSmoke", table.shop.smoke, &tuning->SmokeTex, &tuning->SmokeTexPrice}};
+      {"Turbo", tx("garage.Turbo"), "SetTurboCharger", table.shop.turbo, &tuning->TurboTex, &tuning->TurboTexPrice},
+      {"Nos", tx("garage.Nos"), "SetNOSByToggle", table.shop.nos, &tuning->NosTex, &tuning->NosTexPrice},
+      {"Exhaust", tx("garage.Flame"), "SetExhaustFlameByToggle", table.shop.flame, &tuning->ExhaustTex, &tuning->ExhaustTexPrice},
+      {"Penu", tx("garage.Penu"), "SetPenumatic", table.shop.penumatic, &tuning->PenuTex, &tuning->PenuTexPrice},
+      {"Smoke", tx("garage.Smoke"), "SetSmoke", table.shop.smoke, &tuning->SmokeTex, &tuning->SmokeTexPrice}};
   for (int i = 0; i < 5; ++i) {
     const KitRow& k = kits[i];
     const float x = 64.0f + i * 118.0f;
@@ -376,7 +333,7 @@ void buildGarageScene(Scene& s) {
     image(s, buyKit.gameObject(), "Coin", "coin", {{0, 0.5f}, {18, 0}, {24, 24}});
     text(s, buyKit.gameObject(), "Price", std::to_string(k.price), {{0.5f, 0.5f}, {12, 0}, {64, 40}}, 22, colors::coin);
     buyKit.onClick.bind(*tuning, k.op);
-    ui::Text& inst = text(s, cell, std::string(k.name) + "Tex", gt::Installed, {{0.5f, 1}, {0, -44}, {100, 50}}, 22, colors::green);
+    ui::Text& inst = text(s, cell, std::string(k.name) + "Tex", tx("garage.Installed"), {{0.5f, 1}, {0, -44}, {100, 50}}, 22, colors::green);
     show(inst.gameObject(), false);
     *k.tex = &inst.gameObject();
     *k.texPrice = &buyKit.gameObject();
@@ -387,7 +344,7 @@ void buildGarageScene(Scene& s) {
   tuning->Background = dialog.GetComponent<ui::Image>();
   tuning->HeaderDialog = &text(s, dialog, "HeaderDialog", "", {{0.5f, 0.22f}, {0, 0}, {560, 60}}, 36, Color::black());
   tuning->SucsessDialog = &text(s, dialog, "SucsessDialog", "", {{0.5f, 0.5f}, {0, 0}, {560, 60}}, 30, Color{0.1f, 0.1f, 0.1f, 1});
-  ui::Button& dialogOk = button(s, dialog, "Btn_Ok", gt::Ok, {{0.5f, 0.8f}, {0, 0}, {200, 64}}, colors::panel);
+  ui::Button& dialogOk = button(s, dialog, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.8f}, {0, 0}, {200, 64}}, colors::panel);
   dialogOk.onClick.addListener([&dialog](const Value&) { dialog.SetActive(false); });
   show(dialog, false);
   closeButton(s, tuningShop, *ui, "Btn_Back");
@@ -408,17 +365,17 @@ void buildGarageScene(Scene& s) {
   after->FaildSound = audio::makeFail();
   struct PartRow {
     const char* key;
-    const char* label;
+    std::string label;
     const char* op;
     int32_t* price;
     std::vector<GameObject*>* row;
   };
-  const PartRow parts[] = {{"Headers", gt::Headers, "BuyHeaders", &after->HeadersPrice, &after->headersBtn},
-                           {"Block", gt::Block, "BuyBlock", &after->BlockPrice, &after->blockBtn},
-                           {"KitMakesh", gt::KitMakesh, "BuyKitMakesh", &after->KitMakeshPrice, &after->kitMakeshBtn},
-                           {"PortC", gt::PortC, "BuyPortc", &after->PortCPrice, &after->portcylinder},
-                           {"ExhaustSystem", gt::Exhaust, "BuyExhaust", &after->ExhaustPrice, &after->exhaust},
-                           {"Poli", gt::Poli, "BuyPoli", &after->PoliPrice, &after->poli}};
+  const PartRow parts[] = {{"Headers", tx("garage.Headers"), "BuyHeaders", &after->HeadersPrice, &after->headersBtn},
+                           {"Block", tx("garage.Block"), "BuyBlock", &after->BlockPrice, &after->blockBtn},
+                           {"KitMakesh", tx("garage.KitMakesh"), "BuyKitMakesh", &after->KitMakeshPrice, &after->kitMakeshBtn},
+                           {"PortC", tx("garage.PortC"), "BuyPortc", &after->PortCPrice, &after->portcylinder},
+                           {"ExhaustSystem", tx("garage.Exhaust"), "BuyExhaust", &after->ExhaustPrice, &after->exhaust},
+                           {"Poli", tx("garage.Poli"), "BuyPoli", &after->PoliPrice, &after->poli}};
   for (int i = 0; i < 6; ++i) {
     const PartRow& p = parts[i];
     const content::ShopPrices::Part* data = table.shop.part(p.key);
@@ -438,21 +395,21 @@ void buildGarageScene(Scene& s) {
 
   // [SECTION] drive start panel
   GameObject& startGame = panel(s, c, "StartGame", {{0.5f, 1}, {0, -40}, {620, 250}, {0.5f, 1}}, colors::panel, 24);
-  text(s, startGame, "TrafficLabel", gt::Traffic, {{0.5f, 0}, {0, 40}, {500, 44}}, 26, colors::muted);
+  text(s, startGame, "TrafficLabel", tx("garage.Traffic"), {{0.5f, 0}, {0, 40}, {500, 44}}, 26, colors::muted);
   ui::Slider& traffic = slider(s, startGame, "TrafficSlider", {{0.5f, 0}, {0, 86}, {440, 22}}, 0, 20, 5);
   traffic.onValueChanged.bind(*ui, "SetTrafficNum");
-  ui::Button& toCity = button(s, startGame, "Btn_City", texts::StartDrive, {{0.5f, 1}, {0, -64}, {440, 84}});
+  ui::Button& toCity = button(s, startGame, "Btn_City", tx("common.StartDrive"), {{0.5f, 1}, {0, -64}, {440, 84}});
   toCity.onClick.bind(*ui, "LoadScene", Value(2));
   closeButton(s, startGame, *ui, "Btn_Back");
 
   // [SECTION] later panels: the workshop and photo mode (their content comes with their features)
   GameObject& customShop = panel(s, c, "CustomShop", {{0.5f, 0.5f}, {0, 40}, {600, 300}}, colors::panel, 24);
-  text(s, customShop, "Title", gt::Workshop, {{0.5f, 0.3f}, {0, 0}, {400, 60}}, 40, colors::accent);
-  text(s, customShop, "Soon", gt::Soon, {{0.5f, 0.6f}, {0, 0}, {400, 50}}, 30, colors::muted);
+  text(s, customShop, "Title", tx("garage.Workshop"), {{0.5f, 0.3f}, {0, 0}, {400, 60}}, 40, colors::accent);
+  text(s, customShop, "Soon", tx("garage.Soon"), {{0.5f, 0.6f}, {0, 0}, {400, 50}}, 30, colors::muted);
   closeButton(s, customShop, *ui, "Btn_Back");
   GameObject& customStart = s.create("CustomStart", &customShop);
   GameObject& screenShot = panel(s, c, "ScreenShot", {{0.5f, 1}, {0, -30}, {520, 140}, {0.5f, 1}}, colors::panel, 24);
-  text(s, screenShot, "Title", gt::Photo, {{0.5f, 0.5f}, {30, 0}, {300, 60}}, 36, colors::accent);
+  text(s, screenShot, "Title", tx("garage.Photo"), {{0.5f, 0.5f}, {30, 0}, {300, 60}}, 36, colors::accent);
   closeButton(s, screenShot, *ui, "Btn_Back");
   GameObject& customCamera = s.create("CustomCamera");
   customCamera.transform.localPosition = {3.5f, 1.6f, 5.0f};
@@ -466,7 +423,7 @@ void buildGarageScene(Scene& s) {
   profile->selectplayer = roster;
   ui->changeProfile = profile;
   GameObject& profilePanel = panel(s, c, "ProfilePanel", {{0.5f, 0.5f}, {0, 40}, {640, 420}}, colors::panel, 24);
-  text(s, profilePanel, "Title", gt::Profile, {{0.5f, 0}, {0, 40}, {300, 50}}, 36, colors::accent);
+  text(s, profilePanel, "Title", tx("garage.Profile"), {{0.5f, 0}, {0, 40}, {300, 50}}, 36, colors::accent);
   profile->Avatar = &image(s, profilePanel, "Avatar", kAvatars[0], {{0.5f, 0}, {0, 140}, {120, 120}});
   ui::Button& pPrev = button(s, profilePanel, "Btn_PrvAvatar", "", {{0.5f, 0}, {-120, 140}, {64, 64}}, colors::panelLight);
   image(s, pPrev.gameObject(), "Icon", "arrow_left", stretch(8));
@@ -474,14 +431,14 @@ void buildGarageScene(Scene& s) {
   image(s, pNext.gameObject(), "Icon", "arrow_right", stretch(8));
   pPrev.onClick.bind(*profile, "PrvAvatar");
   pNext.onClick.bind(*profile, "NxtAvatar");
-  button(s, profilePanel, "Btn_ChangeAvatar", gt::SaveAvatar, {{0.5f, 0}, {220, 140}, {150, 56}}, colors::green, 24)
+  button(s, profilePanel, "Btn_ChangeAvatar", tx("garage.SaveAvatar"), {{0.5f, 0}, {220, 140}, {150, 56}}, colors::green, 24)
       .onClick.bind(*profile, "ChangeAvatar");
   profile->Username = &text(s, profilePanel, "Username", "", {{0.5f, 0}, {0, 240}, {500, 50}}, 32);
   GameObject& nameField = panel(s, profilePanel, "UserNameField", {{0.5f, 0}, {-80, 320}, {340, 60}}, colors::panelLight, 12);
   profile->UserName = nameField.AddComponent<ui::InputField>();
-  profile->UserName->placeholder = gt::NameHint;
+  profile->UserName->placeholder = tx("garage.NameHint");
   profile->UserName->characterLimit = 20;
-  button(s, profilePanel, "Btn_ChangeUserName", gt::SaveName, {{0.5f, 0}, {190, 320}, {150, 60}}, colors::green, 24)
+  button(s, profilePanel, "Btn_ChangeUserName", tx("garage.SaveName"), {{0.5f, 0}, {190, 320}, {150, 60}}, colors::green, 24)
       .onClick.bind(*profile, "ChangeUserName");
   ui::Button& profileClose = button(s, profilePanel, "Btn_Close", "", {{1, 0}, {-20, 20}, {60, 60}, {1, 0}}, colors::panelLight);
   image(s, profileClose.gameObject(), "Icon", "close", stretch(10));
@@ -492,8 +449,8 @@ void buildGarageScene(Scene& s) {
   avatarBtn->onClick.addListener([&profilePanel](const Value&) { profilePanel.SetActive(true); });
 
   GameObject& welcome = panel(s, c, "Welcome", {{0.5f, 0.5f}, {0, 30}, {680, 500}}, colors::panel, 28);
-  text(s, welcome, "Title", gt::Welcome, {{0.5f, 0}, {0, 50}, {500, 64}}, 44, colors::accent);
-  text(s, welcome, "Body", gt::WelcomeBody, {{0.5f, 0}, {0, 110}, {620, 44}}, 26, colors::muted);
+  text(s, welcome, "Title", tx("garage.Welcome"), {{0.5f, 0}, {0, 50}, {500, 64}}, 44, colors::accent);
+  text(s, welcome, "Body", tx("garage.WelcomeBody"), {{0.5f, 0}, {0, 110}, {620, 44}}, 26, colors::muted);
   profile->AvatarF = &image(s, welcome, "AvatarF", kAvatars[0], {{0.5f, 0}, {0, 210}, {120, 120}});
   ui::Button& wPrev = button(s, welcome, "Btn_PrvAvatar", "", {{0.5f, 0}, {-130, 210}, {70, 70}}, colors::panelLight);
   image(s, wPrev.gameObject(), "Icon", "arrow_left", stretch(8));
@@ -503,16 +460,16 @@ void buildGarageScene(Scene& s) {
   wNext.onClick.bind(*profile, "NxtAvatar");
   GameObject& typed = panel(s, welcome, "UsernameB", {{0.5f, 0}, {0, 320}, {420, 64}}, colors::panelLight, 12);
   ui->UsernameB = typed.AddComponent<ui::InputField>();
-  ui->UsernameB->placeholder = gt::NameHint;
+  ui->UsernameB->placeholder = tx("garage.NameHint");
   ui->UsernameB->characterLimit = 20;
-  ui->Errortxt = &text(s, welcome, "Errortxt", gt::NameMissing, {{0.5f, 0}, {0, 372}, {500, 36}}, 24, colors::red);
+  ui->Errortxt = &text(s, welcome, "Errortxt", tx("garage.NameMissing"), {{0.5f, 0}, {0, 372}, {500, 36}}, 24, colors::red);
   show(ui->Errortxt->gameObject(), false);
-  button(s, welcome, "Btn_Confirm", gt::Confirm, {{0.5f, 1}, {0, -54}, {260, 72}}, colors::green, 32).onClick.bind(*ui, "setNameAvt");
+  button(s, welcome, "Btn_Confirm", tx("garage.Confirm"), {{0.5f, 1}, {0, -54}, {260, 72}}, colors::green, 32).onClick.bind(*ui, "setNameAvt");
 
   // [SECTION] notices, start overlay, loading
   GameObject& mostBuy = panel(s, c, "MostBuyCar", {{0.5f, 0.5f}, {0, 0}, {620, 240}}, colors::panel, 24);
-  text(s, mostBuy, "Text", gt::MostBuyCar, {{0.5f, 0.32f}, {0, 0}, {580, 60}}, 30, colors::coin);
-  button(s, mostBuy, "Btn_Ok", gt::Ok, {{0.5f, 0.75f}, {0, 0}, {200, 64}})
+  text(s, mostBuy, "Text", tx("garage.MostBuyCar"), {{0.5f, 0.32f}, {0, 0}, {580, 60}}, 30, colors::coin);
+  button(s, mostBuy, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {200, 64}})
       .onClick.addListener([&mostBuy](const Value&) { mostBuy.SetActive(false); });
   GameObject& startPanel = panel(s, c, "StartPanel", stretch(), Color{0.04f, 0.05f, 0.09f, 1}, 0);
   show(startPanel, false);
