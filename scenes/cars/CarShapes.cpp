@@ -1,3 +1,4 @@
+// The solids and the car's measures declared in CarShapes.h.
 #include "scenes/cars/CarShapes.h"
 
 namespace kb::cars::shapes {

@@ -334,6 +334,15 @@ struct Builder {
 
   // [SECTION] the edges: boundary walls, promenade, beach and sea
   void edges() {
+    boundaryWalls();
+    edgePavements();
+    promenade();
+    shore();
+    water();
+    hinterland();
+  }
+
+  void boundaryWalls() {
     const float wallH = 3.0f, t = 1.0f;
     auto wall = [&](const std::string& name, const Vec3& c, const Vec3& size) {
       slab("Barrier", c, size);
@@ -346,21 +355,29 @@ struct Builder {
     wall("Boundary north", {midX, midY, kNorth + t * 0.5f}, {len, tall, t});
     wall("Boundary south", {midX, midY, kSouth - t * 0.5f}, {len, tall, t});
     wall("Boundary east", {eastX + t * 0.5f, midY, 0}, {t, tall, kNorth - kSouth + 2 * t});
+  }
 
-    // pavements between the outer avenues and the walls
+  // pavements between the outer avenues and the walls
+  void edgePavements() {
     const float road = kRoad * 0.5f;
     pavement(kWest, kSouth, kX.front() - road, kNorth);
     pavement(kX.front() - road, kSouth, kX.back() + road, kZ.front() - road);
     pavement(kX.front() - road, kZ.back() + road, kX.back() + road, kNorth);
+  }
 
-    // promenade with palms and lamps, the beach, the slope into the water, the sea floor
-    const float px0 = kX.back() + road;
+  // the promenade east of the last avenue, with palms, lamps and benches
+  void promenade() {
+    const float px0 = kX.back() + kRoad * 0.5f;
     pavement(px0, kSouth, kPromenadeEnd, kNorth);
     for (float z = kSouth + 8.0f; z < kNorth - 6.0f; z += 12.0f) {
       palm({px0 + 2.0f, kKerb, z});
       if (static_cast<int>((z - kSouth) / 12.0f) % 2 == 0) lampPost({px0 + 1.2f, kKerb, z + 6.0f}, {-1, 0, 0});
       slab("Bench", {kPromenadeEnd - 3.0f, kKerb + 0.25f, z + 3.0f}, {0.6f, 0.5f, 2.2f});
     }
+  }
+
+  // the beach, the slope into the water, the sea floor and a jump ramp on the sand
+  void shore() {
     const Vec3 beach{(kPromenadeEnd + kBeachEnd) * 0.5f, 0.0f, 0.0f};
     flat("Sand", beach + Vec3(0, 0.005f, 0), kBeachEnd - kPromenadeEnd, kNorth - kSouth, 3, 40);
     col.box("Ground", "Ground", "Beach", beach - Vec3(0, 0.25f, 0), {(kBeachEnd - kPromenadeEnd) * 0.5f, 0.25f, (kNorth - kSouth) * 0.5f});
@@ -375,8 +392,10 @@ struct Builder {
     const Vec3 jump{kBeachEnd - 7.0f, 0.0f, 30.0f};
     batch.add("Ramp", ramp(6, 1.6f, 9), at(jump, 90));
     col.hull("Ramps", "Road", "Beach jump", rampHull(6, 1.6f, 9), jump, 90);
+  }
 
-    // water to the horizon (one renderer of its own, not batched by district)
+  // water to the horizon (one renderer of its own, not batched by district)
+  void water() {
     GameObject& sea = scene.create("Sea", &root);
     sea.tag = "Sea";
     auto* r = sea.AddComponent<MeshRenderer>();
@@ -387,8 +406,10 @@ struct Builder {
     ++out.renderers;
     col.trigger(sea, "Sea", {(kBeachEnd + 6.0f + kSeaEast) * 0.5f, (kSeaLevel - 0.3f + kSeaFloor - 3.0f) * 0.5f, 0},
                 {(kSeaEast - kBeachEnd - 6.0f) * 0.5f, (kSeaLevel - 0.3f - kSeaFloor + 3.0f) * 0.5f, (kNorth - kSouth) * 0.5f});
+  }
 
-    // the land beyond the walls, so the world does not end at the fence
+  // the land beyond the walls, so the world does not end at the fence
+  void hinterland() {
     GameObject& land = scene.create("Land", &root);
     auto* g = land.AddComponent<MeshRenderer>();
     auto groundMesh = render::plane(1600.0f, 1600.0f);
