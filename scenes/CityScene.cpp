@@ -66,15 +66,15 @@ void drivingControls(Scene& s, GameObject& canvas) {
     image(s, b.gameObject(), "Icon", sprite, {{0.5f, 0.5f}, {0, 0}, {r.size.x * 0.5f, r.size.y * 0.5f}});
     return &b.gameObject();
   };
-  auto pedal = [&](const char* name, const char* label, Rect r, Color c) {
+  auto pedal = [&](const char* name, const std::string& label, Rect r, Color c) {
     return &button(s, panel, name, label, r, c, 30).gameObject();
   };
   controls->leftButton = arrow("Btn_Left", "arrow_left", {{0, 1}, {110, -110}, {150, 150}});
   controls->rightButton = arrow("Btn_Right", "arrow_right", {{0, 1}, {280, -110}, {150, 150}});
-  controls->gasButton = pedal("Btn_Gas", texts::Gas, {{1, 1}, {-110, -130}, {150, 190}}, Color{0.20f, 0.62f, 0.36f, 0.75f});
-  controls->brakeButton = pedal("Btn_Brake", texts::Brake, {{1, 1}, {-280, -110}, {150, 150}}, Color{0.75f, 0.24f, 0.22f, 0.75f});
-  controls->handbrakeButton = pedal("Btn_Handbrake", texts::Handbrake, {{1, 1}, {-450, -95}, {150, 120}}, pad);
-  controls->nitrousButton = pedal("Btn_Nitrous", texts::Nitrous, {{1, 1}, {-110, -340}, {150, 110}}, Color{0.20f, 0.45f, 0.85f, 0.75f});
+  controls->gasButton = pedal("Btn_Gas", tx("city.Gas"), {{1, 1}, {-110, -130}, {150, 190}}, Color{0.20f, 0.62f, 0.36f, 0.75f});
+  controls->brakeButton = pedal("Btn_Brake", tx("city.Brake"), {{1, 1}, {-280, -110}, {150, 150}}, Color{0.75f, 0.24f, 0.22f, 0.75f});
+  controls->handbrakeButton = pedal("Btn_Handbrake", tx("city.Handbrake"), {{1, 1}, {-450, -95}, {150, 120}}, pad);
+  controls->nitrousButton = pedal("Btn_Nitrous", tx("city.Nitrous"), {{1, 1}, {-110, -340}, {150, 110}}, Color{0.20f, 0.45f, 0.85f, 0.75f});
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ void buildCityScene(Scene& s) {
 
   GameObject& c = canvas(s);
   GameObject& header = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
-  text(s, header, "Title", texts::City, {{0, 0.5f}, {160, 0}, {260, 70}}, 48, colors::text);
+  text(s, header, "Title", tx("common.City"), {{0, 0.5f}, {160, 0}, {260, 70}}, 48, colors::text);
   wallet(s, header);
   drivingControls(s, c);
 }

@@ -7,8 +7,8 @@ namespace kb::build {
 LoadingPanel loadingPanel(Scene& s, GameObject& canvas) {
   LoadingPanel lp;
   GameObject& p = panel(s, canvas, "Loading", stretch(), Color{0.04f, 0.05f, 0.09f, 1.0f}, 0);
-  text(s, p, "Title", texts::GameTitle, {{0.5f, 0.40f}, {0, 0}, {800, 120}}, 96, colors::accent);
-  text(s, p, "LoadingText", texts::Loading, {{0.5f, 0.62f}, {0, 0}, {600, 50}}, 30, colors::muted);
+  text(s, p, "Title", tx("common.GameTitle"), {{0.5f, 0.40f}, {0, 0}, {800, 120}}, 96, colors::accent);
+  text(s, p, "LoadingText", tx("common.Loading"), {{0.5f, 0.62f}, {0, 0}, {600, 50}}, 30, colors::muted);
   lp.bar = &slider(s, p, "LoadingBar", {{0.5f, 0.72f}, {0, 0}, {640, 22}}, 0, 1, 0);
   lp.bar->interactable = false;  // a progress bar, not a control
   p.SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
-// The three scenes of the game by build index: 0 start, 1 garage, 2 city.
+// The three scenes of the game by build index: 0 start, 1 garage, 2 city. registerScenes also
+// reads the texts table the scenes show (content::TextsError when it is malformed).
 namespace kb {
 class Engine;
 class Scene;

@@ -12,7 +12,7 @@ void buildStartScene(Scene& s) {
   using namespace build;
   GameObject& c = canvas(s);
   panel(s, c, "Background", stretch(), Color{0.04f, 0.05f, 0.09f, 1.0f}, 0);
-  text(s, c, "Title", texts::GameTitle, {{0.5f, 0.40f}, {0, 0}, {800, 120}}, 96, colors::accent);
+  text(s, c, "Title", tx("common.GameTitle"), {{0.5f, 0.40f}, {0, 0}, {800, 120}}, 96, colors::accent);
   LoadingPanel lp = loadingPanel(s, c);
   GameObject& loader = s.create("Load");
   auto* load = loader.AddComponent<Load>();

@@ -86,8 +86,13 @@ int Material::renderQueue() const {
 
 std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec3& colour, float smoothness,
                                       float specular) {
+  return litMaterial(name, glm::vec4(colour, 1.0f), smoothness, specular);
+}
+
+std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec4& colour, float smoothness,
+                                      float specular) {
   auto m = std::make_shared<Material>(name);
-  m->setMainColor(glm::vec4(colour, 1.0f));
+  m->setMainColor(colour);
   m->setFloat("_Smoothness", smoothness);
   m->setColor("_SpecColor", glm::vec4(glm::vec3(specular), 1.0f));
   return m;

@@ -84,7 +84,10 @@ class Material {
 };
 
 // A plain lit material: main colour, smoothness and a grey specular colour of that strength.
-std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec3& colour, float smoothness,
+// The colour's alpha below 1 makes the material transparent (lamp lenses, tinted glass).
+std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec4& colour, float smoothness,
                                       float specular);
+std::shared_ptr<Material> litMaterial(const std::string& name, const glm::vec3& colour, float smoothness,
+                                      float specular);  // opaque
 
 }  // namespace kb::render

@@ -75,14 +75,6 @@ std::shared_ptr<Texture> buttons(bool lit) {
   return t;
 }
 
-std::shared_ptr<Material> lit(const std::string& name, const glm::vec4& colour, float smoothness, float spec) {
-  auto m = std::make_shared<Material>(name);
-  m->setMainColor(colour);
-  m->setFloat("_Smoothness", smoothness);
-  m->setColor("_SpecColor", glm::vec4(glm::vec3(spec), 1.0f));
-  return m;
-}
-
 // Materials the look hub lights or dirties start with their emission switched on and black, so
 // that setting "_EmissionColor" is all it takes.
 void darkEmission(Material& m) {
@@ -115,7 +107,7 @@ CarMaterials makeCarMaterials(const content::CarInfo& car, const CarTextures& te
   const content::CarLook& look = car.look;
   const std::string p = car.carName + "_";
   CarMaterials m;
-  m.BodyMat = lit(p + "BodyMat", glm::vec4(look.paint, 1), 0.85f, 0.9f);
+  m.BodyMat = render::litMaterial(p + "BodyMat", glm::vec4(look.paint, 1), 0.85f, 0.9f);
   m.BodyMat->setFloat("_Occlusion", 0.0f);
   m.BodyMat->setTexture("_EmissionMap", tex.DirtBody);
   darkEmission(*m.BodyMat);
@@ -133,27 +125,27 @@ CarMaterials makeCarMaterials(const content::CarInfo& car, const CarTextures& te
   m.GlassMatIn->setTexture("_EmissionMap", tex.DirtGlass);
   darkEmission(*m.GlassMatIn);
 
-  m.RingMat = lit(p + "RingMat", glm::vec4(look.rim, 1), 0.9f, 0.9f);
-  m.LasticMat = lit(p + "LasticMat", {0.07f, 0.07f, 0.08f, 1}, 0.2f, 0.15f);
+  m.RingMat = render::litMaterial(p + "RingMat", glm::vec4(look.rim, 1), 0.9f, 0.9f);
+  m.LasticMat = render::litMaterial(p + "LasticMat", {0.07f, 0.07f, 0.08f, 1}, 0.2f, 0.15f);
   m.LasticMat->setTexture("_EmissionMap", tex.DirtLastic);
   darkEmission(*m.LasticMat);
-  m.DashboardMat = lit(p + "DashboardMat", glm::vec4(look.interior, 1), 0.3f, 0.2f);
+  m.DashboardMat = render::litMaterial(p + "DashboardMat", glm::vec4(look.interior, 1), 0.3f, 0.2f);
 
-  m.LWireMat = lit(p + "LWireMat", look.lightWire, 0.6f, 0.5f);
+  m.LWireMat = render::litMaterial(p + "LWireMat", look.lightWire, 0.6f, 0.5f);
   darkEmission(*m.LWireMat);
-  m.FrontLightMat = lit(p + "FrontLightMat", look.headlight, 0.95f, 1.0f);
+  m.FrontLightMat = render::litMaterial(p + "FrontLightMat", look.headlight, 0.95f, 1.0f);
   darkEmission(*m.FrontLightMat);
-  m.BackLightMat = lit(p + "BackLightMat", look.rearLight, 0.9f, 0.9f);
+  m.BackLightMat = render::litMaterial(p + "BackLightMat", look.rearLight, 0.9f, 0.9f);
   darkEmission(*m.BackLightMat);
 
-  m.Killometer = lit(p + "Killometer", {1, 1, 1, 1}, 0.6f, 0.4f);
+  m.Killometer = render::litMaterial(p + "Killometer", {1, 1, 1, 1}, 0.6f, 0.4f);
   m.Killometer->setMainTexture(tex.KillometrOff);
   darkEmission(*m.Killometer);
-  m.DashboardBtns = lit(p + "DashboardBtns", {1, 1, 1, 1}, 0.5f, 0.3f);
+  m.DashboardBtns = render::litMaterial(p + "DashboardBtns", {1, 1, 1, 1}, 0.5f, 0.3f);
   m.DashboardBtns->setMainTexture(tex.DashboardOff);
   darkEmission(*m.DashboardBtns);
 
-  m.TrimMat = lit(p + "TrimMat", glm::vec4(look.trim, 1), 0.35f, 0.2f);
+  m.TrimMat = render::litMaterial(p + "TrimMat", glm::vec4(look.trim, 1), 0.35f, 0.2f);
   return m;
 }
 

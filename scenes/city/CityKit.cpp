@@ -48,80 +48,72 @@ std::shared_ptr<Texture> avenue() {
   });
 }
 
-std::shared_ptr<Material> lit(const std::string& name, const glm::vec3& colour, float smoothness, float spec) {
-  auto m = std::make_shared<Material>(name);
-  m->setMainColor(glm::vec4(colour, 1.0f));
-  m->setFloat("_Smoothness", smoothness);
-  m->setColor("_SpecColor", glm::vec4(glm::vec3(spec), 1.0f));
-  return m;
-}
-
 }  // namespace
 
 std::map<std::string, MaterialRef> cityMaterials() {
   std::map<std::string, MaterialRef> m;
-  auto road = lit("Road", {1, 1, 1}, 0.25f, 0.25f);
+  auto road = render::litMaterial("Road", {1, 1, 1}, 0.25f, 0.25f);
   road->setMainTexture(avenue());
   m["Road"] = road;
-  auto asphalt = lit("Asphalt", {1, 1, 1}, 0.2f, 0.2f);
+  auto asphalt = render::litMaterial("Asphalt", {1, 1, 1}, 0.2f, 0.2f);
   asphalt->setMainTexture(render::texgen::noise(128, 21, {0.21f, 0.22f, 0.24f, 1}, {0.27f, 0.28f, 0.30f, 1}, 3));
   m["Asphalt"] = asphalt;
-  m["RoadPaint"] = lit("RoadPaint", {0.93f, 0.92f, 0.88f}, 0.3f, 0.2f);
-  auto pave = lit("Pavement", {1, 1, 1}, 0.1f, 0.1f);
+  m["RoadPaint"] = render::litMaterial("RoadPaint", {0.93f, 0.92f, 0.88f}, 0.3f, 0.2f);
+  auto pave = render::litMaterial("Pavement", {1, 1, 1}, 0.1f, 0.1f);
   pave->setMainTexture(render::texgen::checker(64, 4, {0.74f, 0.72f, 0.68f, 1}, {0.68f, 0.66f, 0.62f, 1}));
   m["Pavement"] = pave;
-  m["Kerb"] = lit("Kerb", {0.55f, 0.55f, 0.55f}, 0.1f, 0.1f);
+  m["Kerb"] = render::litMaterial("Kerb", {0.55f, 0.55f, 0.55f}, 0.1f, 0.1f);
 
   // facades: one window per tile; the walls take the paint of their material
   auto facade = render::texgen::windows(64, 1, 1, {1, 1, 1, 1}, {0.30f, 0.36f, 0.44f, 1});
   const glm::vec3 paints[] = {{0.93f, 0.78f, 0.62f}, {0.80f, 0.52f, 0.44f}, {0.96f, 0.90f, 0.76f},
                               {0.55f, 0.70f, 0.72f}, {0.86f, 0.70f, 0.55f}, {0.74f, 0.74f, 0.78f}};
   for (int i = 0; i < 6; ++i) {
-    auto w = lit("Wall" + std::to_string(i), paints[i], 0.2f, 0.15f);
+    auto w = render::litMaterial("Wall" + std::to_string(i), paints[i], 0.2f, 0.15f);
     w->setMainTexture(facade);
     m["Wall" + std::to_string(i)] = w;
   }
   auto shop = render::texgen::windows(64, 1, 1, {1, 1, 1, 1}, {0.20f, 0.28f, 0.34f, 1});
-  auto shopMat = lit("Shopfront", {0.95f, 0.95f, 0.93f}, 0.5f, 0.5f);
+  auto shopMat = render::litMaterial("Shopfront", {0.95f, 0.95f, 0.93f}, 0.5f, 0.5f);
   shopMat->setMainTexture(shop);
   m["Shopfront"] = shopMat;
-  m["Roof"] = lit("Roof", {0.45f, 0.44f, 0.43f}, 0.1f, 0.1f);
-  m["Tank"] = lit("Tank", {0.80f, 0.82f, 0.84f}, 0.6f, 0.5f);
-  m["Awning"] = lit("Awning", {0.70f, 0.20f, 0.18f}, 0.3f, 0.2f);
-  auto concrete = lit("Concrete", {1, 1, 1}, 0.1f, 0.1f);
+  m["Roof"] = render::litMaterial("Roof", {0.45f, 0.44f, 0.43f}, 0.1f, 0.1f);
+  m["Tank"] = render::litMaterial("Tank", {0.80f, 0.82f, 0.84f}, 0.6f, 0.5f);
+  m["Awning"] = render::litMaterial("Awning", {0.70f, 0.20f, 0.18f}, 0.3f, 0.2f);
+  auto concrete = render::litMaterial("Concrete", {1, 1, 1}, 0.1f, 0.1f);
   concrete->setMainTexture(render::texgen::noise(64, 23, {0.60f, 0.59f, 0.56f, 1}, {0.70f, 0.69f, 0.66f, 1}, 3));
   m["Concrete"] = concrete;
-  m["Bark"] = lit("Bark", {0.42f, 0.30f, 0.20f}, 0.1f, 0.05f);
-  m["Leaves"] = lit("Leaves", {0.30f, 0.55f, 0.25f}, 0.15f, 0.1f);
-  m["LeavesDark"] = lit("LeavesDark", {0.22f, 0.45f, 0.22f}, 0.15f, 0.1f);
-  m["Palm"] = lit("Palm", {0.36f, 0.58f, 0.20f}, 0.2f, 0.1f);
-  m["Metal"] = lit("Metal", {0.22f, 0.23f, 0.25f}, 0.5f, 0.4f);
+  m["Bark"] = render::litMaterial("Bark", {0.42f, 0.30f, 0.20f}, 0.1f, 0.05f);
+  m["Leaves"] = render::litMaterial("Leaves", {0.30f, 0.55f, 0.25f}, 0.15f, 0.1f);
+  m["LeavesDark"] = render::litMaterial("LeavesDark", {0.22f, 0.45f, 0.22f}, 0.15f, 0.1f);
+  m["Palm"] = render::litMaterial("Palm", {0.36f, 0.58f, 0.20f}, 0.2f, 0.1f);
+  m["Metal"] = render::litMaterial("Metal", {0.22f, 0.23f, 0.25f}, 0.5f, 0.4f);
   auto bulb = std::make_shared<Material>("LampBulb", render::ShaderKind::Unlit);
   bulb->setMainColor({1.0f, 0.92f, 0.70f, 1});
   m["LampBulb"] = bulb;
-  auto grass = lit("Grass", {1, 1, 1}, 0.05f, 0.05f);
+  auto grass = render::litMaterial("Grass", {1, 1, 1}, 0.05f, 0.05f);
   grass->setMainTexture(render::texgen::noise(128, 11, {0.33f, 0.50f, 0.24f, 1}, {0.45f, 0.60f, 0.30f, 1}));
   m["Grass"] = grass;
-  auto sand = lit("Sand", {1, 1, 1}, 0.05f, 0.05f);
+  auto sand = render::litMaterial("Sand", {1, 1, 1}, 0.05f, 0.05f);
   sand->setMainTexture(render::texgen::noise(128, 13, {0.86f, 0.78f, 0.60f, 1}, {0.93f, 0.86f, 0.70f, 1}));
   m["Sand"] = sand;
-  m["SeaFloor"] = lit("SeaFloor", {0.52f, 0.50f, 0.40f}, 0.05f, 0.05f);
+  m["SeaFloor"] = render::litMaterial("SeaFloor", {0.52f, 0.50f, 0.40f}, 0.05f, 0.05f);
   auto water = std::make_shared<Material>("Water", render::ShaderKind::Transparent);
   water->setMainColor({0.12f, 0.38f, 0.52f, 0.78f});
   water->setFloat("_Smoothness", 0.95f);
   water->setColor("_SpecColor", {1, 1, 1, 1});
   m["Water"] = water;
-  auto ramp = lit("Ramp", {1, 1, 1}, 0.3f, 0.2f);
+  auto ramp = render::litMaterial("Ramp", {1, 1, 1}, 0.3f, 0.2f);
   ramp->setMainTexture(paint(64, 64, [](float u, float, int, int) {
     return std::fmod(u * 4.0f, 1.0f) < 0.5f ? glm::vec4(0.95f, 0.72f, 0.12f, 1) : glm::vec4(0.12f, 0.12f, 0.13f, 1);
   }));
   m["Ramp"] = ramp;
-  m["Barrier"] = lit("Barrier", {0.80f, 0.80f, 0.78f}, 0.15f, 0.1f);
-  m["StationRed"] = lit("StationRed", {0.78f, 0.12f, 0.12f}, 0.4f, 0.3f);
-  m["StationWhite"] = lit("StationWhite", {0.94f, 0.94f, 0.92f}, 0.4f, 0.3f);
-  m["Wash"] = lit("Wash", {0.15f, 0.45f, 0.80f}, 0.4f, 0.3f);
-  m["Cone"] = lit("Cone", {0.95f, 0.42f, 0.08f}, 0.3f, 0.2f);
-  m["Bench"] = lit("Bench", {0.45f, 0.30f, 0.18f}, 0.2f, 0.1f);
+  m["Barrier"] = render::litMaterial("Barrier", {0.80f, 0.80f, 0.78f}, 0.15f, 0.1f);
+  m["StationRed"] = render::litMaterial("StationRed", {0.78f, 0.12f, 0.12f}, 0.4f, 0.3f);
+  m["StationWhite"] = render::litMaterial("StationWhite", {0.94f, 0.94f, 0.92f}, 0.4f, 0.3f);
+  m["Wash"] = render::litMaterial("Wash", {0.15f, 0.45f, 0.80f}, 0.4f, 0.3f);
+  m["Cone"] = render::litMaterial("Cone", {0.95f, 0.42f, 0.08f}, 0.3f, 0.2f);
+  m["Bench"] = render::litMaterial("Bench", {0.45f, 0.30f, 0.18f}, 0.2f, 0.1f);
   return m;
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// What the garage's panel builders hand each other. buildGarageScene (scenes/GarageScene.cpp)
+// calls them in a fixed order: the order in which they create their objects is the order of the
+// canvas's children, which the menu and the test scripts rely on, so a new panel goes where it
+// should appear, not wherever is handy.
+#include <string>
+#include <vector>
+
+#include "content/Cars.h"
+#include "platform/runtime/Scene.h"
+#include "scenes/UiBuild.h"
+
+namespace kb {
+class AudioSource;
+class ChangeProfile;
+class TCoin;
+class TextPrice;
+class Tuning;
+class UiManager;
+class selectplayer;
+}  // namespace kb
+
+namespace kb::build::garage {
+
+// The strip across the top: avatar, player name, title and wallet.
+struct Header {
+  GameObject* panel = nullptr;
+  ui::Image* avatar = nullptr;
+  ui::Text* name = nullptr;
+  TCoin* wallet = nullptr;
+  TextPrice* price = nullptr;  // the purchase sounds and the insufficient-funds notice
+};
+
+// The scene under construction and what has been built so far that later panels wire to.
+struct Garage {
+  Scene& s;
+  GameObject& canvas;
+  const content::CarTable& table;
+  GameObject* spawnPoint = nullptr;  // the turntable's object; the car stands on it
+  Header header = {};
+  UiManager* ui = nullptr;           // the menu controller: at most one panel open
+  AudioSource* sound = nullptr;      // the menu's sound player, shared by every panel
+  GameObject* fundsNotice = nullptr;  // "not enough coins", shared by the roster and both shops
+  std::vector<ui::Button*> menuButtons = {};  // the main menu's six, left to right
+  selectplayer* roster = nullptr;
+  Tuning* tuning = nullptr;
+  ChangeProfile* profile = nullptr;
+};
+
+extern const std::vector<std::string> kAvatars;  // sprite names of the faces a player can pick
+
+// [SECTION] small pieces every panel uses
+void show(GameObject& o, bool on);
+// The round back button at a panel's top left, calling target's operation op.
+GameObject& closeButton(Scene& s, GameObject& parent, Component& target, const char* op);
+
+// [SECTION] the panels, in the order buildGarageScene calls them
+void showroom(Scene& s);                    // Showroom.cpp: room, lights, camera
+GameObject& spawnPoint(Scene& s);           // Showroom.cpp: the turntable
+Header header(Scene& s, GameObject& canvas);  // Header.cpp
+void fundsNotice(Garage& g);                // Notices.cpp: "Shop"; also the header's purchase sounds
+GameObject& mainMenu(Garage& g);            // MainMenu.cpp: the menu row and the exit button
+GameObject& roster(Garage& g);              // Roster.cpp: "CarBuy" and the roster controller
+GameObject& tuningShop(Garage& g);          // TuningShop.cpp: bars, kits and the result dialog
+GameObject& afterMarket(Garage& g);         // AfterMarket.cpp
+GameObject& driveStart(Garage& g);          // DriveStart.cpp: "StartGame"
+
+struct Placeholders {
+  GameObject* customShop = nullptr;
+  GameObject* customStart = nullptr;
+  GameObject* screenShot = nullptr;
+  GameObject* customCamera = nullptr;
+};
+Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop and photo mode
+
+void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
+GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
+
+struct Notices {
+  GameObject* mostBuyCar = nullptr;
+  GameObject* startPanel = nullptr;
+};
+Notices notices(Garage& g);                 // Notices.cpp: "buy a car first", the start overlay
+
+}  // namespace kb::build::garage
