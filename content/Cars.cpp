@@ -368,7 +368,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   r.unknownKeys(e, path,
                 {"template", "carName", "displayName", "logo", "price", "currency", "tuningPrice", "style", "mass", "length", "width",
                  "height", "wheelbase", "track", "wheelRadius", "extraAxle", "maxSpeed", "maxEngineTorque", "brakeTorque", "maxEngineRPM",
-                 "drivetrain", "suspension", "fuelCapacity", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
+                 "drivetrain", "suspension", "fuelCapacity", "tcs", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
                  "slots", "extras"});
   const bool hasTemplate = r.text(e, path, "template", car.templateName, true);
   const bool hasName = r.text(e, path, "carName", car.carName, true);
@@ -411,6 +411,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   f.maxEngineRPM = r.number(e, path, "maxEngineRPM", 7000.0f, 1500.0f, 20000.0f);
   f.drivetrain = r.choice(e, path, "drivetrain", vehicle::Drivetrain::RWD, kDrivetrains);
   f.fuelCapacity = r.number(e, path, "fuelCapacity", 60.0f, 5.0f, 500.0f);
+  f.tcs = r.boolean(e, path, "tcs", true);  // every car leaves the showroom with traction control
 
   float travel = 0.2f, spring = 0.0f, damper = 0.0f, target = 0.5f;
   if (auto s = e.find("suspension"); s != e.end()) {

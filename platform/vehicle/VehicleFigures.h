@@ -58,7 +58,9 @@ struct VehicleFigures {
   // [SECTION] Engine and drivetrain (the names the automation runner uses)
   float maxSpeed = 200.0f;              // km/h: full throttle on flat ground settles here
   float maxEngineTorque = 300.0f;       // N·m at the peak of the torque curve
-  float brakeTorque = 2000.0f;          // N·m per wheel at full brake
+  float brakeTorque = 2000.0f;          // N·m per wheel at full brake, on average over the wheels
+  float frontBrakeShare = 0.62f;        // of the brake torque on the front axle (the rear would lock first)
+  float brakeRiseTime = 0.3f;           // s for the brakes to build full pressure after the pedal goes down
   float maxEngineRPM = 7000.0f;         // rpm, the cut-off
   float minEngineRPM = 800.0f;          // rpm, idle
   float engineInertia = 0.2f;           // kg·m² of the crank: slows free revving and wheel spin in gear

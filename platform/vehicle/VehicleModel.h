@@ -86,6 +86,7 @@ class VehicleModel : public physics::SubstepListener {
   float signedSpeed() const;         // km/h along the heading, negative backwards
   int direction() const;             // 1 forwards, -1 backwards, 0 standing (under 0.5 km/h)
   float engineRPM() const { return engine_.rpm(); }
+  bool limiterCutting() const { return engine_.limiterCutting(); }
   int currentGear() const { return gearbox_.gear(); }   // -1 reverse, 0 neutral, 1..n
   bool changingGear() const { return gearbox_.shifting(); }
   bool engineRunning() const { return engine_.running(); }
@@ -172,7 +173,16 @@ class VehicleModel : public physics::SubstepListener {
   void readEvents();
   void updateDrivetrain(float dt, const VehicleInputs& in, bool hold);
   void castWheels();
+  struct Frame;
+  struct Contact;
   void driveWheels(float dt, const VehicleInputs& in, bool hold);
+  void steerFront(float dt, const VehicleInputs& in, const Frame& f);
+  void antiRollLoads();
+  void updateBrakePressure(float dt, const VehicleInputs& in);
+  float brakeShare(size_t wheel) const;  // the wheel's brake torque over brakeTorque
+  Contact suspend(size_t wheel, float dt, const Frame& f);  // spring, damper, bump stop; the tyre's contact
+  void wheelTorques(size_t wheel, const VehicleInputs& in, bool hold, const Frame& f, Contact& c);  // drive, brakes, TCS, ABS
+  void gripAndSpin(size_t wheel, float dt, const Contact& c);  // the wheel's spin and the tyre impulses
   void aerodynamicsAndAids(float dt, const VehicleInputs& in);
   void updateWheelPoses();
   void driveShares(std::vector<float>& shares) const;  // each wheel's share of the drive torque
@@ -208,8 +218,10 @@ class VehicleModel : public physics::SubstepListener {
   float driveTorque_ = 0.0f;    // N·m at the wheels, total
   float ratio_ = 0.0f;          // overall gear ratio of the last substep
   float clutch_ = 0.0f;         // clutch engagement of the last substep
+  float brakePressure_ = 0.0f;  // 0..1 of the brakes' torque, following the pedal (brakeRiseTime)
   bool absActing_ = false, espActing_ = false, tcsActing_ = false;
   bool kinematic_ = false, customization_ = false;
+  bool mirrorOrder_ = false;    // the wheels are worked through last to first this substep
   bool smokePreview_ = false, flamePreview_ = false;
   float flameTimer_ = 0.0f;
   float stuckTimer_ = 0.0f;
