@@ -286,8 +286,10 @@ struct VehicleModel::Frame {
 struct VehicleModel::Contact {
   bool touching = false;      // the ray hit and the spring pushes
   float load = 0.0f;          // N
-  glm::vec3 apply{0.0f};      // where the tyre forces act (between the ground and the centre-of-mass height)
+  glm::vec3 apply{0.0f};      // where the sideways tyre force acts (between the ground and the centre-of-mass height)
+  glm::vec3 applyLong{0.0f};  // where the driving and braking force acts
   glm::vec3 fwd{0.0f}, side{0.0f};  // the tyre's rolling and sideways directions on the ground
+  float lift = 0.0f;          // N·s the spring, damper and bump stop push the body up with
   float vLong = 0.0f, vLat = 0.0f;  // m/s of the body over the ground at `apply`
   float radius = 0.33f, inertia = 1.2f;
   float mu = 1.0f, muLat = 1.0f;    // friction coefficients, forwards and sideways
@@ -310,12 +312,22 @@ void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   updateBrakePressure(dt, in);
   absActing_ = false;
   tcsActing_ = false;
-  // Each wheel's impulses act at once and the next wheel sees their effect; the order turns round
-  // every substep, so neither side of the car is favoured (one order alone slowly yaws the car).
+  // The springs all push from the same state of the body. The tyres then take their turns, each seeing
+  // what the ones before did (their impulses are capped at what stops the sliding); the order turns
+  // round every substep, so neither side of the car is favoured (one order alone slowly yaws it).
+  contacts_.resize(wheels);
+  for (size_t i = 0; i < wheels; ++i) contacts_[i] = suspend(i, dt, f);
+  for (size_t i = 0; i < wheels; ++i)
+    if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
   mirrorOrder_ = !mirrorOrder_;
   for (size_t k = 0; k < wheels; ++k) {
     const size_t i = mirrorOrder_ ? wheels - 1 - k : k;
-    Contact c = suspend(i, dt, f);
+    Contact& c = contacts_[i];
+    if (c.touching) {
+      const glm::vec3 ground = world_.velocityAt(rays_[i].body, rays_[i].point);
+      c.vLong = glm::dot(world_.velocityAt(body_, c.applyLong) - ground, c.fwd);
+      c.vLat = glm::dot(world_.velocityAt(body_, c.apply) - ground, c.side);
+    }
     wheelTorques(i, in, hold, f, c);
     gripAndSpin(i, dt, c);
   }
@@ -358,6 +370,26 @@ void VehicleModel::updateBrakePressure(float dt, const VehicleInputs& in) {
   brakePressure_ = pedal > brakePressure_ ? std::min(pedal, brakePressure_ + rise) : pedal;
 }
 
+float VehicleModel::staticLoad(size_t wheel, float preload) const {
+  // The weight shared between the axles as the centre of mass stands between them (the rear axles of
+  // a six-wheeler taken together), so a car whose mass is not midway sits level on its springs; a
+  // tilted body would push itself along on the springs and creep.
+  float zf = 0.0f, zr = 0.0f;
+  size_t fronts = 0, rears = 0;
+  for (const auto& w : figures_.wheels) {
+    if (w.front) zf += w.mount.z, ++fronts;
+    else zr += w.mount.z, ++rears;
+  }
+  if (fronts == 0 || rears == 0) return preload;
+  zf /= static_cast<float>(fronts);
+  zr /= static_cast<float>(rears);
+  if (std::abs(zr - zf) < 0.1f) return preload;
+  const float front = std::clamp((zr - figures_.centerOfMass.z) / (zr - zf), 0.1f, 0.9f);
+  const float n = static_cast<float>(figures_.wheels.size());
+  return figures_.wheels[wheel].front ? preload * n * front / static_cast<float>(fronts)
+                                      : preload * n * (1.0f - front) / static_cast<float>(rears);
+}
+
 float VehicleModel::brakeShare(size_t wheel) const {
   // brakeTorque is the torque per wheel on average; frontBrakeShare of the total goes to the front axle.
   size_t fronts = 0;
@@ -388,7 +420,7 @@ VehicleModel::Contact VehicleModel::suspend(size_t i, float dt, const Frame& f) 
   // The spring carries the car's share of weight at the target position, so the ride height is the
   // target whatever the stiffness; the stiffness decides how far it moves from there.
   const float xt = std::clamp(w.targetPosition, 0.0f, 1.0f) * d;
-  float load = f.preload + std::max(0.0f, w.spring) * (std::min(x, d) - xt) + std::max(0.0f, w.damper) * xdot + antiRoll_[i];
+  float load = staticLoad(i, f.preload) + std::max(0.0f, w.spring) * (std::min(x, d) - xt) + std::max(0.0f, w.damper) * xdot + antiRoll_[i];
   load = std::clamp(load, 0.0f, f.preload * 12.0f);
   float impulse = load * dt;
   if (x > d) {
@@ -397,7 +429,7 @@ VehicleModel::Contact VehicleModel::suspend(size_t i, float dt, const Frame& f) 
     if (xdot > 0.0f && inv > 0.0f) impulse += xdot / inv * 0.5f;
     impulse += std::max(0.0f, w.spring) * 10.0f * (x - d) * dt;
   }
-  world_.applyImpulse(body_, f.up * impulse, r.point);
+  c.lift = impulse;
   s.load = load;
 
   const float cs = std::cos(s.steerAngle), sn = std::sin(s.steerAngle);
@@ -405,10 +437,11 @@ VehicleModel::Contact VehicleModel::suspend(size_t i, float dt, const Frame& f) 
   c.side = glm::cross(c.fwd, r.normal);
   // Tyre forces act between the ground and the centre-of-mass height: at the ground (rollInfluence 1)
   // the body leans fully into a turn, higher up it leans less.
-  c.apply = r.point + f.up * ((1.0f - std::clamp(figures_.rollInfluence, 0.0f, 1.0f)) * glm::dot(f.com - r.point, f.up));
-  const glm::vec3 va = world_.velocityAt(body_, c.apply) - groundVel;
-  c.vLong = glm::dot(va, c.fwd);
-  c.vLat = glm::dot(va, c.side);
+  // Driving and braking act higher, as the suspension's geometry keeps the body from squatting and
+  // diving much (pitchInfluence).
+  const float height = glm::dot(f.com - r.point, f.up);
+  c.apply = r.point + f.up * ((1.0f - std::clamp(figures_.rollInfluence, 0.0f, 1.0f)) * height);
+  c.applyLong = r.point + f.up * ((1.0f - std::clamp(figures_.pitchInfluence, 0.0f, 1.0f)) * height);
   c.load = load;
   c.touching = load > 0.0f;
   return c;
@@ -432,16 +465,29 @@ void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, co
   const WheelState& s = wheels_[i];
   const bool slide = std::abs(rearRightSidewaysSlip()) > 0.15f;
   if (figures_.tcs && !slide && c.drive != 0.0f) {
+    // The most the wheel can take and still grip: what the tyre passes on, plus what spins up the
+    // wheel (and the engine geared to it) along with the car.
+    const float spinUp = c.mu * c.load * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
     const bool spinning = s.forwardSlip * c.drive > 0.0f && std::abs(s.forwardSlip) > 0.15f;
-    const float cap = grip * (spinning ? 0.6f : 1.0f);
+    const float cap = spinning ? grip * 0.6f : (grip + spinUp) * 0.97f;
     if (std::abs(c.drive) > cap) {
       c.drive = std::copysign(cap, c.drive);
       tcsActing_ = true;
     }
   }
-  if (figures_.abs && c.brake > grip && f.kmh > 5.0f) {
-    c.brake = grip * 0.95f;
-    absActing_ = true;
+  // ABS: a brake that would lock the wheel is held just under the torque at which it locks (what
+  // the tyre passes on plus what slows the wheel with the car), so stronger brakes never stop longer.
+  if (figures_.abs && f.kmh > 5.0f && c.brake > 0.0f) {
+    // (with the wheel's own inertia only: a shift that lets go of the engine must not move the limit)
+    const float own = std::max(0.1f, figures_.wheels[i].inertia);
+    const float lock = grip + c.mu * c.load * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * own / c.radius;
+    // Engine braking on a driven wheel counts towards locking it.
+    const float engineBraking = c.drive * wheels_[i].spinVelocity < 0.0f ? std::abs(c.drive) : 0.0f;
+    if (c.brake + engineBraking > lock * 0.97f) {
+      c.brake = std::max(0.0f, lock * 0.97f - engineBraking);
+      if (engineBraking > lock * 0.97f) c.drive = 0.0f;
+      absActing_ = true;
+    }
   }
 }
 
@@ -469,7 +515,7 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
     // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
     const float rim = omega * c.radius;
-    const float invLong = world_.inverseMassAlong(body_, c.apply, c.fwd);
+    const float invLong = world_.inverseMassAlong(body_, c.applyLong, c.fwd);
     const float needLong = (rim - c.vLong) / (invLong + c.radius * c.radius / c.inertia);
     const float jxMax = c.mu * c.load * dt;
     float jx = std::abs(needLong) <= jxMax ? needLong : std::copysign(jxMax * tyre::kSlidingShare, needLong);
@@ -485,10 +531,10 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     s.spinVelocity = omega;
     // The slip that remains once the tyre has done what it could: 0 while it grips.
     s.forwardSlip = tyre::forwardSlip(omega * c.radius, c.vLong + jx * invLong);
-    const glm::vec3 j = c.fwd * jx + c.side * jy;
     const Ray& r = rays_[i];
-    world_.applyImpulse(body_, j, c.apply);
-    if (world_.mass(r.body) > 0.0f) world_.applyImpulse(r.body, -j, r.point);
+    world_.applyImpulse(body_, c.fwd * jx, c.applyLong);
+    world_.applyImpulse(body_, c.side * jy, c.apply);
+    if (world_.mass(r.body) > 0.0f) world_.applyImpulse(r.body, -(c.fwd * jx + c.side * jy), r.point);
     const float slipSpeed = std::sqrt(c.vLat * c.vLat + (rim - c.vLong) * (rim - c.vLong));
     s.smoke = std::clamp((slipSpeed - 2.5f) / 6.0f, 0.0f, 1.0f);
   }

@@ -180,6 +180,7 @@ class VehicleModel : public physics::SubstepListener {
   void antiRollLoads();
   void updateBrakePressure(float dt, const VehicleInputs& in);
   float brakeShare(size_t wheel) const;  // the wheel's brake torque over brakeTorque
+  float staticLoad(size_t wheel, float preload) const;  // N the wheel carries standing still
   Contact suspend(size_t wheel, float dt, const Frame& f);  // spring, damper, bump stop; the tyre's contact
   void wheelTorques(size_t wheel, const VehicleInputs& in, bool hold, const Frame& f, Contact& c);  // drive, brakes, TCS, ABS
   void gripAndSpin(size_t wheel, float dt, const Contact& c);  // the wheel's spin and the tyre impulses
@@ -213,6 +214,7 @@ class VehicleModel : public physics::SubstepListener {
   std::vector<WheelState> wheels_;
   std::vector<Ray> rays_;
   std::vector<float> shares_, antiRoll_;  // per wheel, reused every substep
+  std::vector<Contact> contacts_;         // per wheel, reused every substep
   float steer_ = 0.0f;          // rad, front wheels
   float throttle_ = 0.0f;       // what the engine got last substep (after the automatic reverse swap)
   float driveTorque_ = 0.0f;    // N·m at the wheels, total
