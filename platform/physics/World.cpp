@@ -89,7 +89,28 @@ struct ExactRay : btBroadphaseRayCallback {
   void cast(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
     if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       const auto* c = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < c->getNumChildShapes(); ++i) cast(o, c->getChildShape(i), pose * c->getChildTransform(i));
+      const btDbvt* tree = c->getDynamicAabbTree();
+      if (!tree || !tree->m_root) {
+        for (int i = 0; i < c->getNumChildShapes(); ++i) cast(o, c->getChildShape(i), pose * c->getChildTransform(i));
+        return;
+      }
+      // Only the parts whose boxes the ray crosses (a city's walls are hundreds of parts in one body).
+      struct Parts : btDbvt::ICollide {
+        ExactRay* ray;
+        const btCollisionObject* object;
+        const btCompoundShape* compound;
+        const btTransform* pose;
+        void Process(const btDbvtNode* leaf) override {
+          const int i = leaf->dataAsInt;
+          ray->cast(object, compound->getChildShape(i), *pose * compound->getChildTransform(i));
+        }
+      } parts;
+      parts.ray = this;
+      parts.object = o;
+      parts.compound = c;
+      parts.pose = &pose;
+      const btTransform inv = pose.inverse();
+      btDbvt::rayTest(tree->m_root, inv * from, inv * to, parts);
     } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
       box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), pose);
     } else {
