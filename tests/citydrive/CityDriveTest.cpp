@@ -117,7 +117,9 @@ TEST_F(CityDrive, TallCarsLeanAndTheVanTurnsSlowerThanTheSupercars) {
   float van = 0.0f, supercar = 1e9f;
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
-    const float roll = rollInTurn(rig, c);
+    float pull = 0.0f;
+    const float roll = rollInTurn(rig, c, 0.6f, &pull);
+    EXPECT_NEAR(pull, 0.6f, 0.03f) << "g in the turn";
     if (tall(c)) {
       EXPECT_GE(roll, 3.0f);
       EXPECT_LE(roll, 6.0f);

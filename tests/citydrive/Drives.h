@@ -152,7 +152,7 @@ inline float topSpeed(CityRig& rig, const content::CarInfo& info, float maxSpeed
 }
 
 // A steady turn at about 60 km/h, the steering held where the sideways pull is 0.6 g: the body roll.
-inline float rollInTurn(CityRig& rig, const content::CarInfo& info, float g = 0.6f) {
+inline float rollInTurn(CityRig& rig, const content::CarInfo& info, float g = 0.6f, float* held = nullptr) {
   VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
   car.setVelocity(car.rotation() * vehicle::kForward * (60.0f / 3.6f));
   float steer = 0.1f, rollSum = 0.0f;
@@ -166,6 +166,7 @@ inline float rollInTurn(CityRig& rig, const content::CarInfo& info, float g = 0.
     car.inputs().steer = steer;
     car.inputs().throttle = std::clamp((60.0f - car.speed()) * 0.1f, 0.0f, 1.0f);
     if (t > 5.0f) rollSum += std::abs(rollDegrees(car)), ++samples;
+    if (held) *held = pull;
   });
   return samples ? rollSum / static_cast<float>(samples) : 0.0f;
 }
