@@ -2,12 +2,15 @@
 // The vehicle: our own action on a rigid body of the physics world (no stock vehicle underneath).
 //
 // Per substep (1/150 s by default, called by the world before its solver):
-//   driver inputs (read only) → engine, gearbox, turbo, nitrous, fuel
-//   → per wheel: a ray through the collision filter (trigger volumes are not seen), spring + damper
-//     around the target position with a bump stop, anti-roll per axle
-//   → per wheel: its own spin state, drive and brake torque (ABS/TCS), the tyre curve inside a friction
-//     ellipse; every tyre impulse is capped at what stops the contact sliding, so nothing shakes at rest
-//     or under braking
+//   driver inputs (read only) → engine, gearbox (automatic: up by engine speed, down by road speed),
+//     turbo, nitrous, fuel
+//   → per wheel: an exact ray through the collision filter (trigger volumes are not seen), spring +
+//     damper around the target position with a bump stop, anti-roll per axle; all the springs push
+//     from the same state of the body, the weight shared as the centre of mass stands between the axles
+//   → per wheel, the order turning round every substep: its own spin state, drive torque (traction
+//     control), brake torque building up with the pedal and biased to the front (ABS at the lock
+//     limit), the tyre curve inside a friction ellipse; every tyre impulse is capped at what stops the
+//     contact sliding, so nothing shakes at rest or under braking
 //   → drag and downforce → steering helper, ESP → airborne levelling, righting aid.
 // After a world step the vehicle reads the step's collision events (body damage) at its next substep.
 
