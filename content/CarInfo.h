@@ -60,6 +60,7 @@ struct CarInfo {
   float track = 1.55f;        // m, between left and right wheel centres
   float wheelRadius = 0.33f;  // m
   float extraAxle = 0.0f;     // m behind the rear axle of a second rear axle; 0: none
+  float zeroToHundred = 10.0f;  // s, the declared 0-100 km/h time of the stock car (the showroom figure)
   vehicle::VehicleFigures figures;
 
   CarLook look;

@@ -367,7 +367,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   r.unknownKeys(e, path,
                 {"template", "carName", "displayName", "logo", "price", "currency", "tuningPrice", "style", "mass", "length", "width",
                  "height", "wheelbase", "track", "wheelRadius", "extraAxle", "maxSpeed", "maxEngineTorque", "brakeTorque", "maxEngineRPM",
-                 "drivetrain", "suspension", "fuelCapacity", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
+                 "drivetrain", "suspension", "fuelCapacity", "tcs", "zeroToHundred", "gearRatios", "handling", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
                  "slots", "extras"});
   const bool hasTemplate = r.text(e, path, "template", car.templateName, true);
   const bool hasName = r.text(e, path, "carName", car.carName, true);
@@ -410,6 +410,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   f.maxEngineRPM = r.number(e, path, "maxEngineRPM", 7000.0f, 1500.0f, 20000.0f);
   f.drivetrain = r.choice(e, path, "drivetrain", vehicle::Drivetrain::RWD, kDrivetrains);
   f.fuelCapacity = r.number(e, path, "fuelCapacity", 60.0f, 5.0f, 500.0f);
+  f.tcs = r.boolean(e, path, "tcs", true);  // every car leaves the showroom with traction control
 
   float travel = 0.2f, spring = 0.0f, damper = 0.0f, target = 0.5f;
   if (auto s = e.find("suspension"); s != e.end()) {
@@ -422,6 +423,40 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
       spring = r.number(*s, sp, "spring", 0.0f, 1000.0f, 1000000.0f);
       damper = r.number(*s, sp, "damper", 0.0f, 100.0f, 100000.0f);
       target = r.number(*s, sp, "targetPosition", target, 0.0f, 1.0f);
+    }
+  }
+
+  car.zeroToHundred = r.number(e, path, "zeroToHundred", car.zeroToHundred, 1.0f, 60.0f);
+  if (auto g = e.find("gearRatios"); g != e.end()) {
+    const std::string gp = path + ".gearRatios";
+    std::vector<float> ratios;
+    bool good = g->is_array() && !g->empty() && g->size() <= 10;
+    for (std::size_t i = 0; good && i < g->size(); ++i) {
+      const json& x = (*g)[i];
+      good = x.is_number() && x.get<double>() > 0.2 && x.get<double>() < 8.0 && (ratios.empty() || x.get<float>() < ratios.back());
+      if (good) ratios.push_back(x.get<float>());
+    }
+    if (good) f.gearRatios = std::move(ratios);
+    else r.warn(gp, "expected 1 to 10 falling ratios between 0.2 and 8; using the default gears");
+  }
+  float comHeight = -0.18f * height;
+  if (auto h = e.find("handling"); h != e.end()) {
+    const std::string hp = path + ".handling";
+    if (!h->is_object()) {
+      r.warn(hp, "expected an object; using the default handling");
+    } else {
+      r.unknownKeys(*h, hp, {"tyreGrip", "rearGrip", "steerSpeed", "maxSteerAngle", "highSpeedSteerAngle", "antiRoll",
+                             "rollInfluence", "pitchInfluence", "centerOfMassHeight", "dragCoefficient"});
+      f.tyreGrip = r.number(*h, hp, "tyreGrip", f.tyreGrip, 0.3f, 2.5f);
+      f.rearGrip = r.number(*h, hp, "rearGrip", f.rearGrip, 0.5f, 1.5f);
+      f.steerSpeed = r.number(*h, hp, "steerSpeed", f.steerSpeed, 0.5f, 10.0f);
+      f.maxSteerAngle = r.number(*h, hp, "maxSteerAngle", f.maxSteerAngle, 10.0f, 60.0f);
+      f.highSpeedSteerAngle = r.number(*h, hp, "highSpeedSteerAngle", f.highSpeedSteerAngle, 2.0f, 40.0f);
+      f.antiRoll = r.number(*h, hp, "antiRoll", f.antiRoll, 0.0f, 200000.0f);
+      f.rollInfluence = r.number(*h, hp, "rollInfluence", f.rollInfluence, 0.0f, 1.0f);
+      f.pitchInfluence = r.number(*h, hp, "pitchInfluence", f.pitchInfluence, 0.0f, 1.0f);
+      f.dragCoefficient = r.number(*h, hp, "dragCoefficient", f.dragCoefficient, 0.0f, 5.0f);
+      comHeight = r.number(*h, hp, "centerOfMassHeight", comHeight, -0.5f * height, 0.5f * height);
     }
   }
 
@@ -462,6 +497,7 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
     }
   }
   buildFigures(car, travel, spring, damper, target);
+  f.centerOfMass.y = comHeight;
   return true;
 }
 

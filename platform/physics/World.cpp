@@ -1,6 +1,7 @@
 #include "platform/physics/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -43,18 +44,6 @@ struct PairContact {
 
 using PairKey = std::pair<BodyId, BodyId>;
 
-// Ray callback with our mask and one ignored body (the car the wheel belongs to).
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& a, const btVector3& b, uint32_t mask, const btCollisionObject* ignore)
-      : ClosestRayResultCallback(a, b), mask_(mask), ignore_(ignore) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore_) return false;
-    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask_) != 0;
-  }
-  uint32_t mask_;
-  const btCollisionObject* ignore_;
-};
-
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& a, const btVector3& b, uint32_t mask, const btCollisionObject* ignore)
       : ClosestConvexResultCallback(a, b), mask_(mask), ignore_(ignore) {}
@@ -64,6 +53,115 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
   uint32_t mask_;
   const btCollisionObject* ignore_;
+};
+
+// The closest hit of a ray, found without the library's ray test against convex shapes: that test is
+// an approximate sweep whose error grows with the shape's size, and on a road box a few hundred
+// metres long it misses the top by centimetres or misses the box altogether. Boxes (the city is
+// made of them), alone or as parts of compounds, are met exactly by the slab method; other shapes
+// (planes, hulls, meshes, spheres) keep the library's test, which is exact for them at their sizes.
+struct ExactRay : btBroadphaseRayCallback {
+  btVector3 from, to;
+  uint32_t mask;
+  const btCollisionObject* ignore;
+  btScalar best = 1;                          // fraction of the closest hit so far
+  const btCollisionObject* object = nullptr;  // its object, nullptr while nothing is hit
+  btVector3 normal{0, 1, 0};
+
+  ExactRay(const btVector3& a, const btVector3& b, uint32_t m, const btCollisionObject* ig) : from(a), to(b), mask(m), ignore(ig) {
+    btVector3 dir = b - a;
+    const btScalar len = dir.length();
+    if (len > 0) dir /= len;
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+    }
+    m_lambda_max = len;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == ignore || (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return true;
+    cast(o, o->getCollisionShape(), o->getWorldTransform());
+    return true;
+  }
+
+  void cast(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& pose) {
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* c = static_cast<const btCompoundShape*>(shape);
+      const btDbvt* tree = c->getDynamicAabbTree();
+      if (!tree || !tree->m_root) {
+        for (int i = 0; i < c->getNumChildShapes(); ++i) cast(o, c->getChildShape(i), pose * c->getChildTransform(i));
+        return;
+      }
+      // Only the parts whose boxes the ray crosses (a city's walls are hundreds of parts in one body).
+      struct Parts : btDbvt::ICollide {
+        ExactRay* ray;
+        const btCollisionObject* object;
+        const btCompoundShape* compound;
+        const btTransform* pose;
+        void Process(const btDbvtNode* leaf) override {
+          const int i = leaf->dataAsInt;
+          ray->cast(object, compound->getChildShape(i), *pose * compound->getChildTransform(i));
+        }
+      } parts;
+      parts.ray = this;
+      parts.object = o;
+      parts.compound = c;
+      parts.pose = &pose;
+      const btTransform inv = pose.inverse();
+      btDbvt::rayTest(tree->m_root, inv * from, inv * to, parts);
+    } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), pose);
+    } else {
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      cb.m_closestHitFraction = best;
+      btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+      btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape, pose, cb);
+      if (cb.hasHit() && cb.m_closestHitFraction < best) take(o, cb.m_closestHitFraction, cb.m_hitNormalWorld);
+    }
+  }
+
+  // Slab method in the box's own frame. A ray that starts inside the box hits it at once, on the
+  // face nearest to the start (a wheel sunk into a kerb still finds the kerb's top).
+  void box(const btCollisionObject* o, const btVector3& half, const btTransform& pose) {
+    const btTransform inv = pose.inverse();
+    const btVector3 a = inv * from, d = inv * to - a;
+    btScalar enter = 0, exit = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(d[i]) < btScalar(1e-12)) {
+        if (a[i] < -half[i] || a[i] > half[i]) return;
+        continue;
+      }
+      btScalar t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+      btScalar s = -1;  // the face the ray enters through: -half when t0 < t1
+      if (t0 > t1) std::swap(t0, t1), s = 1;
+      if (t0 > enter) enter = t0, axis = i, side = s;
+      exit = std::min(exit, t1);
+      if (enter > exit) return;
+    }
+    if (enter >= best) return;
+    btVector3 n(0, 0, 0);
+    if (axis >= 0) {
+      n[axis] = side;
+    } else {  // started inside
+      btScalar nearest = BT_LARGE_FLOAT;
+      for (int i = 0; i < 3; ++i)
+        for (btScalar s2 : {btScalar(-1), btScalar(1)}) {
+          const btScalar gap = half[i] - s2 * a[i];
+          if (gap < nearest) nearest = gap, n = btVector3(0, 0, 0), n[i] = s2;
+        }
+    }
+    take(o, enter, pose.getBasis() * n);
+  }
+
+  void take(const btCollisionObject* o, btScalar fraction, const btVector3& n) {
+    best = fraction;
+    object = o;
+    normal = n;
+  }
 };
 
 const std::string kEmpty;
@@ -503,17 +601,18 @@ uint64_t World::stepCount() const { return impl_->steps; }
 
 RayHit World::rayCast(glm::vec3 from, glm::vec3 to, uint32_t mask, BodyId ignore) const {
   const Slot* ig = impl_->get(ignore);
-  RayCallback cb(toBt(from), toBt(to), mask, ig ? ig->object.get() : nullptr);
-  impl_->world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+  ExactRay cb(toBt(from), toBt(to), mask, ig ? ig->object.get() : nullptr);
   RayHit hit;
-  if (!cb.hasHit()) return hit;
+  if (from == to) return hit;
+  impl_->broadphase.rayTest(cb.from, cb.to, cb);
+  if (!cb.object) return hit;
   hit.hit = true;
-  hit.body = static_cast<BodyId>(cb.m_collisionObject->getUserIndex());
-  hit.point = toGlm(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
-  hit.fraction = cb.m_closestHitFraction;
+  hit.body = static_cast<BodyId>(cb.object->getUserIndex());
+  hit.point = toGlm(cb.from.lerp(cb.to, cb.best));
+  hit.normal = glm::normalize(toGlm(cb.normal));
+  hit.fraction = cb.best;
   hit.distance = glm::length(to - from) * hit.fraction;
-  hit.user = cb.m_collisionObject->getUserPointer();
+  hit.user = cb.object->getUserPointer();
   return hit;
 }
 

@@ -43,15 +43,21 @@ void Gearbox::update(float dt, const VehicleFigures& figures, const Drive& in) {
   }
   if (shifting()) return;
   const float up = std::clamp(figures.gearShiftingThreshold, 0.3f, 1.0f) * figures.maxEngineRPM;
-  // Up at the shift point under throttle, and in any case before the engine would over-rev.
+  const float down = up * 0.7f;  // the next gear down is taken when the road speed would hold it under this
+  // Up by the engine's speed: at the shift point under throttle, and in any case before it would
+  // over-rev; but not while spinning wheels rev it at a road speed the next gear could not hold
+  // (it would come straight back down).
   if (gear_ < top && ((in.rpm > up && in.throttle > 0.05f) || in.rpm > figures.maxEngineRPM * 0.98f)) {
-    shiftTo(gear_ + 1, figures);
-    return;
+    const float next = figures.gearRatios[gear_] / figures.gearRatios[gear_ - 1];
+    if (in.roadRpm * next > down) {
+      shiftTo(gear_ + 1, figures);
+      return;
+    }
   }
   if (gear_ > 1) {
-    // Shift down when the lower gear would still sit comfortably under the shift point.
+    // Down by the road speed, when the lower gear would still sit comfortably under the shift point.
     const float lower = figures.gearRatios[gear_ - 2] / figures.gearRatios[gear_ - 1];
-    if (in.rpm * lower < up * 0.7f) shiftTo(gear_ - 1, figures);
+    if (in.roadRpm * lower < down) shiftTo(gear_ - 1, figures);
   }
 }
 

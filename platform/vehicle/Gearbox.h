@@ -12,7 +12,8 @@ class Gearbox {
     float throttle = 0.0f;    // 0..1 as pressed
     float brake = 0.0f;       // 0..1 as pressed
     float speedKmh = 0.0f;    // signed along the heading
-    float rpm = 0.0f;         // engine
+    float rpm = 0.0f;         // engine, in gear: the driven wheels' spin through the present ratio
+    float roadRpm = 0.0f;     // what the road speed alone would give in the present gear
     bool up = false, down = false;  // manual requests (edges already detected)
   };
 

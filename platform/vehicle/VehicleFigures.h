@@ -58,7 +58,9 @@ struct VehicleFigures {
   // [SECTION] Engine and drivetrain (the names the automation runner uses)
   float maxSpeed = 200.0f;              // km/h: full throttle on flat ground settles here
   float maxEngineTorque = 300.0f;       // N·m at the peak of the torque curve
-  float brakeTorque = 2000.0f;          // N·m per wheel at full brake
+  float brakeTorque = 2000.0f;          // N·m per wheel at full brake, on average over the wheels
+  float frontBrakeShare = 0.62f;        // of the brake torque on the front axle (the rear would lock first)
+  float brakeRiseTime = 0.3f;           // s for the brakes to build full pressure after the pedal goes down
   float maxEngineRPM = 7000.0f;         // rpm, the cut-off
   float minEngineRPM = 800.0f;          // rpm, idle
   float engineInertia = 0.2f;           // kg·m² of the crank: slows free revving and wheel spin in gear
@@ -79,9 +81,10 @@ struct VehicleFigures {
   float steerSpeed = 3.0f;              // 1/s: lock to lock takes 1/steerSpeed s
   float tyreGrip = 1.1f;                // friction coefficient at the peak of the tyre curve
   float rearGrip = 1.0f;                // multiplier on the rear tyres (below 1: more tail-happy)
-  float handbrakeGrip = 0.55f;          // rear sideways grip multiplier while the handbrake is on
+  float handbrakeGrip = 0.45f;          // rear sideways grip multiplier while the handbrake is on
   float antiRoll = 12000.0f;            // N/m per axle
-  float rollInfluence = 0.25f;          // 0: tyre forces act at the centre-of-mass height, 1: at the ground
+  float rollInfluence = 0.25f;          // 0: sideways tyre forces act at the centre-of-mass height, 1: at the ground
+  float pitchInfluence = 0.25f;         // the same for the driving and braking forces (squat and dive)
   float dragCoefficient = 0.35f;        // N per (m/s)²
   float downforce = 0.6f;               // N per (m/s)²
   float rollingResistance = 0.015f;     // times the load

@@ -198,8 +198,11 @@ void VehicleModel::updateDrivetrain(float dt, const VehicleInputs& in, bool hold
   const auto& shares = shares_;
   float spin = 0.0f;
   for (size_t i = 0; i < wheels_.size(); ++i) spin += wheels_[i].spinVelocity * shares[i];
-  // The automatic box judges by the road speed, not by spinning wheels or a free-revving engine.
-  drive.rpm = std::abs(kmh) / 3.6f / drivenRadius() * std::abs(gearbox_.ratio(figures_) * finalDrive()) * kRadPerSecToRpm;
+  // The automatic box shifts by the engine's speed in gear: the driven wheels' spin through the
+  // present ratio (spinning wheels rev the engine too), not a free-revving engine during a shift.
+  const float overall = std::abs(gearbox_.ratio(figures_) * finalDrive()) * kRadPerSecToRpm;
+  drive.rpm = std::abs(spin) * overall;
+  drive.roadRpm = std::abs(kmh) / 3.6f / drivenRadius() * overall;
   if (!hold) gearbox_.update(dt, figures_, drive);
   if (gearbox_.shifting()) throttle = 0.0f;  // the driver lifts during a shift
   const float ratio = gearbox_.ratio(figures_) * finalDrive();
@@ -270,161 +273,274 @@ void VehicleModel::castWheels() {
   }
 }
 
+// [SECTION] The wheels
+
+// The body's axes and the figures every wheel of this substep shares.
+struct VehicleModel::Frame {
+  glm::vec3 up, fwd, right, com;
+  float preload = 0.0f;  // N: each wheel's share of the weight
+  float kmh = 0.0f;      // road speed, ≥ 0
+};
+
+// One wheel's contact this substep: the suspension's load and the ground under the tyre.
+struct VehicleModel::Contact {
+  bool touching = false;      // the ray hit and the spring pushes
+  float load = 0.0f;          // N
+  glm::vec3 apply{0.0f};      // where the sideways tyre force acts (between the ground and the centre-of-mass height)
+  glm::vec3 applyLong{0.0f};  // where the driving and braking force acts
+  glm::vec3 fwd{0.0f}, side{0.0f};  // the tyre's rolling and sideways directions on the ground
+  float lift = 0.0f;          // N·s the spring, damper and bump stop push the body up with
+  float vLong = 0.0f, vLat = 0.0f;  // m/s of the body over the ground at `apply`
+  float radius = 0.33f, inertia = 1.2f;
+  float mu = 1.0f, muLat = 1.0f;    // friction coefficients, forwards and sideways
+  float drive = 0.0f, brake = 0.0f, hand = 0.0f;  // N·m on the wheel
+};
+
 void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   const glm::quat rot = rotation();
-  const glm::vec3 up = rot * kUp;
-  const glm::vec3 fwd = rot * kForward;
-  const glm::vec3 right = rot * kRight;
-  const glm::vec3 com = world_.centerOfMassPosition(body_);
-  const float mass = std::max(1.0f, figures_.mass);
-  const float g = glm::length(world_.gravity());
-  const size_t n = figures_.wheels.size();
-  const float preload = n ? mass * g / static_cast<float>(n) : 0.0f;
-  const float kmh = std::abs(signedSpeed());
+  Frame f;
+  f.up = rot * kUp;
+  f.fwd = rot * kForward;
+  f.right = rot * kRight;
+  f.com = world_.centerOfMassPosition(body_);
+  const size_t wheels = figures_.wheels.size();
+  f.preload = wheels ? std::max(1.0f, figures_.mass) * glm::length(world_.gravity()) / static_cast<float>(wheels) : 0.0f;
+  f.kmh = std::abs(signedSpeed());
 
-  // Steering: less lock at speed; counter steering turns into a slide by itself.
-  const float speedShare = std::clamp(kmh / 200.0f, 0.0f, 1.0f);
-  const float lock = (figures_.maxSteerAngle + (figures_.highSpeedSteerAngle - figures_.maxSteerAngle) * speedShare) * kDegToRad;
+  steerFront(dt, in, f);
+  antiRollLoads();
+  updateBrakePressure(dt, in);
+  absActing_ = false;
+  tcsActing_ = false;
+  // The springs all push from the same state of the body. The tyres then take their turns, each seeing
+  // what the ones before did (their impulses are capped at what stops the sliding); the order turns
+  // round every substep, so neither side of the car is favoured (one order alone slowly yaws it).
+  contacts_.resize(wheels);
+  for (size_t i = 0; i < wheels; ++i) contacts_[i] = suspend(i, dt, f);
+  for (size_t i = 0; i < wheels; ++i)
+    if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
+  mirrorOrder_ = !mirrorOrder_;
+  for (size_t k = 0; k < wheels; ++k) {
+    const size_t i = mirrorOrder_ ? wheels - 1 - k : k;
+    Contact& c = contacts_[i];
+    if (c.touching) {
+      const glm::vec3 ground = world_.velocityAt(rays_[i].body, rays_[i].point);
+      c.vLong = glm::dot(world_.velocityAt(body_, c.applyLong) - ground, c.fwd);
+      c.vLat = glm::dot(world_.velocityAt(body_, c.apply) - ground, c.side);
+    }
+    wheelTorques(i, in, hold, f, c);
+    gripAndSpin(i, dt, c);
+  }
+}
+
+void VehicleModel::steerFront(float dt, const VehicleInputs& in, const Frame& f) {
+  // Less lock at speed; counter steering turns into a slide by itself.
+  const float speedShare = std::clamp(f.kmh / 200.0f, 0.0f, 1.0f);
+  const float most = figures_.maxSteerAngle * kDegToRad;
+  const float lock = most + (figures_.highSpeedSteerAngle * kDegToRad - most) * speedShare;
   float target = in.steer * lock;
   const glm::vec3 v = velocity();
-  const float vLong = glm::dot(v, fwd);
-  const float vLat = glm::dot(v, right);
-  if (figures_.counterSteering && groundedWheels() >= 2 && std::abs(vLong) > 3.0f && vLong > 0.0f) {
-    const float beta = std::atan2(vLat, std::abs(vLong));
-    target = std::clamp(target + beta * 0.5f, -figures_.maxSteerAngle * kDegToRad, figures_.maxSteerAngle * kDegToRad);
+  const float vLong = glm::dot(v, f.fwd);
+  if (figures_.counterSteering && groundedWheels() >= 2 && vLong > 3.0f) {
+    const float beta = std::atan2(glm::dot(v, f.right), vLong);
+    target = std::clamp(target + beta * 0.5f, -most, most);
   }
-  const float rate = std::max(0.1f, figures_.steerSpeed) * figures_.maxSteerAngle * kDegToRad * 2.0f;
+  const float rate = std::max(0.1f, figures_.steerSpeed) * most * 2.0f;
   steer_ += std::clamp(target - steer_, -rate * dt, rate * dt);
+}
 
-  // Anti-roll: per axle, the more compressed side pushes harder and the other side lighter.
-  std::vector<float>& antiRoll = antiRoll_;
-  antiRoll.assign(n, 0.0f);
+void VehicleModel::antiRollLoads() {
+  // Per axle, the more compressed side pushes harder and the other side lighter.
+  const size_t n = figures_.wheels.size();
+  antiRoll_.assign(n, 0.0f);
   for (size_t i = 0; i + 1 < std::min<size_t>(n, 4); i += 2) {
     if (!rays_[i].hit && !rays_[i + 1].hit) continue;
     const float diff = std::clamp(rays_[i].compression, 0.0f, figures_.wheels[i].suspensionDistance) -
                        std::clamp(rays_[i + 1].compression, 0.0f, figures_.wheels[i + 1].suspensionDistance);
-    antiRoll[i] = figures_.antiRoll * diff;
-    antiRoll[i + 1] = -figures_.antiRoll * diff;
+    antiRoll_[i] = figures_.antiRoll * diff;
+    antiRoll_[i + 1] = -figures_.antiRoll * diff;
   }
+}
 
-  const auto& shares = shares_;  // worked out by updateDrivetrain this substep
-  absActing_ = false;
-  tcsActing_ = false;
-  const float footBrake = (figures_.automaticGear && gearbox_.gear() < 0) ? in.throttle : in.brake;
+void VehicleModel::updateBrakePressure(float dt, const VehicleInputs& in) {
+  // The brakes build up pressure over brakeRiseTime after the pedal goes down and let go at once:
+  // stronger brakes reach the tyres' limit sooner, so they stop shorter even where ABS holds it.
+  const float pedal = (figures_.automaticGear && gearbox_.gear() < 0) ? in.throttle : in.brake;
+  const float rise = dt / std::max(1e-3f, figures_.brakeRiseTime);
+  brakePressure_ = pedal > brakePressure_ ? std::min(pedal, brakePressure_ + rise) : pedal;
+}
 
-  for (size_t i = 0; i < n; ++i) {
-    const WheelFigures& w = figures_.wheels[i];
-    WheelState& s = wheels_[i];
-    const Ray& r = rays_[i];
-    const float radius = std::max(0.05f, w.radius);
-    // A driven wheel in gear turns the engine with it: the crank's inertia, geared up, sits on the wheel.
-    const float inertia = std::max(0.1f, w.inertia) + shares[i] * ratio_ * ratio_ * clutch_ * std::max(0.0f, figures_.engineInertia);
-    const bool rear = !w.front;
-    s.steerAngle = w.front ? steer_ : 0.0f;
+float VehicleModel::staticLoad(size_t wheel, float preload) const {
+  // The weight shared between the axles as the centre of mass stands between them (the rear axles of
+  // a six-wheeler taken together), so a car whose mass is not midway sits level on its springs; a
+  // tilted body would push itself along on the springs and creep.
+  float zf = 0.0f, zr = 0.0f;
+  size_t fronts = 0, rears = 0;
+  for (const auto& w : figures_.wheels) {
+    if (w.front) zf += w.mount.z, ++fronts;
+    else zr += w.mount.z, ++rears;
+  }
+  if (fronts == 0 || rears == 0) return preload;
+  zf /= static_cast<float>(fronts);
+  zr /= static_cast<float>(rears);
+  if (std::abs(zr - zf) < 0.1f) return preload;
+  const float front = std::clamp((zr - figures_.centerOfMass.z) / (zr - zf), 0.1f, 0.9f);
+  const float n = static_cast<float>(figures_.wheels.size());
+  return figures_.wheels[wheel].front ? preload * n * front / static_cast<float>(fronts)
+                                      : preload * n * (1.0f - front) / static_cast<float>(rears);
+}
 
-    float driveT = driveTorque_ * shares[i];
-    float brakeT = footBrake * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f);
-    float handT = rear ? in.handbrake * figures_.handbrakeTorque : 0.0f;
-    if (hold) brakeT = std::max(brakeT, figures_.brakeTorque);
+float VehicleModel::brakeShare(size_t wheel) const {
+  // brakeTorque is the torque per wheel on average; frontBrakeShare of the total goes to the front axle.
+  size_t fronts = 0;
+  for (const auto& w : figures_.wheels) fronts += w.front ? 1 : 0;
+  const size_t n = figures_.wheels.size(), rears = n - fronts;
+  if (fronts == 0 || rears == 0) return 1.0f;
+  const float share = std::clamp(figures_.frontBrakeShare, 0.0f, 1.0f);
+  return figures_.wheels[wheel].front ? share * static_cast<float>(n) / static_cast<float>(fronts)
+                                      : (1.0f - share) * static_cast<float>(n) / static_cast<float>(rears);
+}
 
-    float load = 0.0f;
-    glm::vec3 apply(0.0f), fwdC(0.0f), sideC(0.0f);
-    float vLongW = 0.0f, vLatW = 0.0f;
-    glm::vec3 groundVel(0.0f);
-    if (r.hit) {
-      const float x = r.compression;
-      const float d = std::max(0.01f, w.suspensionDistance);
-      groundVel = world_.velocityAt(r.body, r.point);
-      const glm::vec3 vc = world_.velocityAt(body_, r.point) - groundVel;
-      const float xdot = -glm::dot(vc, up);
-      // The spring carries the car's share of weight at the target position, so the ride height is the
-      // target whatever the stiffness; the stiffness decides how far it moves from there.
-      const float xt = std::clamp(w.targetPosition, 0.0f, 1.0f) * d;
-      load = preload + std::max(0.0f, w.spring) * (std::min(x, d) - xt) + std::max(0.0f, w.damper) * xdot + antiRoll[i];
-      load = std::clamp(load, 0.0f, preload * 12.0f);
-      float impulse = load * dt;
-      if (x > d) {
-        // Bump stop: the wheel is at the top of its travel; stop the body moving further down here.
-        const float inv = world_.inverseMassAlong(body_, r.point, up);
-        if (xdot > 0.0f && inv > 0.0f) impulse += xdot / inv * 0.5f;
-        impulse += std::max(0.0f, w.spring) * 10.0f * (x - d) * dt;
-      }
-      world_.applyImpulse(body_, up * impulse, r.point);
-      s.load = load;
+VehicleModel::Contact VehicleModel::suspend(size_t i, float dt, const Frame& f) {
+  const WheelFigures& w = figures_.wheels[i];
+  WheelState& s = wheels_[i];
+  const Ray& r = rays_[i];
+  Contact c;
+  c.radius = std::max(0.05f, w.radius);
+  // A driven wheel in gear turns the engine with it: the crank's inertia, geared up, sits on the wheel.
+  c.inertia = std::max(0.1f, w.inertia) + shares_[i] * ratio_ * ratio_ * clutch_ * std::max(0.0f, figures_.engineInertia);
+  s.steerAngle = w.front ? steer_ : 0.0f;
+  s.load = 0.0f;
+  if (!r.hit) return c;
 
-      const glm::vec3 n = r.normal;
-      const float cs = std::cos(s.steerAngle), sn = std::sin(s.steerAngle);
-      fwdC = project(fwd * cs + right * sn, n);
-      sideC = glm::cross(fwdC, n);
-      // Tyre forces act between the ground and the centre-of-mass height, which keeps the car from rolling
-      // over in hard corners while still leaning into them.
-      apply = r.point + up * ((1.0f - std::clamp(figures_.rollInfluence, 0.0f, 1.0f)) * glm::dot(com - r.point, up));
-      const glm::vec3 va = world_.velocityAt(body_, apply) - groundVel;
-      vLongW = glm::dot(va, fwdC);
-      vLatW = glm::dot(va, sideC);
-    } else {
-      s.load = 0.0f;
-    }
+  const float x = r.compression;
+  const float d = std::max(0.01f, w.suspensionDistance);
+  const glm::vec3 groundVel = world_.velocityAt(r.body, r.point);
+  const float xdot = -glm::dot(world_.velocityAt(body_, r.point) - groundVel, f.up);
+  // The spring carries the car's share of weight at the target position, so the ride height is the
+  // target whatever the stiffness; the stiffness decides how far it moves from there.
+  const float xt = std::clamp(w.targetPosition, 0.0f, 1.0f) * d;
+  float load = staticLoad(i, f.preload) + std::max(0.0f, w.spring) * (std::min(x, d) - xt) + std::max(0.0f, w.damper) * xdot + antiRoll_[i];
+  load = std::clamp(load, 0.0f, f.preload * 12.0f);
+  float impulse = load * dt;
+  if (x > d) {
+    // Bump stop: the wheel is at the top of its travel; stop the body moving further down here.
+    const float inv = world_.inverseMassAlong(body_, r.point, f.up);
+    if (xdot > 0.0f && inv > 0.0f) impulse += xdot / inv * 0.5f;
+    impulse += std::max(0.0f, w.spring) * 10.0f * (x - d) * dt;
+  }
+  c.lift = impulse;
+  s.load = load;
 
-    const float mu = figures_.tyreGrip * tyre::camberGrip(w.camber) * (rear ? figures_.rearGrip : 1.0f);
-    const float muLat = mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
-    const float grip = mu * load * radius;  // N·m the tyre can pass on
-    if (r.hit && figures_.tcs && std::abs(driveT) > grip * 1.05f && load > 0.0f) {
-      driveT = std::copysign(grip * 1.05f, driveT);
+  const float cs = std::cos(s.steerAngle), sn = std::sin(s.steerAngle);
+  c.fwd = project(f.fwd * cs + f.right * sn, r.normal);
+  c.side = glm::cross(c.fwd, r.normal);
+  // Tyre forces act between the ground and the centre-of-mass height: at the ground (rollInfluence 1)
+  // the body leans fully into a turn, higher up it leans less.
+  // Driving and braking act higher, as the suspension's geometry keeps the body from squatting and
+  // diving much (pitchInfluence).
+  const float height = glm::dot(f.com - r.point, f.up);
+  c.apply = r.point + f.up * ((1.0f - std::clamp(figures_.rollInfluence, 0.0f, 1.0f)) * height);
+  c.applyLong = r.point + f.up * ((1.0f - std::clamp(figures_.pitchInfluence, 0.0f, 1.0f)) * height);
+  c.load = load;
+  c.touching = load > 0.0f;
+  return c;
+}
+
+void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, const Frame& f, Contact& c) {
+  const WheelFigures& w = figures_.wheels[i];
+  const bool rear = !w.front;
+  c.mu = figures_.tyreGrip * tyre::camberGrip(w.camber) * (rear ? figures_.rearGrip : 1.0f);
+  c.muLat = c.mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
+  c.drive = driveTorque_ * shares_[i];
+  c.brake = brakePressure_ * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f) * brakeShare(i);
+  c.hand = rear ? in.handbrake * figures_.handbrakeTorque : 0.0f;
+  if (hold) c.brake = std::max(c.brake, figures_.brakeTorque);
+  if (!c.touching) return;
+
+  const float grip = c.mu * c.load * c.radius;  // N·m the tyre can pass on
+  // Traction control: a driven wheel gets no more torque than its tyre passes on, and less while it
+  // spins, until it grips again. It keeps out of a slide the driver has started (the tail out past
+  // 0.15 rad), so a power slide stays possible.
+  const WheelState& s = wheels_[i];
+  const bool slide = std::abs(rearRightSidewaysSlip()) > 0.15f;
+  if (figures_.tcs && !slide && c.drive != 0.0f) {
+    // The most the wheel can take and still grip: what the tyre passes on, plus what spins up the
+    // wheel (and the engine geared to it) along with the car.
+    const float spinUp = c.mu * c.load * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
+    const bool spinning = s.forwardSlip * c.drive > 0.0f && std::abs(s.forwardSlip) > 0.15f;
+    const float cap = spinning ? grip * 0.6f : (grip + spinUp) * 0.97f;
+    if (std::abs(c.drive) > cap) {
+      c.drive = std::copysign(cap, c.drive);
       tcsActing_ = true;
     }
-    if (r.hit && figures_.abs && brakeT > grip && kmh > 5.0f) {
-      brakeT = grip * 0.95f;
+  }
+  // ABS: a brake that would lock the wheel is held just under the torque at which it locks (what
+  // the tyre passes on plus what slows the wheel with the car), so stronger brakes never stop longer.
+  if (figures_.abs && f.kmh > 5.0f && c.brake > 0.0f) {
+    // (with the wheel's own inertia only: a shift that lets go of the engine must not move the limit)
+    const float own = std::max(0.1f, figures_.wheels[i].inertia);
+    const float lock = grip + c.mu * c.load * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * own / c.radius;
+    // Engine braking on a driven wheel counts towards locking it.
+    const float engineBraking = c.drive * wheels_[i].spinVelocity < 0.0f ? std::abs(c.drive) : 0.0f;
+    if (c.brake + engineBraking > lock * 0.97f) {
+      c.brake = std::max(0.0f, lock * 0.97f - engineBraking);
+      if (engineBraking > lock * 0.97f) c.drive = 0.0f;
       absActing_ = true;
     }
-    const float rolling = r.hit ? figures_.rollingResistance * load * radius : 0.0f;
-
-    // Wheel spin: engine torque first, then the brakes, which can stop the wheel but never turn it back.
-    float omega = s.spinVelocity + dt * driveT / inertia;
-    const float stop = dt * (brakeT + handT + rolling) / inertia;
-    omega = std::abs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
-
-    if (!r.hit || load <= 0.0f) {
-      s.spinVelocity = omega * (1.0f - std::min(1.0f, 0.5f * dt));
-      s.sidewaysSlip = 0.0f;
-      s.forwardSlip = 0.0f;
-      s.smoke = 0.0f;
-    } else {
-      // Sideways: the tyre curve gives the force, capped at the impulse that stops the sideways sliding.
-      s.sidewaysSlip = tyre::sidewaysSlip(vLatW, vLongW);
-      const float invLat = world_.inverseMassAlong(body_, apply, sideC);
-      const float needLat = invLat > 0.0f ? -vLatW / invLat : 0.0f;
-      const float jyMax = muLat * load * dt;
-      float jy = std::copysign(std::min(std::abs(needLat), jyMax * tyre::lateralCurve(s.sidewaysSlip)), needLat);
-
-      // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
-      // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
-      const float rim = omega * radius;
-      const float invLong = world_.inverseMassAlong(body_, apply, fwdC);
-      const float needLong = (rim - vLongW) / (invLong + radius * radius / inertia);
-      const float jxMax = mu * load * dt;
-      float jx = std::abs(needLong) <= jxMax ? needLong : std::copysign(jxMax * tyre::kSlidingShare, needLong);
-
-      // Friction ellipse: pushing and cornering share one budget.
-      const float e = (jx / jxMax) * (jx / jxMax) + (jy / jyMax) * (jy / jyMax);
-      if (e > 1.0f) {
-        const float k = 1.0f / std::sqrt(e);
-        jx *= k;
-        jy *= k;
-      }
-      omega -= jx * radius / inertia;
-      s.spinVelocity = omega;
-      s.forwardSlip = tyre::forwardSlip(rim, vLongW);
-      const glm::vec3 j = fwdC * jx + sideC * jy;
-      world_.applyImpulse(body_, j, apply);
-      if (world_.mass(r.body) > 0.0f) world_.applyImpulse(r.body, -j, r.point);
-      const float slipSpeed = std::sqrt(vLatW * vLatW + (rim - vLongW) * (rim - vLongW));
-      s.smoke = std::clamp((slipSpeed - 2.5f) / 6.0f, 0.0f, 1.0f);
-    }
-    if (smokePreview_) s.smoke = 1.0f;
-    s.spinAngle = std::fmod(s.spinAngle + s.spinVelocity * dt, kTwoPi);
-    if (s.spinAngle < 0.0f) s.spinAngle += kTwoPi;
   }
+}
+
+void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
+  WheelState& s = wheels_[i];
+  const float rolling = c.touching ? figures_.rollingResistance * c.load * c.radius : 0.0f;
+  // Wheel spin: engine torque first, then the brakes, which can stop the wheel but never turn it back.
+  float omega = s.spinVelocity + dt * c.drive / c.inertia;
+  const float stop = dt * (c.brake + c.hand + rolling) / c.inertia;
+  omega = std::abs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
+
+  if (!c.touching) {
+    s.spinVelocity = omega * (1.0f - std::min(1.0f, 0.5f * dt));
+    s.sidewaysSlip = 0.0f;
+    s.forwardSlip = 0.0f;
+    s.smoke = 0.0f;
+  } else {
+    // Sideways: the tyre curve gives the force, capped at the impulse that stops the sideways sliding.
+    s.sidewaysSlip = tyre::sidewaysSlip(c.vLat, c.vLong);
+    const float invLat = world_.inverseMassAlong(body_, c.apply, c.side);
+    const float needLat = invLat > 0.0f ? -c.vLat / invLat : 0.0f;
+    const float jyMax = c.muLat * c.load * dt;
+    float jy = std::copysign(std::min(std::abs(needLat), jyMax * tyre::lateralCurve(s.sidewaysSlip)), needLat);
+
+    // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
+    // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
+    const float rim = omega * c.radius;
+    const float invLong = world_.inverseMassAlong(body_, c.applyLong, c.fwd);
+    const float needLong = (rim - c.vLong) / (invLong + c.radius * c.radius / c.inertia);
+    const float jxMax = c.mu * c.load * dt;
+    float jx = std::abs(needLong) <= jxMax ? needLong : std::copysign(jxMax * tyre::kSlidingShare, needLong);
+
+    // Friction ellipse: pushing and cornering share one budget.
+    const float e = (jx / jxMax) * (jx / jxMax) + (jy / jyMax) * (jy / jyMax);
+    if (e > 1.0f) {
+      const float k = 1.0f / std::sqrt(e);
+      jx *= k;
+      jy *= k;
+    }
+    omega -= jx * c.radius / c.inertia;
+    s.spinVelocity = omega;
+    // The slip that remains once the tyre has done what it could: 0 while it grips.
+    s.forwardSlip = tyre::forwardSlip(omega * c.radius, c.vLong + jx * invLong);
+    const Ray& r = rays_[i];
+    world_.applyImpulse(body_, c.fwd * jx, c.applyLong);
+    world_.applyImpulse(body_, c.side * jy, c.apply);
+    if (world_.mass(r.body) > 0.0f) world_.applyImpulse(r.body, -(c.fwd * jx + c.side * jy), r.point);
+    const float slipSpeed = std::sqrt(c.vLat * c.vLat + (rim - c.vLong) * (rim - c.vLong));
+    s.smoke = std::clamp((slipSpeed - 2.5f) / 6.0f, 0.0f, 1.0f);
+  }
+  if (smokePreview_) s.smoke = 1.0f;
+  s.spinAngle = std::fmod(s.spinAngle + s.spinVelocity * dt, kTwoPi);
+  if (s.spinAngle < 0.0f) s.spinAngle += kTwoPi;
 }
 
 void VehicleModel::aerodynamicsAndAids(float dt, const VehicleInputs& in) {

@@ -2,12 +2,15 @@
 // The vehicle: our own action on a rigid body of the physics world (no stock vehicle underneath).
 //
 // Per substep (1/150 s by default, called by the world before its solver):
-//   driver inputs (read only) → engine, gearbox, turbo, nitrous, fuel
-//   → per wheel: a ray through the collision filter (trigger volumes are not seen), spring + damper
-//     around the target position with a bump stop, anti-roll per axle
-//   → per wheel: its own spin state, drive and brake torque (ABS/TCS), the tyre curve inside a friction
-//     ellipse; every tyre impulse is capped at what stops the contact sliding, so nothing shakes at rest
-//     or under braking
+//   driver inputs (read only) → engine, gearbox (automatic: up by engine speed, down by road speed),
+//     turbo, nitrous, fuel
+//   → per wheel: an exact ray through the collision filter (trigger volumes are not seen), spring +
+//     damper around the target position with a bump stop, anti-roll per axle; all the springs push
+//     from the same state of the body, the weight shared as the centre of mass stands between the axles
+//   → per wheel, the order turning round every substep: its own spin state, drive torque (traction
+//     control), brake torque building up with the pedal and biased to the front (ABS at the lock
+//     limit), the tyre curve inside a friction ellipse; every tyre impulse is capped at what stops the
+//     contact sliding, so nothing shakes at rest or under braking
 //   → drag and downforce → steering helper, ESP → airborne levelling, righting aid.
 // After a world step the vehicle reads the step's collision events (body damage) at its next substep.
 
@@ -86,6 +89,7 @@ class VehicleModel : public physics::SubstepListener {
   float signedSpeed() const;         // km/h along the heading, negative backwards
   int direction() const;             // 1 forwards, -1 backwards, 0 standing (under 0.5 km/h)
   float engineRPM() const { return engine_.rpm(); }
+  bool limiterCutting() const { return engine_.limiterCutting(); }
   int currentGear() const { return gearbox_.gear(); }   // -1 reverse, 0 neutral, 1..n
   bool changingGear() const { return gearbox_.shifting(); }
   bool engineRunning() const { return engine_.running(); }
@@ -172,7 +176,17 @@ class VehicleModel : public physics::SubstepListener {
   void readEvents();
   void updateDrivetrain(float dt, const VehicleInputs& in, bool hold);
   void castWheels();
+  struct Frame;
+  struct Contact;
   void driveWheels(float dt, const VehicleInputs& in, bool hold);
+  void steerFront(float dt, const VehicleInputs& in, const Frame& f);
+  void antiRollLoads();
+  void updateBrakePressure(float dt, const VehicleInputs& in);
+  float brakeShare(size_t wheel) const;  // the wheel's brake torque over brakeTorque
+  float staticLoad(size_t wheel, float preload) const;  // N the wheel carries standing still
+  Contact suspend(size_t wheel, float dt, const Frame& f);  // spring, damper, bump stop; the tyre's contact
+  void wheelTorques(size_t wheel, const VehicleInputs& in, bool hold, const Frame& f, Contact& c);  // drive, brakes, TCS, ABS
+  void gripAndSpin(size_t wheel, float dt, const Contact& c);  // the wheel's spin and the tyre impulses
   void aerodynamicsAndAids(float dt, const VehicleInputs& in);
   void updateWheelPoses();
   void driveShares(std::vector<float>& shares) const;  // each wheel's share of the drive torque
@@ -203,13 +217,16 @@ class VehicleModel : public physics::SubstepListener {
   std::vector<WheelState> wheels_;
   std::vector<Ray> rays_;
   std::vector<float> shares_, antiRoll_;  // per wheel, reused every substep
+  std::vector<Contact> contacts_;         // per wheel, reused every substep
   float steer_ = 0.0f;          // rad, front wheels
   float throttle_ = 0.0f;       // what the engine got last substep (after the automatic reverse swap)
   float driveTorque_ = 0.0f;    // N·m at the wheels, total
   float ratio_ = 0.0f;          // overall gear ratio of the last substep
   float clutch_ = 0.0f;         // clutch engagement of the last substep
+  float brakePressure_ = 0.0f;  // 0..1 of the brakes' torque, following the pedal (brakeRiseTime)
   bool absActing_ = false, espActing_ = false, tcsActing_ = false;
   bool kinematic_ = false, customization_ = false;
+  bool mirrorOrder_ = false;    // the wheels are worked through last to first this substep
   bool smokePreview_ = false, flamePreview_ = false;
   float flameTimer_ = 0.0f;
   float stuckTimer_ = 0.0f;

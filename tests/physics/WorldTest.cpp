@@ -137,6 +137,40 @@ TEST(World, RaysSkipTriggersUnlessAskedAndIgnoreTheCaster) {
   EXPECT_NEAR(sphere.distance, 9.5f, 0.05f);
 }
 
+// Wheel rays read the road height from these casts: on a road box hundreds of metres long (a city
+// avenue, alone or as one part of the roads' compound) the hit must be the box's true top, as on a
+// small box, wherever along it the ray comes down and from however high up the wheel is.
+TEST(World, RaysDownOntoLongBoxesFindTheirExactTop) {
+  World w;
+  const Shape avenue = Shape::box({6.0f, 0.26f, 186.0f});
+  BodyDesc alone;
+  alone.shape = avenue;
+  alone.position = {0.0f, -0.24f, 0.0f};
+  w.add(alone);
+  BodyDesc roads;  // two crossing avenues in one body, as the city joins its roads
+  roads.shape = Shape::compound({{avenue, {100.0f, -0.24f, 0.0f}, {1, 0, 0, 0}},
+                                 {Shape::box({186.0f, 0.26f, 6.0f}), {100.0f, -0.24f, 60.0f}, {1, 0, 0, 0}}});
+  w.add(roads);
+  BodyDesc small;
+  small.shape = Shape::box({5.0f, 0.26f, 5.0f});
+  small.position = {-50.0f, -0.24f, 0.0f};
+  w.add(small);
+  float worst = 0.0f;
+  for (float x : {-50.0f, -47.3f, 0.0f, 2.9f, -5.5f, 100.0f, 104.1f, 160.0f})
+    for (float z = -180.0f; z <= 180.0f; z += 7.3f) {
+      if (x < -40.0f && std::abs(z) > 4.5f) continue;   // the small box
+      if (x > 140.0f && std::abs(z - 60.0f) > 5.5f) continue;  // along the crossing avenue only
+      for (float from : {0.55f, 0.9f, 1.6f}) {
+        const RayHit hit = w.rayCast({x, from, z}, {x, -1.0f, z});
+        ASSERT_TRUE(hit.hit) << x << " " << z;
+        worst = std::max(worst, std::abs(hit.point.y - 0.02f));
+        EXPECT_NEAR(hit.distance, from - 0.02f, 1e-3f) << x << " " << z << " from " << from;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+      }
+    }
+  RecordProperty("worst_height_error_mm", std::to_string(worst * 1000.0f));
+}
+
 TEST(World, ContinuousCollisionStopsFastBodiesAtThinWalls) {
   for (bool continuous : {true, false}) {
     World w(WorldSettings{.gravity = {0, 0, 0}});

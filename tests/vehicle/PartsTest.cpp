@@ -74,9 +74,22 @@ TEST(Parts, AutomaticGearboxReverseAndShifts) {
   EXPECT_EQ(box.gear(), 1);
   for (int i = 0; i < 100; ++i) box.update(0.01f, figures, {});
   d.speedKmh = 40.0f;
+  d.rpm = d.roadRpm = figures.maxEngineRPM * 0.95f;
+  box.update(0.01f, figures, d);
+  EXPECT_EQ(box.gear(), 2) << "up by the engine's speed";
+  Gearbox::Drive cruise;
+  cruise.throttle = 0.3f;
+  cruise.rpm = cruise.roadRpm = figures.maxEngineRPM * 0.6f;
+  for (int i = 0; i < 100; ++i) box.update(0.01f, figures, cruise);
+  EXPECT_EQ(box.gear(), 2);
+  // Wheels spinning at a low road speed rev the engine, but third could not hold that road speed.
   d.rpm = figures.maxEngineRPM * 0.95f;
+  d.roadRpm = figures.maxEngineRPM * 0.45f;
   box.update(0.01f, figures, d);
   EXPECT_EQ(box.gear(), 2);
+  d.rpm = d.roadRpm = figures.maxEngineRPM * 0.3f;
+  box.update(0.01f, figures, d);
+  EXPECT_EQ(box.gear(), 1) << "down by the road speed";
 }
 
 TEST(Parts, ManualGearboxFollowsRequestsThroughNeutral) {

@@ -1,0 +1,189 @@
+// The game's own nine cars on the city's own colliders: parked, flat out from the spawn point, the
+// declared 0-100 and the top speed, every tuning level felt, the classes told apart, the boundary
+// walls at 300 km/h and slides a player can hold. Each test drives the whole roster.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/citydrive/Drives.h"
+
+namespace kb::citydrive {
+namespace {
+
+// The figures a tuning level changes (the tuning shop's own steps).
+constexpr float kEngineStep = 100.0f, kBrakeStep = 330.0f, kSpeedStep = 5.0f;
+constexpr int kEngineLevels = 6, kBrakeLevels = 7, kSpeedLevels = 6;
+
+std::span<const content::CarInfo> roster() { return content::builtinCars().realCars(); }
+
+bool tall(const content::CarInfo& c) {
+  return c.look.style == content::BodyStyle::Van || c.look.style == content::BodyStyle::Pickup || c.look.style == content::BodyStyle::Suv;
+}
+bool low(const content::CarInfo& c) {
+  return c.look.style == content::BodyStyle::Coupe || c.look.style == content::BodyStyle::Supercar;
+}
+
+class CityDrive : public ::testing::Test {
+ protected:
+  CityRig rig;
+};
+
+TEST_F(CityDrive, EveryCarStandsStillAtTheSpawnPoint) {
+  ASSERT_EQ(roster().size(), 9u);
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const Rest r = standStill(rig, c);
+    EXPECT_LT(r.heightSwing, 0.01f);
+    EXPECT_EQ(r.framesShort, 0) << "every wheel down every step";
+    EXPECT_LT(r.creep, 0.3f);
+  }
+}
+
+TEST_F(CityDrive, FlatOutFromTheSpawnPointKeepsItsLaneAndShiftsByTheEngine) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const Straight s = flatOut(rig, c);
+    EXPECT_LT(s.deviation, 1.0f);
+    EXPECT_LT(s.shiftDrop, 3.0f) << "km/h lost over a gear change";
+    EXPECT_LE(s.limiterHeld, 0.3f);
+    EXPECT_LE(s.slipSettled, 0.5f) << "the driven wheels grip within half a second of the start";
+    EXPECT_GE(s.topGear, 2) << "it shifted up";
+  }
+}
+
+TEST_F(CityDrive, DeclaredZeroToHundredAndTopSpeedHold) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const float t = zeroToHundred(rig, c, c.figures.maxEngineTorque);
+    EXPECT_NEAR(t, c.zeroToHundred, c.zeroToHundred * 0.15f);
+    EXPECT_NEAR(topSpeed(rig, c, c.figures.maxSpeed), c.figures.maxSpeed, c.figures.maxSpeed * 0.03f);
+  }
+  // believable for the class
+  EXPECT_NEAR(content::builtinCars().byCarName("Nasim")->zeroToHundred, 11.0f, 1.0f);
+  for (const auto& c : roster())
+    if (c.look.style == content::BodyStyle::Supercar) {
+      EXPECT_NEAR(c.zeroToHundred, 3.5f, 0.5f) << c.carName;
+    }
+}
+
+TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const Stop stock = stopFromHundred(rig, c, c.figures.brakeTorque);
+    EXPECT_FALSE(stock.abs) << "stock brakes stop short of locking";
+    Stop last = stock;
+    for (int level = 1; level <= kBrakeLevels; ++level) {
+      const Stop s = stopFromHundred(rig, c, c.figures.brakeTorque + kBrakeStep * static_cast<float>(level));
+      EXPECT_LT(s.distance, last.distance - 0.05f) << "level " << level;
+      last = s;
+    }
+    EXPECT_TRUE(last.abs) << "full brakes reach the limit, where ABS holds them";
+    EXPECT_LT(last.distance, stock.distance * 0.85f);
+  }
+}
+
+// Once the tyres cannot pass on more (traction control holding them at their grip in every gear up to
+// 100 km/h), a further level leaves the 0-100 time as it is; it is never slower.
+TEST_F(CityDrive, EngineLevelsQuickenZeroToHundred) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const float stock = zeroToHundred(rig, c, c.figures.maxEngineTorque);
+    float last = stock;
+    for (int level = 1; level <= kEngineLevels; ++level) {
+      const float t = zeroToHundred(rig, c, c.figures.maxEngineTorque + kEngineStep * static_cast<float>(level));
+      if (level == 1) {
+        EXPECT_LT(t, stock * 0.97f) << "the first level is felt";
+      }
+      EXPECT_LE(t, last + kStep) << "level " << level;
+      last = t;
+    }
+    EXPECT_LT(last, stock * 0.85f) << "a full engine";
+  }
+}
+
+TEST_F(CityDrive, EveryTopSpeedLevelRaisesTheTopSpeed) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    float last = 0.0f;
+    for (int level = 0; level <= kSpeedLevels; ++level) {
+      const float v = topSpeed(rig, c, c.figures.maxSpeed + kSpeedStep * static_cast<float>(level));
+      EXPECT_GT(v, last + 2.0f) << "level " << level;
+      last = v;
+    }
+  }
+}
+
+TEST_F(CityDrive, TallCarsLeanAndTheVanTurnsSlowerThanTheSupercars) {
+  float van = 0.0f, supercar = 1e9f;
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    float pull = 0.0f;
+    const float roll = rollInTurn(rig, c, 0.6f, &pull);
+    EXPECT_NEAR(pull, 0.6f, 0.03f) << "g in the turn";
+    if (tall(c)) {
+      EXPECT_GE(roll, 3.0f);
+      EXPECT_LE(roll, 6.0f);
+    } else if (low(c)) {
+      EXPECT_LT(roll, 2.5f);
+    }
+    const float turned = fullLockHeading(rig, c);
+    EXPECT_GT((rig.car().rotation() * vehicle::kUp).y, 0.9f) << "full lock at 100 km/h keeps it on its wheels";
+    if (c.look.style == content::BodyStyle::Van) van = turned;
+    if (c.look.style == content::BodyStyle::Supercar) supercar = std::min(supercar, turned);
+  }
+  EXPECT_LT(van, supercar * 0.8f);
+}
+
+// The four boundary walls at 300 km/h, each from 40 m out along a road (the east one out at sea, where
+// the ground's plane carries the car over the water): the car stops at the wall, stays in the map and
+// on the ground.
+TEST_F(CityDrive, ThreeHundredIntoAnyBoundaryWallStaysInTheMap) {
+  const city::CityLayout& l = plan();
+  struct Wall {
+    const char* name;
+    Vec3 start;
+    float yaw;
+    Vec3 inward;   // towards the map
+    float face;    // the wall's inner face along -inward
+  };
+  const city::ColliderDesc* east = l.collider("Boundary east");
+  const float eastFace = east->position.x - east->shape.halfExtents.x;
+  const Wall walls[] = {
+      {"west", {l.landMin.x + 40.0f, 0.6f, 4.1f}, -90.0f, {1, 0, 0}, l.landMin.x},
+      {"north", {kLaneX, 0.6f, l.landMax.z - 40.0f}, 0.0f, {0, 0, -1}, -l.landMax.z},
+      {"south", {kLaneX - 8.2f, 0.6f, l.landMin.z + 40.0f}, 180.0f, {0, 0, 1}, l.landMin.z},
+      {"east", {eastFace - 40.0f, 0.6f, 0.0f}, 90.0f, {-1, 0, 0}, -eastFace},
+  };
+  for (const auto& c : roster()) {
+    for (const Wall& w : walls) {
+      SCOPED_TRACE(c.carName + " " + w.name);
+      VehicleModel& car = rig.drive(c, &w.start, w.yaw);
+      car.setVelocity(car.rotation() * vehicle::kForward * (300.0f / 3.6f));
+      car.inputs() = {};
+      car.inputs().throttle = 1.0f;
+      float deepest = 1e9f, lowest = 1e9f;
+      rig.run(4.0f, [&](float) {
+        deepest = std::min(deepest, glm::dot(car.position(), w.inward) - w.face);
+        lowest = std::min(lowest, car.position().y);
+      });
+      EXPECT_GT(deepest, 0.0f) << "the car's middle never passes the wall's face";
+      EXPECT_GT(glm::dot(car.position(), w.inward) - w.face, 0.0f);
+      EXPECT_GT(lowest, 0.1f) << "never through the ground";
+    }
+  }
+}
+
+TEST_F(CityDrive, DriftsAPlayerCanHold) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    if (c.look.style == content::BodyStyle::Van) continue;  // a three-tonne van lifts a wheel instead
+    EXPECT_GE(handbrakeSlide(rig, c), 1.0f) << "handbrake turn";
+    const bool sporty = c.figures.drivetrain == vehicle::Drivetrain::RWD && c.look.style != content::BodyStyle::Pickup;
+    if (sporty) {
+      EXPECT_GE(powerSlide(rig, c), 2.0f) << "power slide on throttle and steering";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kb::citydrive

@@ -1,0 +1,229 @@
+#pragma once
+// The drives the handling table is made of, each on the city's own colliders: standing at the spawn
+// point, flat out from it, 0-100 and 100-0 on an avenue, and on the open ground beyond the west
+// wall (the only stretch long and wide enough) the top speed, a steady turn, full lock and slides.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/citydrive/CityRig.h"
+
+namespace kb::citydrive {
+
+using vehicle::VehicleModel;
+
+// Avenue x = 30 runs north the whole height of the city; the spawn point is in its kerb-side lane.
+inline constexpr float kLaneX = 34.1f;
+inline const Vec3 kAvenueSouth{kLaneX, 0.6f, -170.0f};
+// The open ground west of the city.
+inline const Vec3 kOpenGround{-700.0f, 0.6f, 0.0f};
+
+inline bool isDriven(const VehicleModel& car, size_t wheel) {
+  const auto d = car.figures().drivetrain;
+  const bool front = car.figures().wheels[wheel].front;
+  return d == vehicle::Drivetrain::FWD ? front : d == vehicle::Drivetrain::RWD ? !front : true;
+}
+
+inline float drivenSlip(const VehicleModel& car) {
+  float s = 0.0f;
+  for (size_t i = 0; i < car.wheelCount(); ++i)
+    if (isDriven(car, i) && car.wheels()[i].grounded) s = std::max(s, std::abs(car.wheels()[i].forwardSlip));
+  return s;
+}
+
+inline float rollDegrees(const VehicleModel& car) {
+  const Vec3 right = car.rotation() * vehicle::kRight, up = car.rotation() * vehicle::kUp;
+  return glm::degrees(std::atan2(right.y, up.y));
+}
+
+struct Rest {
+  float heightSwing = 0.0f;  // m, highest minus lowest body height
+  int framesShort = 0;       // steps with a wheel off the ground
+  float creep = 0.0f;        // m, on the ground
+};
+
+inline Rest standStill(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info);
+  const Vec3 start = car.position();
+  float lo = 1e9f, hi = -1e9f;
+  Rest r;
+  rig.run(5.0f, [&](float) {
+    lo = std::min(lo, car.position().y);
+    hi = std::max(hi, car.position().y);
+    r.framesShort += car.groundedWheels() < static_cast<int>(car.wheelCount());
+  });
+  r.heightSwing = hi - lo;
+  const Vec3 moved = car.position() - start;
+  r.creep = std::hypot(moved.x, moved.z);
+  return r;
+}
+
+struct Straight {
+  float deviation = 0.0f;     // m, furthest from the lane's line
+  float shiftDrop = 0.0f;     // km/h, most speed lost over a gear change
+  float limiterHeld = 0.0f;   // s, longest run on the limiter
+  float slipSettled = 0.0f;   // s after the start when the driven wheels' slip last exceeded 0.3
+  int topGear = 0;
+  float speed = 0.0f;         // km/h at the end
+};
+
+// Flat out from the spawn point with the wheel straight for 8 s, or until the last junction before
+// the north wall.
+inline Straight flatOut(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info);
+  const float x0 = car.position().x;
+  Straight s;
+  float before = 0.0f, lowest = 0.0f, onLimiter = 0.0f;
+  bool shifting = false;
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  rig.run(8.0f, [&](float t) {
+    if (car.position().z > 178.0f) return;
+    s.deviation = std::max(s.deviation, std::abs(car.position().x - x0));
+    const float v = car.speed();
+    if (car.changingGear() && !shifting) before = v, lowest = v;
+    if (car.changingGear()) lowest = std::min(lowest, v);
+    if (!car.changingGear() && shifting) s.shiftDrop = std::max(s.shiftDrop, before - std::min(lowest, v));
+    shifting = car.changingGear();
+    onLimiter = car.engineRPM() > car.figures().maxEngineRPM * 0.985f ? onLimiter + kStep : 0.0f;
+    s.limiterHeld = std::max(s.limiterHeld, onLimiter);
+    if (drivenSlip(car) > 0.3f) s.slipSettled = t + kStep;
+    s.topGear = std::max(s.topGear, car.currentGear());
+    s.speed = v;
+  });
+  return s;
+}
+
+// Drives flat out from a standstill until `kmh`; the time taken (limit when never).
+inline float accelerate(CityRig& rig, VehicleModel& car, float kmh, float limit = 30.0f) {
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  float t = 0.0f;
+  while (t < limit && car.speed() < kmh) {
+    rig.world().step();
+    t += kStep;
+  }
+  car.inputs() = {};
+  return t;
+}
+
+// 0-100 km/h on the avenue from its south end.
+inline float zeroToHundred(CityRig& rig, const content::CarInfo& info, float torque) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.setMaximumTorque(torque);
+  return accelerate(rig, car, 100.0f);
+}
+
+struct Stop {
+  float distance = 0.0f;  // m
+  bool abs = false;       // ABS stepped in on the way
+};
+
+// 100-0 km/h on the avenue.
+inline Stop stopFromHundred(CityRig& rig, const content::CarInfo& info, float brakeTorque) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.setMaximumBrake(brakeTorque);
+  car.setVelocity(car.rotation() * vehicle::kForward * (100.0f / 3.6f));
+  const Vec3 start = car.position();
+  car.inputs() = {};
+  car.inputs().brake = 1.0f;
+  Stop s;
+  float t = 0.0f;
+  while (t < 15.0f && car.speed() > 0.5f) {
+    rig.world().step();
+    s.abs = s.abs || car.absActing();
+    t += kStep;
+  }
+  car.inputs() = {};
+  s.distance = glm::length(car.position() - start);
+  return s;
+}
+
+// Flat out on the open ground from just under the maximum speed: the speed it settles on.
+inline float topSpeed(CityRig& rig, const content::CarInfo& info, float maxSpeed) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setMaximumSpeed(maxSpeed);
+  car.setVelocity(car.rotation() * vehicle::kForward * (maxSpeed * 0.9f / 3.6f));
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  float peak = 0.0f;
+  rig.run(15.0f, [&](float t) { if (t > 10.0f) peak = std::max(peak, car.speed()); });
+  return peak;
+}
+
+// A steady turn at about 60 km/h, the steering held where the sideways pull is 0.6 g: the body roll.
+inline float rollInTurn(CityRig& rig, const content::CarInfo& info, float g = 0.6f, float* held = nullptr) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setVelocity(car.rotation() * vehicle::kForward * (60.0f / 3.6f));
+  float steer = 0.1f, rollSum = 0.0f;
+  int samples = 0;
+  car.inputs() = {};
+  rig.run(8.0f, [&](float t) {
+    const float v = car.speed() / 3.6f;
+    const float yaw = std::abs(rig.world().angularVelocity(car.body()).y);
+    const float pull = v * yaw / 9.81f;
+    steer = std::clamp(steer + (g - pull) * 0.02f, 0.0f, 1.0f);
+    car.inputs().steer = steer;
+    car.inputs().throttle = std::clamp((60.0f - car.speed()) * 0.1f, 0.0f, 1.0f);
+    if (t > 5.0f) rollSum += std::abs(rollDegrees(car)), ++samples;
+    if (held) *held = pull;
+  });
+  return samples ? rollSum / static_cast<float>(samples) : 0.0f;
+}
+
+// Full lock at 100 km/h for one second: the heading change, degrees.
+inline float fullLockHeading(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setVelocity(car.rotation() * vehicle::kForward * (100.0f / 3.6f));
+  const float h0 = rig.heading();
+  car.inputs() = {};
+  car.inputs().steer = 1.0f;
+  rig.run(1.0f);
+  float d = rig.heading() - h0;
+  while (d > glm::pi<float>()) d -= 2.0f * glm::pi<float>();
+  while (d < -glm::pi<float>()) d += 2.0f * glm::pi<float>();
+  return std::abs(glm::degrees(d));
+}
+
+// Longest run (s) with the rear wheels sliding sideways past 0.25 rad.
+struct SlipWatch {
+  float run = 0.0f, longest = 0.0f;
+  void sample(const VehicleModel& car) {
+    run = car.sliding() ? run + kStep : 0.0f;
+    longest = std::max(longest, run);
+  }
+};
+
+// The handbrake pulled for a second in a full-lock turn from 50 km/h.
+inline float handbrakeSlide(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setVelocity(car.rotation() * vehicle::kForward * (50.0f / 3.6f));
+  SlipWatch w;
+  car.inputs() = {};
+  rig.run(3.0f, [&](float t) {
+    car.inputs().steer = t > 0.1f ? 1.0f : 0.0f;
+    car.inputs().handbrake = t > 0.1f && t < 1.1f ? 1.0f : 0.0f;
+    w.sample(car);
+  });
+  return w.longest;
+}
+
+// A power slide: into a full-lock turn at 45 km/h on full throttle; once the tail is out the driver
+// holds it with the steering alone, winding off lock as the slide grows past half a radian.
+inline float powerSlide(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setVelocity(car.rotation() * vehicle::kForward * (45.0f / 3.6f));
+  SlipWatch w;
+  bool out = false;
+  car.inputs() = {};
+  rig.run(6.0f, [&](float) {
+    const float slip = std::abs(car.rearRightSidewaysSlip());
+    out = out || slip > 0.35f;
+    car.inputs().throttle = 1.0f;
+    car.inputs().steer = out ? std::clamp(2.5f * (0.5f - slip), -1.0f, 1.0f) : 1.0f;
+    w.sample(car);
+  });
+  return w.longest;
+}
+
+}  // namespace kb::citydrive
