@@ -20,15 +20,15 @@ struct City {
   Vec3 start{0.0f};
 
   City() {
-    registerSimulation();
-    engine.addSystem(&PhysicsSystem::instance());
+    registerSimulation(engine.registry());
+    engine.addSystem(&PhysicsSystem::of(engine));
     engine.registerScene(2, "City", buildCityScene);
     engine.loadSceneNow(2);
     car = activePlayerVehicle(engine);
     for (int i = 0; i < 60; ++i) engine.frame();  // settled on its springs
     start = car->gameObject().transform.position();
   }
-  physics::World& world() { return PhysicsSystem::instance().world(*engine.activeScene()); }
+  physics::World& world() { return PhysicsSystem::of(engine).world(*engine.activeScene()); }
   // Back to the spawn point before the car reaches the end of the avenue.
   void reset() { car->gameObject().transform.setPosition(start); }
 };

@@ -38,16 +38,14 @@ inline const city::CityLayout& plan() {
 class CityRig {
  public:
   CityRig() {
-    static bool registered = false;
-    if (!registered) registerSimulation();
-    registered = true;
-    engine_.addSystem(&PhysicsSystem::instance());
+    registerSimulation(engine_.registry());
+    engine_.addSystem(&PhysicsSystem::of(engine_));
     engine_.registerScene(2, "City", buildCityScene);
     engine_.loadSceneNow(2);
   }
 
   Scene& scene() { return *engine_.activeScene(); }
-  physics::World& world() { return PhysicsSystem::instance().world(scene()); }
+  physics::World& world() { return PhysicsSystem::of(engine_).world(scene()); }
   GameObject* point(const std::string& name) { return scene().find(name); }
 
   // The roster's car `car` at the spawn point (or at `at`, heading `yawDegrees` about +Y from +Z),
