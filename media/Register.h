@@ -1,0 +1,5 @@
+#pragma once
+namespace kb {
+// The car radio and the garage music in the registry (safe to call more than once).
+void registerMedia();
+}  // namespace kb
