@@ -98,17 +98,12 @@ std::optional<std::string> FolderBrowser::pathOf(const std::string& name) const 
 void InGameFilePicker::pickFile(const std::string& mimeType, Done done) {
   if (done_) finish(std::nullopt);
   browser_.setType(mimeType);
-  std::string start = !lastFolder_.empty() ? lastFolder_ : startFolder;
-  if (start.empty()) {
-    const char* home = std::getenv("HOME");
-    start = home && *home ? home : "/";
-  }
-  if (!browser_.open(start) && !browser_.open("/")) {
-    done_ = std::move(done);  // nothing to show: the only answer is a cancel
-    finish(std::nullopt);
-    return;
-  }
+  const char* home = std::getenv("HOME");
+  bool opened = false;
+  for (const std::string& start : {lastFolder_, startFolder, std::string(home ? home : ""), std::string("/")})
+    if (!start.empty() && (opened = browser_.open(start))) break;
   done_ = std::move(done);
+  if (!opened) finish(std::nullopt);  // nothing to show: the only answer is a cancel
 }
 
 bool InGameFilePicker::choose(const std::string& name) {

@@ -56,7 +56,7 @@ class FilePicker {
 // made) and waits for the player. A second request while one is open cancels the first.
 class InGameFilePicker : public FilePicker {
  public:
-  std::string startFolder;                 // default: $HOME, else "/"
+  std::string startFolder;                 // where the first request opens; else $HOME, else "/"
   void pickFile(const std::string& mimeType, Done done) override;
   bool isOpen() const { return static_cast<bool>(done_); }
   FolderBrowser& browser() { return browser_; }
