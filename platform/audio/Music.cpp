@@ -172,7 +172,7 @@ void hat(Buffer& b, double t, float amp, bool open, Rng& rng) {
     const float v = w - 2 * p1 + p2;  // second difference: only the highs are left
     p2 = p1;
     p1 = w;
-    const float g = amp * 0.35f * v * fade.next();
+    const float g = amp * 0.25f * v * fade.next();
     b.left[n] += g * 1.1f;
     b.right[n] += g * 0.9f;
   }
