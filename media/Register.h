@@ -1,5 +1,5 @@
 #pragma once
 namespace kb {
-// The car radio and the garage music in the registry (safe to call more than once).
-void registerMedia();
+class Registry;
+void registerMedia(Registry& r);  // Music_Player and GarageMusicPlayer
 }  // namespace kb

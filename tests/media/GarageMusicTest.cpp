@@ -6,6 +6,7 @@
 #include "media/Build.h"
 #include "media/Register.h"
 #include "platform/audio/Music.h"
+#include "platform/runtime/Registry.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
@@ -24,7 +25,7 @@ AudioClip clipOf(double seconds, const std::string& name) {
 
 struct GarageMusicTest : kb::testing::GameFixture {
   GarageMusicPlayer& garage(std::vector<AudioClip> clips) {
-    registerMedia();
+    registerMedia(Registry::global());
     loadTestScene([&](Scene& s) {
       GameObject& o = s.create("GarageMusic");
       music = o.AddComponent<GarageMusicPlayer>();
@@ -82,7 +83,7 @@ TEST_F(GarageMusicTest, NoClipsOrOnlyEmptyOnesPlayNothing) {
 }
 
 TEST_F(GarageMusicTest, TheGarageBuilderPlaysOneOfTheMadeLoops) {
-  registerMedia();
+  registerMedia(Registry::global());
   loadTestScene([&](Scene& s) { music = &buildGarageMusic(s, s.create("Garage")); });
   frames(2);
   ASSERT_EQ(music->clipCount(), audio::kGarageLoopCount);

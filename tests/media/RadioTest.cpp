@@ -11,6 +11,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/services/FilePicker.h"
 #include "platform/services/Services.h"
+#include "platform/runtime/Registry.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
@@ -61,7 +62,7 @@ void writeBrokenFiles(const fs::path& folder) {
 struct RadioTest : kb::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
-    registerMedia();
+    registerMedia(Registry::global());
     music = dir / "music";
     fs::create_directories(music);
     log::clear();
