@@ -6,6 +6,7 @@
 #include "core/StoredKeys.h"
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
+#include "media/Register.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
 #include "platform/sound/AudioSource.h"
@@ -33,6 +34,7 @@ void registerAllComponents(Registry& r) {
   registerSimulation(r);
   registerTuning(r);
   registerDrive(r);
+  registerMedia(r);
   cars::registerCarModel(r);
 }
 

@@ -1,0 +1,36 @@
+#include "media/Register.h"
+
+#include "media/GarageMusicPlayer.h"
+#include "media/Music_Player.h"
+#include "platform/runtime/Registry.h"
+
+namespace kb {
+
+void registerMedia(Registry& r) {
+  r.add<Music_Player>("Music_Player")
+      .field("audioSource", &Music_Player::audioSource)
+      .field("musicFiles", &Music_Player::musicFiles)
+      .field("currentTrack", &Music_Player::currentTrack)
+      .field("trackNameText", &Music_Player::trackNameText)
+      .field("_offBtn", &Music_Player::_offBtn)
+      .field("_pause", &Music_Player::_pause)
+      .field("_playBtn", &Music_Player::_playBtn)
+      .field("_playing", &Music_Player::_playing)
+      .field("Buttons", &Music_Player::Buttons)
+      .property("loading", &Music_Player::loading)
+      .op("Pause", &Music_Player::Pause)
+      .op("PauseBtn", &Music_Player::PauseBtn)
+      .op("Nxt", &Music_Player::Nxt)
+      .op("Prv", &Music_Player::Prv)
+      .op("Volume", &Music_Player::Volume)
+      .op("LoadPath", &Music_Player::LoadPath)
+      .op("Stat", &Music_Player::Stat)
+      .op("Play", &Music_Player::Play)
+      .op("LoadMusic", &Music_Player::LoadMusic);
+  r.add<GarageMusicPlayer>("GarageMusicPlayer")
+      .field("_source", &GarageMusicPlayer::_source)
+      .property("clipCount", &GarageMusicPlayer::clipCount)
+      .op("PlayTrack", &GarageMusicPlayer::PlayTrack);
+}
+
+}  // namespace kb

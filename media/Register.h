@@ -1,0 +1,5 @@
+#pragma once
+namespace kb {
+class Registry;
+void registerMedia(Registry& r);  // Music_Player and GarageMusicPlayer
+}  // namespace kb

@@ -1,0 +1,21 @@
+#pragma once
+// The garage's music, made in code: a small sequencer plays a bass line, a pad, drums and a
+// melody over a chord progression. Each loop is a few dozen bars (a minute or more) ending on
+// the home chord and a ring-out tail, stereo at kMusicSampleRate, peak 0.8, and the same on
+// every run (the hats' noise and the melody's choices come from fixed seeds).
+#include <vector>
+
+#include "platform/audio/Clip.h"
+
+namespace kb::audio {
+
+inline constexpr int kMusicSampleRate = 32000;  // Hz; the hats need little above 12 kHz
+inline constexpr int kGarageLoopCount = 3;
+
+ClipPtr makeGarageLoop(int index);          // renders one loop (0..kGarageLoopCount-1; others wrap)
+// Every loop, rendered once (in parallel, about half a second) and kept; thread-safe. The first
+// call waits for the rendering; prepareGarageLoops() starts it early without waiting.
+const std::vector<ClipPtr>& garageLoops();
+void prepareGarageLoops();
+
+}  // namespace kb::audio
