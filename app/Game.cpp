@@ -7,6 +7,7 @@
 #include "core/StoredKeys.h"
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
+#include "online/Register.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
 #include "platform/sound/AudioSource.h"
@@ -112,6 +113,7 @@ void registerAllComponents() {
     registerTuning();
     registerSimulation();
     registerDrive();
+    registerOnline();
   });
 }
 
