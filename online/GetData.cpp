@@ -38,20 +38,13 @@ Routine GetData::getDataGC() {
   auto request = net::web().get(ListPath);
   co_await request;
   // a failed download is an empty list: the code is not listed, and the cover goes all the same
-  body_ = request->ok() ? request->body() : std::string();
-  GItems.clear();
-  for (std::string_view piece : online::splitAt(body_, ':')) GItems.emplace_back(piece);
+  GItems = request->ok() ? request->body() : std::string();
   splitGdata();
 }
 
 void GetData::splitGdata() {
-  std::string list;
-  if (!GItems.empty()) {
-    for (const std::string& piece : GItems) list.append(piece).push_back(':');
-    list.pop_back();
-  }
   const std::string code = typed();
-  const online::GiftLookup found = online::findGiftCode(list, code);
+  const online::GiftLookup found = online::findGiftCode(GItems, code);
   if (_loadingPnl) _loadingPnl->SetActive(false);
   const auto key = keys::giftCodeKey(code);
   if (found.match != online::GiftMatch::Found || !key) {

@@ -17,7 +17,7 @@ namespace kb {
 
 class GetData : public Component {
  public:
-  std::vector<std::string> GItems;  // the downloaded list, one entry per gift code
+  std::string GItems;               // the downloaded list as it came (entries "CODE#KIND#AMOUNT:")
   std::vector<std::string> GSplit;  // the fields of the matched entry
   int32_t t = 0;                    // kind of the matched code: 0 coins, else gems
   int32_t r = 0;                    // amount of the matched code
@@ -43,7 +43,6 @@ class GetData : public Component {
   void showResult(bool success);
   std::string typed() const;
   TCoin* wallet() const;
-  std::string body_;  // the last list downloaded, as text
 };
 
 }  // namespace kb

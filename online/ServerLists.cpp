@@ -6,23 +6,9 @@
 
 namespace kb::online {
 
-std::vector<std::string_view> splitAt(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = text.find(separator, from);
-    if (at == std::string_view::npos) {
-      pieces.push_back(text.substr(from));
-      return pieces;
-    }
-    pieces.push_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-}
-
 std::vector<std::string_view> listEntries(std::string_view body) {
-  std::vector<std::string_view> entries = splitAt(body, ':');
-  entries.pop_back();  // the piece after the last ':' (the whole body when there is no ':')
+  std::vector<std::string_view> entries;
+  forEachEntry(body, [&entries](std::string_view entry) { entries.push_back(entry); });
   return entries;
 }
 
@@ -39,36 +25,61 @@ std::optional<int32_t> parseDecimal(std::string_view text) {
   return value;
 }
 
+namespace {
+// How many '#'-fields an entry has, and one of them, without splitting the entry.
+std::size_t fieldCount(std::string_view entry) {
+  std::size_t n = 1;
+  for (char c : entry) n += c == '#';
+  return n;
+}
+std::string_view field(std::string_view entry, std::size_t index) {
+  for (std::size_t i = 0; i < index; ++i) {
+    const std::size_t at = entry.find('#');
+    if (at == std::string_view::npos) return {};
+    entry.remove_prefix(at + 1);
+  }
+  return entry.substr(0, entry.find('#'));
+}
+}  // namespace
+
 GiftLookup findGiftCode(std::string_view body, std::string_view typed) {
   GiftLookup result;
-  for (std::string_view entry : listEntries(body)) {
-    const std::vector<std::string_view> fields = splitAt(entry, '#');
-    if (fields[0] != typed) continue;
+  forEachEntry(body, [&](std::string_view entry) {
+    // the code is the entry up to its first '#'
+    if (!entry.starts_with(typed) || (entry.size() > typed.size() && entry[typed.size()] != '#')) return;
     // a later entry with the same code replaces an earlier one, whole or not
     result = GiftLookup{GiftMatch::Malformed, std::string(typed), 0, 0};
-    if (fields.size() < 3) continue;
-    const auto kind = parseDecimal(fields[1]);
-    const auto amount = parseDecimal(fields[2]);
-    if (!kind || !amount || *amount <= 0) continue;
+    if (fieldCount(entry) < 3) return;
+    const auto kind = parseDecimal(field(entry, 1));
+    const auto amount = parseDecimal(field(entry, 2));
+    if (!kind || !amount || *amount <= 0) return;
     result.match = GiftMatch::Found;
     result.kind = *kind;
     result.amount = *amount;
-  }
+  });
   return result;
 }
 
 std::optional<ServerMessage> lastMessage(std::string_view body) {
-  const std::vector<std::string_view> entries = listEntries(body);
-  if (entries.empty()) return std::nullopt;
-  for (std::string_view entry : entries)
-    if (splitAt(entry, '#').size() < 3) return std::nullopt;  // a malformed list shows nothing
-  const std::vector<std::string_view> fields = splitAt(entries.back(), '#');
-  return ServerMessage{std::string(fields[1]), std::string(fields[2])};
+  std::optional<std::string_view> last;
+  bool whole = true;
+  forEachEntry(body, [&](std::string_view entry) {
+    whole = whole && fieldCount(entry) >= 3;  // one short entry makes the list malformed
+    last = entry;
+  });
+  if (!last || !whole) return std::nullopt;
+  return ServerMessage{std::string(field(*last, 1)), std::string(field(*last, 2))};
 }
 
-std::vector<std::string> socialLinks(std::string_view body) {
+std::vector<std::string> socialLinks(std::string_view body, std::size_t most) {
   std::vector<std::string> links;
-  for (std::string_view piece : splitAt(body, ';')) links.emplace_back(piece);
+  std::size_t from = 0;
+  while (links.size() < most) {
+    const std::size_t at = body.find(';', from);
+    links.emplace_back(body.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
   return links;
 }
 

@@ -12,11 +12,17 @@
 
 namespace kb::online {
 
-// The pieces of text between separators, empty ones kept: "a::b" at ':' gives "a", "", "b";
-// an empty text gives one empty piece.
-std::vector<std::string_view> splitAt(std::string_view text, char separator);
-
 // The entries of a ':'-list: every piece but the one after the last ':' (none without a ':').
+// A list may hold a million tiny entries within the answer's size cap: the readers below walk it
+// without a copy or an allocation per entry.
+template <class Fn>
+void forEachEntry(std::string_view body, Fn&& fn) {
+  std::size_t from = 0;
+  for (std::size_t at = body.find(':'); at != std::string_view::npos; at = body.find(':', from)) {
+    fn(body.substr(from, at - from));
+    from = at + 1;
+  }
+}
 std::vector<std::string_view> listEntries(std::string_view body);
 
 // A whole decimal number that fits 32 bits: an optional '-' or '+' and digits, nothing else.
@@ -46,8 +52,9 @@ struct ServerMessage {
 std::optional<ServerMessage> lastMessage(std::string_view body);
 
 // [SECTION] social links
-// The pieces of the body at ';', as sent (index 0 Telegram, 1 Instagram).
-std::vector<std::string> socialLinks(std::string_view body);
+// The first `most` pieces of the body at ';', as sent (index 0 Telegram, 1 Instagram); further
+// pieces are ignored.
+std::vector<std::string> socialLinks(std::string_view body, std::size_t most = 2);
 // The link trimmed of surrounding blanks when it may then be handed to the system
 // (net::isOpenableLink: "https://", a host, no blank, control character or quote inside); empty
 // otherwise.

@@ -9,6 +9,10 @@
 
 namespace kb {
 
+namespace {
+constexpr std::size_t kLongestMessage = 4096;  // bytes of UTF-8, some two thousand letters
+}  // namespace
+
 void SystemMessage::start() {
   StartCoroutine("getDataGC", getDataGC());
   updateCheck();
@@ -26,20 +30,13 @@ void SystemMessage::updateCheck() {
 Routine SystemMessage::getDataGC() {
   auto request = net::web().get(MessagePath);
   co_await request;
-  const std::string body = request->ok() ? request->body() : std::string();
-  GItems.clear();
-  for (std::string_view piece : online::splitAt(body, ':')) GItems.emplace_back(piece);
+  GItems = request->ok() ? request->body() : std::string();
   splitGdata();
 }
 
 void SystemMessage::splitGdata() {
-  std::string list;
-  if (!GItems.empty()) {
-    for (const std::string& piece : GItems) list.append(piece).push_back(':');
-    list.pop_back();
-  }
-  const auto message = online::lastMessage(list);
-  if (!message) return;
+  const auto message = online::lastMessage(GItems);
+  if (!message || message->text.size() > kLongestMessage) return;  // no panel shows a book
   co = message->text;
   cp = message->identifier;
   GSplit = {std::string(), co, cp};

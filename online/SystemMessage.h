@@ -18,7 +18,7 @@ class SystemMessage : public Component {
   std::string _version;                     // the build's notice key (a version label)
   GameObject* _systemMessagepnl = nullptr;  // the server-message panel
   ui::Text* _systemMessage = nullptr;       // its text
-  std::vector<std::string> GItems;          // the downloaded message entries
+  std::string GItems;                       // the downloaded list as it came (entries "ANY#TEXT#ID:")
   std::vector<std::string> GSplit;          // the fields of the last entry
   std::string co;                           // the last entry's text
   std::string cp;                           // the last entry's identifier

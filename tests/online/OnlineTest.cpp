@@ -181,6 +181,7 @@ TEST_F(Online, ABadMessageListShowsNothingAndTheNoticeStillShows) {
       {"empty identifier", "x#text#:"},
       {"identifier of the coin balance", "x#text#RZC:"},
       {"identifier of a car's ownership", "x#text#Karvan:"},
+      {"a text no panel can show", "x#" + std::string(5000, 'a') + "#m9:"},
   };
   openScene("build-first");  // the wallet's starting grant
   const int32_t coins0 = coins();
@@ -206,7 +207,7 @@ TEST_F(Online, SocialButtonsOpenOnlyTrimmedHttpsLinksAndRecordTheVisitOnce) {
   social->Btn_Tel();  // before the links arrived
   EXPECT_TRUE(opener.opened.empty());
   settleWeb();
-  EXPECT_EQ(social->Items.size(), 3u);
+  EXPECT_EQ(social->Items.size(), 2u);  // the third piece is ignored
 
   social->Btn_Tel();
   social->Btn_Tel();

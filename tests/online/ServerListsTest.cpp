@@ -82,8 +82,10 @@ TEST(ServerLists, OnlyAWholeListGivesItsLastMessage) {
 
 TEST(ServerLists, LinksAreSplitAtSemicolonsAndOnlyTrimmedHttpsOnesAreKept) {
   EXPECT_EQ(socialLinks("https://t.me/a;https://insta/b;https://third/c"),
-            (std::vector<std::string>{"https://t.me/a", "https://insta/b", "https://third/c"}));
+            (std::vector<std::string>{"https://t.me/a", "https://insta/b"}));  // further pieces are ignored
   EXPECT_EQ(socialLinks("https://t.me/a"), (std::vector<std::string>{"https://t.me/a"}));
+  EXPECT_EQ(socialLinks(";"), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(socialLinks(""), (std::vector<std::string>{""}));
 
   const struct {
     std::string link, safe;
