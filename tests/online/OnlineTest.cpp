@@ -76,6 +76,20 @@ TEST_F(Online, AListedCodeIsRedeemedOnceAndReported) {
   EXPECT_EQ(sentTo(kReport).size(), 1u);
 }
 
+TEST_F(Online, TwoPressesDuringOneDownloadGrantOnce) {
+  fake->setAnswer(kGiftList, 200, "GEM10#1#10:");
+  fake->setLatencyPolls(4);
+  openScene();
+  const int32_t gems0 = gems();
+  redeem("GEM10");
+  frames(1);
+  redeem("GEM10");
+  settleWeb();
+  EXPECT_EQ(gems(), gems0 + 10);
+  EXPECT_EQ(sentTo(kGiftList).size(), 2u);
+  EXPECT_EQ(sentTo(kReport).size(), 1u);
+}
+
 TEST_F(Online, KindZeroPaysCoinsOtherKindsGemsAndTheWalletNeverOverflows) {
   fake->setAnswer(kGiftList, 200, "COINS#0#500:SEVEN#7#3:HUGE#0#2147483647:");
   openScene();
