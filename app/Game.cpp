@@ -7,6 +7,7 @@
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
 #include "media/Register.h"
+#include "online/Register.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
 #include "platform/sound/AudioSource.h"
@@ -35,6 +36,7 @@ void registerAllComponents(Registry& r) {
   registerTuning(r);
   registerDrive(r);
   registerMedia(r);
+  registerOnline(r);
   cars::registerCarModel(r);
 }
 

@@ -1,5 +1,6 @@
 #include "core/StoredKeys.h"
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -17,6 +18,20 @@ std::string join(std::string_view a, std::string_view b) {
   k.reserve(a.size() + b.size());
   k.append(a).append(b);
   return k;
+}
+
+constexpr std::string_view kGiftCodeRow = "(gift code)";
+constexpr std::string_view kMessageRow = "(server message identifier)";
+constexpr std::string_view kBuildNoticeRow = "(build version)";
+
+// The names let through by the helpers of keys named by data, by row.
+std::mutex namedMutex;
+std::map<std::string_view, std::set<std::string, std::less<>>> admitted;
+
+bool isAdmitted(std::string_view row, std::string_view key) {
+  std::lock_guard lock(namedMutex);
+  auto it = admitted.find(row);
+  return it != admitted.end() && it->second.contains(key);
 }
 
 std::vector<KeyInfo> buildList() {
@@ -74,6 +89,12 @@ std::vector<KeyInfo> buildList() {
   };
   for (std::string_view part : content::kAftermarketParts)
     l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
+  // online: the social page, and keys named by server data or the scene
+  l.push_back({VisitedTelegram, Fixed, S, I, "online", "1 once the Telegram button of the social page was pressed"});
+  l.push_back({VisitedInstagram, Fixed, S, I, "online", "1 once the Instagram button of the social page was pressed"});
+  l.push_back({kGiftCodeRow, Named, S, I, "online", "1 once that gift code was redeemed on this device (the key is the code)"});
+  l.push_back({kMessageRow, Named, S, I, "online", "1 once the server message with that identifier was shown (the key is the identifier)"});
+  l.push_back({kBuildNoticeRow, Named, P, I, "online", "1 once the update notice of that build was shown (the key is the scene's version text)"});
   return l;
 }
 
@@ -86,6 +107,7 @@ bool matches(const KeyInfo& k, std::string_view key) {
       return key.starts_with(k.text) && key.substr(k.text.size()) == SecurePrefs::GetString(UserName);
     case Shape::PerCar: return key.starts_with(k.text) && isCarName(key.substr(k.text.size()));
     case Shape::PerVehicle: return key.size() > k.text.size() && key.ends_with(k.text);
+    case Shape::Named: return isAdmitted(k.text, key);
   }
   return false;
 }
@@ -129,9 +151,10 @@ std::span<const KeyInfo> all() {
   return list;
 }
 
-const KeyInfo* find(Store store, std::string_view key) {
+namespace {
+const KeyInfo* findIn(Store store, std::string_view key, bool withNamed) {
   for (const KeyInfo& k : all()) {
-    if (k.store != store) continue;
+    if (k.store != store || (!withNamed && k.shape == Shape::Named)) continue;
     if (k.type == Type::Colour) {
       for (std::string_view channel : kColourChannels)
         if (key.ends_with(channel) && matches(k, key.substr(0, key.size() - channel.size()))) return &k;
@@ -141,6 +164,32 @@ const KeyInfo* find(Store store, std::string_view key) {
   }
   return nullptr;
 }
+}  // namespace
+
+const KeyInfo* find(Store store, std::string_view key) { return findIn(store, key, true); }
+
+// [SECTION] keys named by data
+
+namespace {
+const KeyInfo* findListed(Store store, std::string_view key) { return findIn(store, key, false); }
+
+std::optional<std::string> admit(std::string_view row, std::string_view name) {
+  if (name.empty() || isListed(name)) return std::nullopt;
+  std::lock_guard lock(namedMutex);
+  admitted[row].emplace(name);
+  return std::string(name);
+}
+}  // namespace
+
+bool isListed(std::string_view key) {
+  // A colour channel of a vehicle, an ownership flag ("Karvan"), a level: any of them counts,
+  // whichever store it lives in.
+  return findListed(Store::Secure, key) || findListed(Store::Prefs, key);
+}
+
+std::optional<std::string> giftCodeKey(std::string_view code) { return admit(kGiftCodeRow, code); }
+std::optional<std::string> messageKey(std::string_view identifier) { return admit(kMessageRow, identifier); }
+std::optional<std::string> buildNoticeKey(std::string_view version) { return admit(kBuildNoticeRow, version); }
 
 std::string_view storeName(Store store) { return store == Store::Prefs ? "Prefs" : "SecurePrefs"; }
 

@@ -15,6 +15,7 @@
 //
 // checkStores() installs the list as a watch on the stores (tests and scenario runs): a key the
 // list does not hold is reported loudly and refused.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,10 +31,11 @@ namespace kb::keys {
 
 enum class Store { Prefs, Secure };
 enum class Type { Int, Float, String, Colour };  // a colour is four floats: KEY + "_r", "_g", "_b", "_a"
-enum class Shape { Fixed, PerUser, PerCar, PerVehicle };
+enum class Shape { Fixed, PerUser, PerCar, PerVehicle, Named };  // Named: see "keys named by data" below
 
 struct KeyInfo {
-  std::string_view text;  // the literal piece: the whole key, the base before the user or car, or the suffix after the vehicle
+  std::string_view text;  // the literal piece: the whole key, the base before the user or car, or the suffix after the vehicle;
+                          // for a named key, what names it ("(gift code)")
   Shape shape;
   Store store;
   Type type;
@@ -53,6 +55,8 @@ inline constexpr std::string_view ProfilePicture = "ProfilePic"; // SecurePrefs 
 inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
 inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
+inline constexpr std::string_view VisitedTelegram = "Tel";       // SecurePrefs int 0/1
+inline constexpr std::string_view VisitedInstagram = "Insta";    // SecurePrefs int 0/1
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
@@ -104,6 +108,18 @@ std::string smokeKit(std::string_view carName);            // 1 when the smoke k
 std::string penumaticKit(std::string_view carName);        // 1 when the pneumatics kit is installed
 std::string partLevel(content::AftermarketPart part, std::string_view carName);
 std::string vehicleKey(std::string_view vehicleName, std::string_view suffix);  // suffix from keys::setup
+
+// [SECTION] keys named by data
+// A few keys are a piece of server data or a scene value: a redeemed gift code (SecurePrefs int),
+// a server message's identifier (SecurePrefs int), the build's notice key (Prefs int). Their
+// helpers refuse (nullopt) an empty name and any name that is another key of the list, so a text
+// from the server or the scene can never overwrite the player's state; a name they let through is
+// admitted to its row for the rest of the run (the key check lets it pass from then on).
+std::optional<std::string> giftCodeKey(std::string_view code);
+std::optional<std::string> messageKey(std::string_view identifier);
+std::optional<std::string> buildNoticeKey(std::string_view version);
+// True when key is a key of the list in either store, keys named by data aside.
+bool isListed(std::string_view key);
 
 // [SECTION] the list
 std::span<const KeyInfo> all();

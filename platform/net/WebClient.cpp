@@ -73,15 +73,18 @@ int settle(Engine& engine, WebClient& client, int maxFrames) {
 }
 
 namespace {
-WebClient* installed = nullptr;
+struct Installed {
+  WebClient* client = nullptr;  // not owned
+  std::unique_ptr<WebClient> fallback = WebClient::offline();
+};
+Installed& of(Engine& e) { return e.service<Installed>(); }
 }  // namespace
 
-WebClient& web() {
-  if (installed != nullptr) return *installed;
-  static const std::unique_ptr<WebClient> fallback = WebClient::offline();
-  return *fallback;
+WebClient& web(Engine& engine) {
+  Installed& s = of(engine);
+  return s.client != nullptr ? *s.client : *s.fallback;
 }
 
-void setWeb(WebClient* client) { installed = client; }
+void setWeb(Engine& engine, WebClient* client) { of(engine).client = client; }
 
 }  // namespace kb::net

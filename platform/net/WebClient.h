@@ -4,7 +4,7 @@
 // routines, so a routine waiting for a request resumes in the frame its answer arrived).
 // Nothing here blocks the frame. A failed request is logged once with its reason.
 //
-//   auto request = net::web().post("/gift", {{"code", code}});
+//   auto request = net::web(engine()).post("/gift", {{"code", code}});
 //   co_await request;
 //
 // Headless runs use the scripted transport (FakeTransport.h) and settle() to run frames until
@@ -66,7 +66,7 @@ int settle(Engine& engine, WebClient& client, int maxFrames);
 
 // The web client the game reaches by role: the one installed by the executable, else a built-in
 // offline one (every request "no data").
-WebClient& web();
-void setWeb(WebClient* client);  // not owned; nullptr: back to the offline one
+WebClient& web(Engine& engine);
+void setWeb(Engine& engine, WebClient* client);  // not owned; nullptr: back to the offline one
 
 }  // namespace kb::net

@@ -100,12 +100,12 @@ TEST(WebClient, ScriptedAnswersFollowTheNetworkRules) {
 
 TEST(WebClient, OfflineIsNoDataAtOnceAndSettlesWithoutAFrame) {
   Engine engine;
-  setWeb(nullptr);
-  auto request = web().get("/message");  // the built-in client: no server configured
+  setWeb(engine, nullptr);
+  auto request = web(engine).get("/message");  // the built-in client: no server configured
   EXPECT_TRUE(request->done());
   EXPECT_EQ(request->error(), WebError::Offline);
   EXPECT_TRUE(request->body().empty());
-  EXPECT_EQ(settle(engine, web(), 10), 0);
+  EXPECT_EQ(settle(engine, web(engine), 10), 0);
   EXPECT_EQ(engine.time().frameCount, 0u);
 
   Scripted s;
