@@ -29,6 +29,7 @@ seed() {
   local target=$1 dir=$build/corpus/$1
   mkdir -p "$dir"
   [ -d "$root/fuzz/seeds/$target" ] && cp -n "$root/fuzz/seeds/$target"/* "$dir"/ 2>/dev/null || true
+  [ -d "$root/fuzz/online/corpus/${target#fuzz_}" ] && cp -n "$root/fuzz/online/corpus/${target#fuzz_}"/* "$dir"/ 2>/dev/null || true
   case $target in
     fuzz_mp3) cp -n "$root"/tests/audio/data/*.mp3 "$dir"/ 2>/dev/null || true ;;
   esac
@@ -36,12 +37,13 @@ seed() {
 }
 
 targets=()
-for exe in "$build"/fuzz_*; do
-  [ -x "$exe" ] && [ -f "$exe" ] || continue
+declare -A exe_of
+while IFS= read -r exe; do
   name=$(basename "$exe")
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " =~ " $name " ]]; then continue; fi
   targets+=("$name")
-done
+  exe_of[$name]=$exe
+done < <(find "$build" -maxdepth 2 -type f -executable -name 'fuzz_*' | sort)
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets built in $build"; exit 1; }
 
 mkdir -p "$build/crashes"
@@ -52,7 +54,9 @@ for t in "${targets[@]}"; do
   corpus=$(seed "$t")
   log="$build/$t.log"
   start=$(date +%s)
-  if "$build/$t" -runs="$runs" -max_len=16384 -rss_limit_mb=2048 -timeout=10 \
+  max_len=16384
+  case $t in fuzz_script) max_len=4096 ;; esac  # script lines are short; long inputs only slow it down
+  if "${exe_of[$t]}" -runs="$runs" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
        -artifact_prefix="$build/crashes/$t-" "$corpus" >"$log" 2>&1; then
     done_runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
     echo "fuzz: $t: $done_runs runs in $(( $(date +%s) - start )) s, no crash or sanitizer report"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/runner/Runner.h"
+#include "app/runner/Words.h"
 
 namespace kb {
 
@@ -20,11 +21,5 @@ struct Runner::Ref {
   std::string storeType;  // int, float, string
 };
 
-namespace runner {
-std::optional<double> parseNumber(const std::string& s);  // the whole word, or nullopt
-bool isIntText(const std::string& s);                      // an optional sign and digits
-// " (did you mean 'X'?)" for the closest of known within two edits, else "".
-std::string suggest(const std::string& word, const std::vector<std::string>& known);
-}  // namespace runner
 
 }  // namespace kb

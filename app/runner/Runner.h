@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/Words.h"
 #include "platform/runtime/Engine.h"
 
 namespace kb {
@@ -117,9 +118,5 @@ class Runner {
   };
   std::map<std::string, Proxy> proxies_;
 };
-
-// Splits a script line into words: spaces separate, a double-quoted word may hold spaces with
-// \" and \\ escapes. nullopt with *error for an unterminated quote.
-std::optional<std::vector<std::string>> splitWords(const std::string& line, std::string* error);
 
 }  // namespace kb

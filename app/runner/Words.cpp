@@ -1,0 +1,111 @@
+// The words of the automation script: splitting a line into words, numbers, whole numbers and the
+// "did you mean" suggestions. Pure text, nothing of the engine, so the fuzz target takes it alone.
+#include "app/runner/Words.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kb {
+
+// [SECTION] words
+std::optional<std::vector<std::string>> splitWords(const std::string& line, std::string* error) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    std::string w;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char ch = line[i++];
+        if (ch == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+          w += line[i++];
+        } else if (ch == '"') {
+          closed = true;
+          break;
+        } else {
+          w += ch;
+        }
+      }
+      if (!closed) {
+        if (error) *error = "unterminated quoted word";
+        return std::nullopt;
+      }
+      // a quoted word may continue unquoted (@"/A B".text): keep going until a space
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        if (line[i] == '"') {
+          // a quote inside a word (prefix@"...") opens a quoted part
+          ++i;
+          while (i < line.size() && line[i] != '"') {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            w += line[i++];
+          }
+          if (i >= line.size()) {
+            if (error) *error = "unterminated quoted word";
+            return std::nullopt;
+          }
+          ++i;
+        } else {
+          w += line[i++];
+        }
+      }
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+// [SECTION] text helpers
+namespace runner {
+namespace {
+std::size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j)
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+}  // namespace
+
+std::string suggest(const std::string& word, const std::vector<std::string>& known) {
+  std::string best;
+  std::size_t bestD = 3;
+  for (auto& k : known) {
+    // lengths further apart than two edits can bridge: not a near miss, and not worth the table
+    if (word.size() > k.size() + 2 || k.size() > word.size() + 2) continue;
+    std::size_t d = editDistance(word, k);
+    if (d < bestD) {
+      bestD = d;
+      best = k;
+    }
+  }
+  return best.empty() ? "" : " (did you mean '" + best + "'?)";
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  return d;
+}
+
+bool isIntText(const std::string& s) {
+  if (s.empty()) return false;
+  std::size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i >= s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+}  // namespace runner
+
+}  // namespace kb
