@@ -32,7 +32,7 @@ class ChaseCamera : public Component {
   VehicleController* target = nullptr;  // nullptr: the active player vehicle
   GameObject* clock = nullptr;  // the dashboard clock shown by ClockOn
   Vec3 interiorOffset{-0.4f, 1.1f, 0.0f};  // m, the driver's eyes in the car object's frame, without a "DriverView"
-  float interiorPitch = 12.0f;  // degrees the interior view looks down
+  float interiorPitch = 9.0f;   // degrees the interior view looks down
   float interiorFov = 68.0f;    // degrees
 
   void CycleView();             // chase -> interior -> chase

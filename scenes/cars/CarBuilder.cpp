@@ -121,7 +121,9 @@ void lamps(Assembly& a) {
   for (auto [name, pos, out] : {std::tuple{"BackLight (L)", g.backLightL, &p.backLightL}, std::tuple{"BackLight (R)", g.backLightR, &p.backLightR}}) {
     GameObject& o = child(a.scene, back, name, pos, glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
     auto* l = o.AddComponent<Light>();
-    l->light.type = render::LightType::Point;
+    // a wide cone out of the back, so braking reddens the road behind and not the cabin
+    l->light.type = render::LightType::Spot;
+    l->light.spotAngle = 150.0f;
     l->light.color = a.car.look.rearLight;
     l->light.intensity = 1.2f;
     l->light.range = 4.0f;
@@ -227,25 +229,26 @@ void gauges(Assembly& a) {
   // the clock sits over the middle of the dashboard
   label(child(s, *a.p.interior, "DashboadrClock", {0, dial.y + 0.11f, dial.z - 0.02f}), "12:00", 0.03f, {0.55f, 0.9f, 1.0f, 1});
 
-  // lamps in a row under the dial: colour and a short legend
+  // lamps in two rows left of the dial, clear of the steering wheel's rim: colour and a short legend
   struct Lamp {
     const char* name;
     const char* legend;
     glm::vec4 colour;
   };
-  const Lamp lamps[] = {{"LeftIndicator", "<", {0.2f, 0.9f, 0.3f, 1}},  {"AbsLight", "ABS", {1.0f, 0.7f, 0.1f, 1}},
-                        {"EspLight", "ESP", {1.0f, 0.7f, 0.1f, 1}},     {"ParkLight", "P", {1.0f, 0.2f, 0.15f, 1}},
-                        {"HeadlightLight", "D", {0.3f, 0.6f, 1.0f, 1}}, {"RightIndicator", ">", {0.2f, 0.9f, 0.3f, 1}}};
-  GameObject& row = child(s, root, "WarningLights", {0, -0.075f, -0.004f});
+  const Lamp lamps[] = {{"LeftIndicator", "<", {0.2f, 0.9f, 0.3f, 1}},  {"HeadlightLight", "D", {0.3f, 0.6f, 1.0f, 1}},
+                        {"RightIndicator", ">", {0.2f, 0.9f, 0.3f, 1}}, {"AbsLight", "ABS", {1.0f, 0.7f, 0.1f, 1}},
+                        {"EspLight", "ESP", {1.0f, 0.7f, 0.1f, 1}},     {"ParkLight", "P", {1.0f, 0.2f, 0.15f, 1}}};
+  GameObject& row = child(s, root, "WarningLights", {-0.28f, 0.045f, -0.004f});
   for (int i = 0; i < 6; ++i) {
-    GameObject& l = child(s, row, lamps[i].name, {-0.075f + 0.03f * static_cast<float>(i), 0, 0});
+    const Vec3 at{-0.032f + 0.032f * static_cast<float>(i % 3), -0.024f * static_cast<float>(i / 3), 0};
+    GameObject& l = child(s, row, lamps[i].name, at);
     draw(l, lamp, {unlit(lamps[i].name, lamps[i].colour)}, false);
     label(child(s, l, "Legend", {0, 0, -0.003f}), lamps[i].legend, 0.011f, {0.05f, 0.05f, 0.05f, 1});
     l.SetActive(false);
   }
 
   // the driver's eyes: over the seat, in front of the headrest
-  child(s, a.root, "DriverView", seat + Vec3(0, 0.66f, 0.12f));
+  child(s, a.root, "DriverView", seat + Vec3(0, 0.76f, -0.12f));
 }
 
 // Tyre smoke between the rear wheels, ready but not puffing; the under-glow, a projector looking
