@@ -3,8 +3,8 @@
 // the factory set-up, over the car on the turntable through the scene's VehicleCustomizer. The
 // interchangeable wheels it offers are the roster's own wheel models.
 //
-// Opening it holds the car still and fills every control from the car; closing it puts back
-// whatever was not saved and returns to the tuning shop.
+// Opening it holds the car still, puts the saved set-up on it and fills every control from the
+// car; closing it puts back whatever was not saved and returns to the tuning shop.
 #include <string>
 
 #include "platform/graphics/Components.h"
@@ -193,8 +193,8 @@ GameObject& handlingEditor(Garage& g) {
   GameObject* menus[] = {vc->wheelsMenu, vc->configurationMenu, vc->steeringAssistancesMenu, vc->colorsMenu};
   for (int i = 0; i < 4; ++i) {
     // right to left, as the player reads
-    const float x = 860.0f - 240.0f * static_cast<float>(i);
-    button(s, editor, tabs[i].name, tabs[i].label, {{0, 0}, {x, 100}, {220, 52}}, colors::panelLight, 24)
+    const float x = 870.0f - 220.0f * static_cast<float>(i);
+    button(s, editor, tabs[i].name, tabs[i].label, {{0, 0}, {x, 100}, {205, 52}}, colors::panelLight, 24)
         .onClick.bind(*vc, "OpenMenu", Value(menus[i]));
   }
   button(s, editor, "Btn_Save", tx("handling.Save"), {{0.5f, 1}, {260, -46}, {200, 60}}, colors::green, 26)
@@ -211,6 +211,7 @@ GameObject& handlingEditor(Garage& g) {
     shop.SetActive(false);
     editor.SetActive(true);
     vc->SetCustomizationMode(true);
+    vc->LoadStats();  // the set-up as saved, every control in line with it
     vc->OpenMenu(vc->wheelsMenu);
   });
   GameObject& close = closeButton(s, editor, *vc, "LoadStats");
