@@ -250,7 +250,9 @@ void VehicleCustomizer::CheckUIs() {
   showNumber(maxBrake, f.brakeTorque);
   showNumber(maxTorque, f.maxEngineTorque);
   const int mode = static_cast<int>(f.drivetrain);
-  if (drivetrainMode && mode >= 0 && mode <= 3) drivetrainMode->setValueWithoutNotify(mode);
+  // a drivetrain the list does not offer (BIASED past FWD, RWD and AWD) leaves it as it is
+  if (drivetrainMode && mode >= 0 && mode <= 3 && (drivetrainMode->options.empty() || mode < static_cast<int>(drivetrainMode->options.size())))
+    drivetrainMode->setValueWithoutNotify(mode);
 }
 
 void VehicleCustomizer::OpenMenu(GameObject* activeMenu) {
