@@ -54,6 +54,7 @@ std::vector<KeyInfo> buildList() {
       {SelectedCar, Fixed, S, I, "garage", "roster index of the car to drive; 0: none chosen yet (the welcome flow)"},
       {RosterMoved, Fixed, P, I, "garage", "1 once a selection from before the car inserted at index 23 was moved up"},
       {TrafficCars, Fixed, S, I, "garage", "number of traffic cars in the city, from the start panel's slider"},
+      {GearType, Fixed, S, I, "garage", "gearbox mode from the settings: 0 and 2 automatic, any other value manual"},
       {"", PerCar, S, I, "tuning", "ownership of the car: 1 owned (the key is the car name alone)"},
       // levels and kits of each car
       {EngineBase, PerCar, S, I, "tuning", "engine tuning level"},

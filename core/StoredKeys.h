@@ -57,6 +57,7 @@ inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
 inline constexpr std::string_view VisitedTelegram = "Tel";       // SecurePrefs int 0/1
 inline constexpr std::string_view VisitedInstagram = "Insta";    // SecurePrefs int 0/1
+inline constexpr std::string_view GearType = "GearType";         // SecurePrefs int
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user

@@ -51,6 +51,7 @@ void buildGarageScene(Scene& s) {
   GameObject& mainMenuPanel = mainMenu(g);
   GameObject& carBuy = roster(g);
   GameObject& tuning = tuningShop(g);
+  handlingEditor(g);
   GameObject& after = afterMarket(g);
   GameObject& startGame = driveStart(g);
   const Placeholders later = placeholders(g);

@@ -2,8 +2,10 @@
 
 #include "platform/runtime/Registry.h"
 #include "tuning/AfterMarket.h"
+#include "tuning/DashboardInputs.h"
 #include "tuning/ItemProperty.h"
 #include "tuning/Tuning.h"
+#include "tuning/VehicleCustomizer.h"
 #include "tuning/VehicleSetup.h"
 
 namespace kb {
@@ -127,6 +129,8 @@ void registerTuning(Registry& r) {
       .op("BuyPoli", &AfterMarket::BuyPoli);
 
   registerVehicleSetup(r);
+  registerVehicleCustomizer(r);
+  registerDashboard(r);
 }
 
 }  // namespace kb

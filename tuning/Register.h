@@ -1,5 +1,5 @@
 #pragma once
 namespace kb {
 class Registry;
-void registerTuning(Registry& r);  // ItemProperty, Tuning, AfterMarket and the static set VehicleSetup
+void registerTuning(Registry& r);  // ItemProperty, Tuning, AfterMarket, VehicleCustomizer, the dashboard and the static set VehicleSetup
 }

@@ -18,6 +18,7 @@
 #include "app/client/Stats.h"
 #include "app/client/UiRenderer.h"
 #include "app/client/Window.h"
+#include "app/client/WorldTexts.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/ScreenCapture.h"
 #include "platform/audio/SdlOutput.h"
@@ -51,6 +52,7 @@ class ClientSystem : public EngineSystem {
     // The gallery, while shown, takes the UI's place (and its input) over the game's canvases.
     Scene* uiScene = gallery ? &gallery->scene() : scene;
     const Vec2 windowSize{static_cast<float>(window.width()), static_cast<float>(window.height())};
+    bool picture = false;  // the 3D picture of the scene's own camera is on screen
     if (uiScene && ui.coversScreen(*uiScene, windowSize)) {
       // A loading screen hides the 3D picture: clearing is all it needs, which keeps slow
       // machines quick through the loads.
@@ -65,6 +67,7 @@ class ClientSystem : public EngineSystem {
       // A scene without a camera of its own (menus, the garage until its showroom exists)
       // stands in the client's showroom.
       if (!hasCamera) backdrop.fill(frame, e.time().unscaledTime);
+      picture = hasCamera && !gallery;
       renderer.draw(frame, w, h);
       figures.drawCalls = renderer.stats().drawCalls;
       figures.triangles = renderer.stats().triangles;
@@ -74,6 +77,7 @@ class ClientSystem : public EngineSystem {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (picture) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
     if (uiScene) {
       outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, input.ui());
       figures.uiWidgets = outcome.widgets;

@@ -1,5 +1,9 @@
 #include "platform/simulation/ChaseCamera.h"
 
+#include <cmath>
+
+#include "platform/graphics/Components.h"
+#include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/simulation/VehicleController.h"
@@ -16,11 +20,44 @@ void ChaseCamera::ClockOff() {
   if (clock) clock->SetActive(false);
 }
 
+void ChaseCamera::CycleView() { InteriorView(!interior_); }
+
+void ChaseCamera::InteriorView(bool on) {
+  if (on == interior_) return;
+  interior_ = on;
+  if (on) ClockOn(); else ClockOff();
+  // the dashboard is closer than a chase view's near plane
+  if (auto* lens = gameObject().GetComponent<Camera>()) {
+    if (on) {
+      chaseNearClip_ = lens->lens.nearClip;
+      lens->lens.nearClip = 0.05f;
+    } else if (chaseNearClip_ > 0.0f) {
+      lens->lens.nearClip = chaseNearClip_;
+    }
+  }
+  rig_.snap();
+}
+
 void ChaseCamera::lateUpdate() {
+  if (input::of(engine()).pressed(input::Key::Camera)) CycleView();
   VehicleController* car = target ? target : activePlayerVehicle(engine());
   if (!car || !car->model()) return;
   if (car != lastTarget_) rig_.snap();  // a new car: no sweep across the scene
   lastTarget_ = car;
+
+  if (interior_) {
+    // the seat rides with the body: placed and turned with the car object
+    const Transform& ct = car->gameObject().transform;
+    const GameObject* seat = car->gameObject().findChild("DriverView");
+    const Vec3 eye = ct.transformPoint(seat ? seat->transform.localPosition : interiorOffset);
+    const float pitch = glm::radians(interiorPitch);
+    const Vec3 look = ct.forward() * std::cos(pitch) - ct.up() * std::sin(pitch);
+    Transform& t = gameObject().transform;
+    t.setPosition(eye);
+    t.lookAt(eye + look, ct.up());
+    if (auto* lens = gameObject().GetComponent<Camera>()) lens->setFieldOfView(interiorFov);
+    return;
+  }
 
   vehicle::ChaseCameraSettings& s = rig_.settings;
   s.height = height;

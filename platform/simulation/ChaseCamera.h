@@ -3,6 +3,11 @@
 // moving its own object, and sets the field of view of a "Camera" component on the same object
 // when there is one. It runs in the late update, on unscaled time, so it keeps framing the car
 // in a paused photo mode.
+//
+// Two views, cycled by the camera key (C): the chase view behind the car, and the interior view
+// from the driver's seat, looking along the car a little downwards at the dashboard. The seat is
+// the car's child "DriverView" when it has one (its position in the car object's frame), else
+// `interiorOffset`. Entering the interior view shows the clock (ClockOn), leaving hides it.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/vehicle/ChaseCameraRig.h"
@@ -26,11 +31,18 @@ class ChaseCamera : public Component {
   bool chaseView = true;        // false: a fixed view from the offset only (hood or bumper)
   VehicleController* target = nullptr;  // nullptr: the active player vehicle
   GameObject* clock = nullptr;  // the dashboard clock shown by ClockOn
+  Vec3 interiorOffset{-0.4f, 1.1f, 0.0f};  // m, the driver's eyes in the car object's frame, without a "DriverView"
+  float interiorPitch = 9.0f;   // degrees the interior view looks down
+  float interiorFov = 68.0f;    // degrees
+
+  void CycleView();             // chase -> interior -> chase
+  void InteriorView(bool on);
+  bool interiorView() const { return interior_; }
 
   void ClockOn();
   void ClockOff();
   bool clockShown() const { return clockShown_; }
-  void ChaseView() { chaseView = true; }  // photo mode in the city frames the car from outside
+  void ChaseView() { chaseView = true; InteriorView(false); }  // photo mode in the city frames the car from outside
   void Snap() { rig_.snap(); }            // the next frame jumps straight behind the car
 
   void lateUpdate() override;
@@ -40,6 +52,8 @@ class ChaseCamera : public Component {
   vehicle::ChaseCameraRig rig_;
   VehicleController* lastTarget_ = nullptr;
   bool clockShown_ = false;
+  bool interior_ = false;
+  float chaseNearClip_ = -1.0f;  // the lens's own near plane, kept while the interior view brings it closer
 };
 
 }  // namespace kb

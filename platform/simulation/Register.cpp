@@ -167,7 +167,8 @@ void registerSimulation(Registry& r) {
   r.add<VehicleSceneManager>("VehicleSceneManager")
       .property("activePlayerVehicle", &VehicleSceneManager::activePlayerVehicle)
       .op("RegisterPlayerVehicle", &VehicleSceneManager::RegisterPlayerVehicle)
-      .op("DeRegisterPlayerVehicle", &VehicleSceneManager::DeRegisterPlayerVehicle);
+      .op("DeRegisterPlayerVehicle", &VehicleSceneManager::DeRegisterPlayerVehicle)
+      .field("changableWheels", &VehicleSceneManager::changableWheels);
 
   r.add<ChaseCamera>("ChaseCamera")
       .field("height", &ChaseCamera::height)
@@ -186,6 +187,11 @@ void registerSimulation(Registry& r) {
       .property("clockShown", &ChaseCamera::clockShown)
       .op("ClockOn", &ChaseCamera::ClockOn)
       .op("ClockOff", &ChaseCamera::ClockOff)
+      .field("interiorOffset", &ChaseCamera::interiorOffset)
+      .field("interiorPitch", &ChaseCamera::interiorPitch)
+      .property("interiorView", &ChaseCamera::interiorView, &ChaseCamera::InteriorView)
+      .op("CycleView", &ChaseCamera::CycleView)
+      .op("InteriorView", &ChaseCamera::InteriorView)
       .op("ChaseView", &ChaseCamera::ChaseView)
       .op("Snap", &ChaseCamera::Snap);
 

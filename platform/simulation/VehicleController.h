@@ -122,9 +122,17 @@ class VehicleSceneManager : public Component {
   static VehicleSceneManager* find(const Scene& scene);  // nullptr when the scene has none
   static VehicleSceneManager& of(Scene& scene);          // made on demand, on its own object
 
+  std::vector<GameObject*> changableWheels;  // wheel models that can be fitted to the cars (set by the scene)
+  // The factory set-up of `like`: a stock copy of it made from its template's figures, out of the
+  // world and never drawn, on first use (and again for another car).
+  VehicleController* referenceVehicle(VehicleController& like);
+
  private:
   VehicleController* active_ = nullptr;
   std::weak_ptr<LifeToken> activeToken_;
+  VehicleController* reference_ = nullptr;
+  std::weak_ptr<LifeToken> referenceToken_;
+  std::weak_ptr<LifeToken> referenceOf_;
 };
 
 // The active player vehicle of the active scene, or nullptr.

@@ -26,6 +26,29 @@ VehicleSceneManager& VehicleSceneManager::of(Scene& scene) {
   return *scene.create("VehicleSceneManager").AddComponent<VehicleSceneManager>();
 }
 
+VehicleController* VehicleSceneManager::referenceVehicle(VehicleController& like) {
+  const auto made = referenceToken_.lock();
+  const auto of = referenceOf_.lock();
+  if (made && made->alive && of && of == like.lifeToken()) return reference_;
+  if (made && made->alive) reference_->gameObject().scene().destroy(reference_->gameObject());
+  Scene& s = gameObject().scene();
+  GameObject* o = nullptr;
+  {
+    SceneBuild building(s);  // the figures are in place before it wakes
+    o = &s.create(like.gameObject().name + " (Reference)", &gameObject());
+    auto* vc = o->AddComponent<VehicleController>();
+    vc->initialFigures = like.initialFigures;
+    vc->registerAsPlayer = false;
+    vc->setKinematic(true);
+    o->transform.localPosition = Vec3(0.0f, -1000.0f, 0.0f);
+    reference_ = vc;
+  }
+  o->SetActive(false);  // out of the world; only its figures are read
+  referenceToken_ = reference_->lifeToken();
+  referenceOf_ = like.lifeToken();
+  return reference_;
+}
+
 VehicleController* activePlayerVehicle(Engine& engine) {
   Scene* s = engine.activeScene();
   if (!s) return nullptr;

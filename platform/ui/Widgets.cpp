@@ -5,6 +5,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
+#include "platform/ui/WorldText.h"
 
 namespace kb::ui {
 
@@ -93,6 +94,7 @@ void registerWidgets(Registry& r) {
       .property("text", &InputField::text, &InputField::setText)
       .op("endEdit", &InputField::endEdit);
   r.add<Dropdown>("Dropdown").property("value", &Dropdown::value, &Dropdown::setValue).field("options", &Dropdown::options);
+  registerWorldText(r);
 }
 
 }  // namespace kb::ui

@@ -1,14 +1,17 @@
 #include "scenes/cars/CarBuilder.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <tuple>
 
 #include "platform/graphics/Components.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/TextureGen.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
+#include "platform/ui/WorldText.h"
 #include "scenes/cars/CarGeometry.h"
 #include "scenes/cars/CarLook.h"
 
@@ -118,7 +121,9 @@ void lamps(Assembly& a) {
   for (auto [name, pos, out] : {std::tuple{"BackLight (L)", g.backLightL, &p.backLightL}, std::tuple{"BackLight (R)", g.backLightR, &p.backLightR}}) {
     GameObject& o = child(a.scene, back, name, pos, glm::angleAxis(glm::radians(180.0f), Vec3(0, 1, 0)));
     auto* l = o.AddComponent<Light>();
-    l->light.type = render::LightType::Point;
+    // a wide cone out of the back, so braking reddens the road behind and not the cabin
+    l->light.type = render::LightType::Spot;
+    l->light.spotAngle = 150.0f;
     l->light.color = a.car.look.rearLight;
     l->light.intensity = 1.2f;
     l->light.range = 4.0f;
@@ -159,6 +164,93 @@ void interiorAndTrunk(Assembly& a) {
   p.trunkScript->SetActive(false);
 }
 
+// The instruments on the dashboard, under the detailed interior so they show in the interior
+// view only: the speed needle on the dial, a rev dial with its needle and the gear beside it,
+// small turbo and nitrous gauges (hidden until the car has the kit), the clock over the centre,
+// the warning lamps under the dial (each shown while it is lit), and where the driver's eyes are.
+// A needle object turns about its z axis; its blade hangs at the low end of the scale (down and to
+// the driver's left) when the object is at 0.
+void gauges(Assembly& a) {
+  Scene& s = a.scene;
+  Resources& res = s.engine().resources();
+  const Vec3 dial = a.g.mounts.at("KillometrPos").position;
+  const Vec3 seat = a.g.mounts.at("FrontSeatPos (L)").position;
+  auto unlit = [&](const std::string& name, glm::vec4 c) {
+    return res.getOrMake<render::Material>("Car/Gauge/" + name, [&] {
+      auto m = std::make_shared<render::Material>("Gauge_" + name, render::ShaderKind::Unlit);
+      m->setMainColor(c);
+      return m;
+    });
+  };
+  auto mesh = [&](const std::string& name, const std::function<render::MeshData()>& make) {
+    return res.getOrMake<render::Mesh>("Car/Gauge/" + name, [&] { return std::make_shared<render::Mesh>(make(), name); });
+  };
+  const auto face = mesh("Face", [] { return render::plane(1.0f, 1.0f); });
+  const auto lamp = mesh("Lamp", [] { return render::box({0.026f, 0.016f, 0.004f}); });
+  const MaterialPtr red = unlit("Needle", {1.0f, 0.22f, 0.12f, 1});
+  const Quat facing = glm::angleAxis(glm::radians(-90.0f), Vec3(1, 0, 0));  // a plane's face towards the driver
+
+  GameObject& root = child(s, *a.p.interior, "Gauges", dial);
+  auto needle = [&](GameObject& parent, const std::string& name, const Vec3& at, float length) -> GameObject& {
+    GameObject& n = child(s, parent, name, at + Vec3(0, 0, -0.004f));
+    const auto blade = mesh("Blade" + std::to_string(static_cast<int>(length * 1000)), [length] {
+      render::MeshData d = render::box({0.005f, length, 0.002f});
+      for (auto& p : d.positions) p.y += length * 0.4f;  // turns about a point near its foot
+      return d;
+    });
+    draw(child(s, n, "Blade", Vec3(0.0f), glm::angleAxis(glm::radians(135.0f), Vec3(0, 0, 1))), blade, {red}, false);
+    return n;
+  };
+  auto dialFace = [&](GameObject& parent, const std::string& name, const Vec3& at, float size) -> GameObject& {
+    GameObject& g = child(s, parent, name, at);
+    GameObject& f = child(s, g, "Face", Vec3(0, 0, -0.001f), facing);
+    f.transform.localScale = Vec3(size);
+    draw(f, face, {a.m.Killometer}, false);
+    return g;
+  };
+  auto label = [&](GameObject& o, const std::string& text, float size, Color c) {
+    auto* t = o.AddComponent<ui::WorldText>();
+    t->text = text;
+    t->characterSize = size;
+    t->color = c;
+    return t;
+  };
+
+  needle(root, "SpeedNeedle", Vec3(0.0f), 0.085f);
+  GameObject& rpm = dialFace(root, "RpmDial", {0.165f, -0.01f, 0}, 0.13f);
+  needle(rpm, "RpmNeedle", Vec3(0.0f), 0.055f);
+  label(child(s, rpm, "GearText", {0, -0.035f, -0.006f}), "N", 0.022f, {1.0f, 0.85f, 0.45f, 1});
+  GameObject& turbo = dialFace(root, "TurboGauge", {-0.145f, 0.015f, 0}, 0.085f);
+  needle(turbo, "BoostNeedle", Vec3(0.0f), 0.035f);
+  GameObject& nos = dialFace(root, "NOSGauge", {0.29f, 0.015f, 0}, 0.085f);
+  needle(nos, "NoSNeedle", Vec3(0.0f), 0.035f);
+  for (GameObject* g : {&turbo, &nos}) g->SetActive(false);
+
+  // the clock sits over the middle of the dashboard
+  label(child(s, *a.p.interior, "DashboadrClock", {0, dial.y + 0.11f, dial.z - 0.02f}), "12:00", 0.03f, {0.55f, 0.9f, 1.0f, 1});
+
+  // lamps in two rows left of the dial, clear of the steering wheel's rim: colour and a short legend
+  struct Lamp {
+    const char* name;
+    const char* legend;
+    glm::vec4 colour;
+  };
+  const Lamp lamps[] = {{"LeftIndicator", "<", {0.2f, 0.9f, 0.3f, 1}},  {"HeadlightLight", "D", {0.3f, 0.6f, 1.0f, 1}},
+                        {"RightIndicator", ">", {0.2f, 0.9f, 0.3f, 1}}, {"AbsLight", "ABS", {1.0f, 0.7f, 0.1f, 1}},
+                        {"EspLight", "ESP", {1.0f, 0.7f, 0.1f, 1}},     {"ParkLight", "P", {1.0f, 0.2f, 0.15f, 1}}};
+  GameObject& row = child(s, root, "WarningLights", {-0.28f, 0.045f, -0.004f});
+  for (int i = 0; i < 6; ++i) {
+    const Vec3 at{-0.032f + 0.032f * static_cast<float>(i % 3), -0.024f * static_cast<float>(i / 3), 0};
+    GameObject& l = child(s, row, lamps[i].name, at);
+    draw(l, lamp, {unlit(lamps[i].name, lamps[i].colour)}, false);
+    label(child(s, l, "Legend", {0, 0, -0.003f}), lamps[i].legend, 0.011f, {0.05f, 0.05f, 0.05f, 1});
+    l.SetActive(false);
+  }
+
+  // the driver's eyes: over the seat, in front of the headrest
+  child(s, a.root, "DriverView", seat + Vec3(0, 0.76f, -0.12f));
+}
+
 // Tyre smoke between the rear wheels, ready but not puffing; the under-glow, a projector looking
 // down from under the floor, off until a kit switches it on.
 void smokeAndGlow(Assembly& a) {
@@ -196,6 +288,10 @@ void mountMarkers(Assembly& a, GameObject& mounts) {
 
 }  // namespace
 
+std::shared_ptr<render::Mesh> wheelMesh(Resources& resources, const content::CarInfo& car) {
+  return meshesFor(resources, car)->wheel;
+}
+
 std::span<const char* const> requiredPartNames() { return kRequired; }
 std::span<const char* const> mountNames() { return kMounts; }
 
@@ -220,6 +316,7 @@ GameObject& buildCar(Scene& scene, GameObject* parent, const content::CarInfo& c
   v.parts.mounts = &mounts;
   wheels(a);
   interiorAndTrunk(a);
+  gauges(a);
   smokeAndGlow(a);
   mountMarkers(a, mounts);
   model->syncFields();

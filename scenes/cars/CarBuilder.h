@@ -5,9 +5,11 @@
 //
 //   cars::registerCarTemplates(engine.resources(), content::builtinCars());
 //   GameObject* car = engine.resources().instantiate(scene, "Car1", spawnPoint);  // "Car1(Clone)"
+#include <memory>
 #include <span>
 
 #include "content/Cars.h"
+#include "platform/render/Mesh.h"
 #include "scenes/cars/CarModel.h"
 
 namespace kb {
@@ -26,6 +28,9 @@ GameObject& buildCar(Scene& scene, GameObject* parent, const content::CarInfo& c
 // One template per car under its template name (and "CarModel" registered with the registry).
 void registerCarTemplates(Resources& resources, std::span<const content::CarInfo> cars);
 void registerCarTemplates(Resources& resources, const content::CarTable& table);
+
+// The wheel of a car (tyre and rim submeshes, axle along X), shared by every copy of the car.
+std::shared_ptr<render::Mesh> wheelMesh(Resources& resources, const content::CarInfo& car);
 
 // The named children every car has (wheels beyond the first four and mount markers aside).
 std::span<const char* const> requiredPartNames();

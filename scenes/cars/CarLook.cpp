@@ -26,8 +26,8 @@ std::shared_ptr<Texture> paint(int w, int h, const auto& f) {
   return t;
 }
 
-// A round speedometer: dark face, ticks round three quarters of the rim, a needle at rest.
-// Lit, the ticks and the needle glow warm white and the face shows a soft blue.
+// A round dial face: dark, ticks round three quarters of the rim (the needle is an object of its
+// own on the dashboard). Lit, the ticks glow warm white and the face shows a soft blue.
 std::shared_ptr<Texture> dial(bool lit) {
   const glm::vec4 face = lit ? glm::vec4(0.06f, 0.12f, 0.22f, 1) : glm::vec4(0.05f, 0.05f, 0.06f, 1);
   const glm::vec4 mark = lit ? glm::vec4(1.0f, 0.93f, 0.78f, 1) : glm::vec4(0.42f, 0.42f, 0.44f, 1);
@@ -46,10 +46,6 @@ std::shared_ptr<Texture> dial(bool lit) {
       const bool minor = std::fabs(tick - 0.5f) < 0.04f && r > 0.40f;
       if (major || minor) return s > span * 0.8f ? red : mark;
     }
-    // needle at rest, pointing at the low end
-    const glm::vec2 dir(std::cos(225.0f * kPi / 180.0f), std::sin(225.0f * kPi / 180.0f));
-    const float along = x * dir.x + y * dir.y, across = std::fabs(-x * dir.y + y * dir.x);
-    if (along > -0.05f && along < 0.36f && across < 0.012f) return red;
     if (r < 0.05f) return mark;
     return face * (1.0f - 0.4f * r);
   });

@@ -66,7 +66,7 @@ struct CarParts {
   std::vector<GameObject*> wheels;    // "Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", then "Wheel RL2", "Wheel RR2"
   GameObject* headLightL = nullptr;   // "HeadLight (L)", a spot light along +Z (off)
   GameObject* headLightR = nullptr;   // "HeadLight (R)"
-  GameObject* backLightL = nullptr;   // "BackLight (L)", a red point light (off)
+  GameObject* backLightL = nullptr;   // "BackLight (L)", a red spot light shining backwards (off)
   GameObject* backLightR = nullptr;   // "BackLight (R)"
   GameObject* interior = nullptr;     // "Interior": detailed; starts hidden
   GameObject* interiorLow = nullptr;  // "InteriorLow": low detail; starts shown

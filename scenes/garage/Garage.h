@@ -62,6 +62,7 @@ void fundsNotice(Garage& g);                // Notices.cpp: "Shop"; also the hea
 GameObject& mainMenu(Garage& g);            // MainMenu.cpp: the menu row and the exit button
 GameObject& roster(Garage& g);              // Roster.cpp: "CarBuy" and the roster controller
 GameObject& tuningShop(Garage& g);          // TuningShop.cpp: bars, kits and the result dialog
+GameObject& handlingEditor(Garage& g);      // HandlingEditor.cpp: its tab on the tuning shop, the customizer
 GameObject& afterMarket(Garage& g);         // AfterMarket.cpp
 GameObject& driveStart(Garage& g);          // DriveStart.cpp: "StartGame"
 
