@@ -15,6 +15,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "tuning/Register.h"
+#include "world/events/Register.h"
 #include "scenes/cars/CarModel.h"
 
 #include "platform/graphics/Register.h"
@@ -37,6 +38,7 @@ void registerAllComponents(Registry& r) {
   registerDrive(r);
   registerMedia(r);
   registerOnline(r);
+  registerWorldEvents(r);
   cars::registerCarModel(r);
 }
 

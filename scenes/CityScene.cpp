@@ -13,11 +13,13 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityEvents.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/RewardPanel.h"
 
 namespace kb {
 namespace {
@@ -116,6 +118,8 @@ void buildCityScene(Scene& s) {
   wallet(s, header);
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
+  cityhud::rewardPanel(s, c);
+  cityEvents(s);
 }
 
 }  // namespace kb
