@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
 #include "scenes/city/CityBuilder.h"
+#include "scenes/cityhud/Settings.h"
 
 namespace kb {
 namespace {
@@ -114,6 +115,7 @@ void buildCityScene(Scene& s) {
   text(s, header, "Title", tx("common.City"), {{0, 0.5f}, {160, 0}, {260, 70}}, 48, colors::text);
   wallet(s, header);
   drivingControls(s, c);
+  cityhud::settings(s, c, cam);
 }
 
 }  // namespace kb

@@ -92,4 +92,11 @@ ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const 
   return *sl;
 }
 
+GameObject& modalPanel(Scene& s, GameObject& parent, const std::string& name, const Rect& card, Color bg, float cornerRadius) {
+  GameObject& m = panel(s, parent, name, stretch(), Color{0.0f, 0.0f, 0.0f, 0.62f}, 0);
+  bg.a = 1.0f;  // nothing behind shows through the dialog itself
+  panel(s, m, "Card", card, bg, cornerRadius);
+  return m;
+}
+
 }  // namespace kb::build

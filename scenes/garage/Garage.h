@@ -62,6 +62,10 @@ void fundsNotice(Garage& g);                // Notices.cpp: "Shop"; also the hea
 GameObject& mainMenu(Garage& g);            // MainMenu.cpp: the menu row and the exit button
 GameObject& roster(Garage& g);              // Roster.cpp: "CarBuy" and the roster controller
 GameObject& tuningShop(Garage& g);          // TuningShop.cpp: bars, kits and the result dialog
+struct BarRanges {
+  float engine = 0, brake = 0, speed = 0;   // the ends of the power bars: rpm, N·m, km/h
+};
+BarRanges barRanges(const content::CarTable& table);  // TuningShop.cpp: the roster's fully tuned maxima
 GameObject& afterMarket(Garage& g);         // AfterMarket.cpp
 GameObject& driveStart(Garage& g);          // DriveStart.cpp: "StartGame"
 
@@ -75,6 +79,10 @@ Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop an
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
+
+// Settings.cpp: the settings panel (hidden) and the header's button that opens it; photo mode is
+// the panel the settings open and close.
+GameObject& settings(Garage& g, GameObject* photoMode);
 
 struct Notices {
   GameObject* mostBuyCar = nullptr;
