@@ -48,7 +48,7 @@ struct Reader {
 };
 
 std::vector<QualityInfo> defaultQuality() {
-  return {{"low", 0, 140.0f, 24}, {"medium", 1024, 260.0f, 60}, {"high", 2048, 0.0f, -1}};
+  return {{"low", 0, 120.0f, 24}, {"medium", 1024, 190.0f, 60}, {"high", 2048, 0.0f, -1}};
 }
 
 std::vector<DriveTypeInfo> defaultDriveTypes() {

@@ -25,7 +25,7 @@ void optionalControls(Scene& s, DrivingButtons& b) {
     slot = &btn.gameObject();
     slot->SetActive(false);
   };
-  add(b.gasPedal, "Btn_GasPedal", tx("settings.GasPedal"), {{1, 1}, {-110, -150}, {150, 230}}, Color{0.20f, 0.62f, 0.36f, 0.75f}, 20);
+  add(b.gasPedal, "Btn_GasPedal", tx("city.Gas"), {{1, 1}, {-110, -150}, {150, 230}}, Color{0.20f, 0.62f, 0.36f, 0.75f}, 20);
   add(b.gearUpButton, "Btn_GearUp", "+", {{1, 1}, {-280, -275}, {120, 84}}, pad, 16);
   add(b.gearDownButton, "Btn_GearDown", "-", {{1, 1}, {-420, -250}, {110, 74}}, pad, 16);
   add(b.steeringWheel, "SteeringWheel", "", {{0, 1}, {200, -160}, {250, 250}}, pad, 125);
