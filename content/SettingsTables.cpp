@@ -52,10 +52,18 @@ std::vector<QualityInfo> defaultQuality() {
 }
 
 std::vector<DriveTypeInfo> defaultDriveTypes() {
-  DriveTypeInfo comfort{.name = "comfort", .abs = true, .esp = true, .tcs = true, .steeringHelper = true, .counterSteering = true};
-  DriveTypeInfo sport{.name = "sport", .abs = true, .esp = false, .tcs = false, .steeringHelper = true, .counterSteering = true, .tyreGrip = 1.06f};
-  DriveTypeInfo drift{.name = "drift", .abs = true, .esp = false, .tcs = false, .steeringHelper = false, .counterSteering = true,
-                      .rearGrip = 0.82f, .handbrakeGrip = 0.8f};
+  DriveTypeInfo comfort, sport, drift;
+  comfort.name = "comfort";
+  comfort.abs = comfort.steeringHelper = true;
+  sport.name = "sport";
+  sport.abs = sport.steeringHelper = true;
+  sport.esp = sport.tcs = false;
+  sport.tyreGrip = 1.06f;
+  drift.name = "drift";
+  drift.abs = true;
+  drift.esp = drift.tcs = drift.steeringHelper = false;
+  drift.rearGrip = 0.82f;
+  drift.handbrakeGrip = 0.8f;
   return {comfort, sport, drift};
 }
 
@@ -103,7 +111,6 @@ SettingsTables loadSettingsTables(std::string_view jsonText, std::string_view fi
       info.esp = r.flag(e, path, "esp");
       info.tcs = r.flag(e, path, "tcs");
       info.steeringHelper = r.flag(e, path, "steeringHelper");
-      info.counterSteering = r.flag(e, path, "counterSteering");
       info.tyreGrip = r.number(e, path, "tyreGrip", 1, 0.3f, 2);
       info.rearGrip = r.number(e, path, "rearGrip", 1, 0.3f, 2);
       info.handbrakeGrip = r.number(e, path, "handbrakeGrip", 1, 0.3f, 2);

@@ -23,7 +23,7 @@ struct QualityInfo {
 struct DriveTypeInfo {
   std::string name;
   // assists: set on or off; nullopt leaves the car's own
-  std::optional<bool> abs, esp, tcs, steeringHelper, counterSteering;
+  std::optional<bool> abs, esp, tcs, steeringHelper;
   // tyre values, as multipliers of the car's own
   float tyreGrip = 1.0f, rearGrip = 1.0f, handbrakeGrip = 1.0f;
 };

@@ -222,7 +222,6 @@ void Setting::applyDriveType(VehicleController& v) {
   flag("esp", p.esp);
   flag("tcs", p.tcs);
   flag("steeringHelper", p.steeringHelper);
-  flag("counterSteering", p.counterSteering);
   setField(r, v, "tyreGrip", Value(ownGrip_ * p.tyreGrip));
   setField(r, v, "rearGrip", Value(ownRearGrip_ * p.rearGrip));
   setField(r, v, "handbrakeGrip", Value(ownHandbrakeGrip_ * p.handbrakeGrip));

@@ -91,7 +91,8 @@ SettingsPanel settingsPanel(Scene& s, GameObject& canvas) {
 
   GameObject& m = modalPanel(s, canvas, "SettingsPanel", kCard, colors::panel, 26);
   out.panel = &m;
-  out.card = m.children().empty() ? nullptr : m.children().front();
+  for (GameObject* c : m.children())
+    if (c->name == "Card") out.card = c;
   text(s, m, "Title", tx("settings.Title"), {{0.5f, 0.5f}, {390, -245}, {240, 56}}, 40, colors::accent, ui::TextAlign::Right);
   ui::Button& close = button(s, m, "Btn_Close", "", {{0.5f, 0.5f}, {-485, -245}, {64, 64}}, colors::panelLight);
   image(s, close.gameObject(), "Icon", "close", stretch(12));

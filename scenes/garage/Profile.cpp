@@ -67,9 +67,9 @@ void profilePanel(Garage& g) {
 GameObject& welcome(Garage& g) {
   Scene& s = g.s;
   UiManager& ui = *g.ui;
-  // A modal: the whole screen dims behind the dialog, so the roster and its buy bar do not show
-  // through. Its pieces are laid from the screen's centre (the dialog's top is 220 above it).
-  GameObject& w = modalPanel(s, g.canvas, "Welcome", {{0.5f, 0.5f}, {0, 30}, {680, 500}}, colors::panel, 28);
+  // A modal: the screen under the header dims behind the dialog, so the roster and its buy bar do
+  // not show through. Its pieces are laid from the screen's centre (the dialog's top is 220 above it).
+  GameObject& w = modalPanel(s, g.canvas, "Welcome", {{0.5f, 0.5f}, {0, 30}, {680, 500}}, colors::panel, 28, 104);
   text(s, w, "Title", tx("garage.Welcome"), {{0.5f, 0.5f}, {0, -170}, {500, 64}}, 44, colors::accent);
   text(s, w, "Body", tx("garage.WelcomeBody"), {{0.5f, 0.5f}, {0, -110}, {620, 44}}, 26, colors::muted);
   g.profile->AvatarF = &image(s, w, "AvatarF", kAvatars[0], {{0.5f, 0.5f}, {0, -10}, {120, 120}});

@@ -119,8 +119,9 @@ TEST_F(MenuTest, TheWelcomePanelDimsTheRosterBehindIt) {
   GameObject& w = obj("Welcome");
   GameObject& buy = obj("Btn_Buy");
   ASSERT_TRUE(visible("Btn_Buy"));
-  EXPECT_TRUE(ui::rectOf(w, screen).contains(ui::rectOf(buy, screen).center()));
-  const auto* dim = w.GetComponent<ui::Image>();
+  GameObject& backdrop = obj("/Canvas/Welcome/Dim");
+  EXPECT_TRUE(ui::rectOf(backdrop, screen).contains(ui::rectOf(buy, screen).center()));
+  const auto* dim = backdrop.GetComponent<ui::Image>();
   ASSERT_NE(dim, nullptr);
   EXPECT_GE(dim->color.a, 0.5f);
   EXPECT_TRUE(dim->raycastTarget);
