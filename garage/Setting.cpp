@@ -253,6 +253,7 @@ void Setting::OpenScreenShot() {
 }
 
 void Setting::CloseScreenShot() {
+  callByName("ScreenShot", "Back");  // the camera framing from before photo mode
   show(ScreenShot, false);
   show(MiniMap, true);
   show(Controlls, true);

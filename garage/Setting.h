@@ -11,7 +11,7 @@
 //
 // Other components are reached by their registered names and skipped when the scene has none:
 // the time of day ("DayNight": Trafic, Time), the hydraulics editor ("VehicleCustomizer":
-// CheckGear) and photo mode ("ScreenShot": Save).
+// CheckGear) and photo mode ("ScreenShot": Save on opening, Back on closing).
 #include <memory>
 #include <string>
 #include <vector>
