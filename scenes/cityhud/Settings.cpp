@@ -18,18 +18,30 @@ constexpr int kGarageScene = 1;
 void optionalControls(Scene& s, DrivingButtons& b) {
   GameObject& panel = b.gameObject();
   const Color pad{0.10f, 0.12f, 0.18f, 0.55f};
-  auto add = [&](GameObject*& slot, const char* name, const std::string& label, Rect r, Color c, float radius) {
-    if (slot) return;
+  auto add = [&](GameObject*& slot, const char* name, const std::string& label, Rect r, Color c, float radius) -> GameObject* {
+    if (slot) return nullptr;  // the panel's own stays as it is
     ui::Button& btn = button(s, panel, name, label, r, c, 30);
     btn.gameObject().GetComponent<ui::Image>()->cornerRadius = radius;
     slot = &btn.gameObject();
     slot->SetActive(false);
+    return slot;
   };
   add(b.gasPedal, "Btn_GasPedal", tx("city.Gas"), {{1, 1}, {-110, -150}, {150, 230}}, Color{0.20f, 0.62f, 0.36f, 0.75f}, 20);
   add(b.gearUpButton, "Btn_GearUp", "+", {{1, 1}, {-280, -275}, {120, 84}}, pad, 16);
   add(b.gearDownButton, "Btn_GearDown", "-", {{1, 1}, {-420, -250}, {110, 74}}, pad, 16);
-  add(b.steeringWheel, "SteeringWheel", "", {{0, 1}, {200, -160}, {250, 250}}, pad, 125);
-  add(b.joystick, "Joystick", "", {{0, 1}, {190, -160}, {230, 230}}, pad, 115);
+  GameObject* wheel = add(b.steeringWheel, "SteeringWheel", "", {{0, 1}, {200, -160}, {250, 250}}, pad, 125);
+  GameObject* stick = add(b.joystick, "Joystick", "", {{0, 1}, {190, -160}, {230, 230}}, pad, 115);
+  // what makes them read as a wheel and a stick: a hub with a top mark, a knob
+  auto mark = [&](GameObject* on, const char* name, Rect r, Color c, float radius) {
+    if (!on) return;
+    ui::Image& img = image(s, *on, name, "", r, c);
+    img.cornerRadius = radius;
+    img.raycastTarget = false;
+  };
+  const Color rim{0.85f, 0.88f, 0.95f, 0.55f};
+  mark(wheel, "Hub", {{0.5f, 0.5f}, {0, 0}, {90, 90}}, rim, 45);
+  mark(wheel, "TopMark", {{0.5f, 0}, {0, 22}, {22, 40}}, colors::accent, 6);
+  mark(stick, "Knob", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, rim, 50);
 }
 
 // A plain photo-mode panel until the media work brings its own: it only closes again.
