@@ -12,12 +12,12 @@ void speedometer(Scene& s, GameObject& c) {
   GameObject& p = panel(s, c, "Speedometer", {{0.5f, 1}, {-70, -14}, {270, 150}, {0.5f, 1}}, colors::panel, 22);
   auto* g = p.AddComponent<DriveGauges>();
   GameObject& gear = panel(s, p, "Gear", {{0, 0}, {14, 14}, {76, 86}, {0, 0}}, colors::panelLight, 16);
-  text(s, gear, "Label", tx("hud.Gear"), {{0.5f, 0}, {0, 16}, {76, 26}}, 20, colors::muted);
+  text(s, gear, "Label", tx("hud.Gear"), {{0.5f, 0}, {0, 16}, {76, 28}}, 22, colors::muted);
   g->GearTxt = &text(s, gear, "GearTxt", "N", {{0.5f, 1}, {0, -30}, {76, 54}}, 44, colors::accent);
   g->GearTxt->bold = true;
   g->SpeedTxt = &text(s, p, "SpeedTxt", "0", {{1, 0}, {-88, 44}, {160, 70}}, 64, colors::text);
   g->SpeedTxt->bold = true;
-  text(s, p, "Unit", tx("hud.SpeedUnit"), {{1, 0}, {-88, 90}, {170, 26}}, 20, colors::muted);
+  text(s, p, "Unit", tx("hud.SpeedUnit"), {{1, 0}, {-88, 92}, {176, 28}}, 22, colors::muted);
   // the revolutions: a track with a bar filled to the share of the cut-off
   GameObject& track = panel(s, p, "RevTrack", {{0.5f, 1}, {0, -20}, {242, 16}}, Color{0.02f, 0.03f, 0.06f, 0.6f}, 8);
   ui::Image& bar = image(s, track, "RevBar", "", stretch(), g->revColor);

@@ -12,8 +12,8 @@ namespace {
 
 const Color kLand{0.22f, 0.28f, 0.24f, 1.0f};
 const Color kSea{0.17f, 0.40f, 0.64f, 1.0f};
-const Color kPavement{0.40f, 0.44f, 0.46f, 1.0f};
-const Color kRoad{0.84f, 0.86f, 0.90f, 1.0f};
+const Color kPavement{0.30f, 0.34f, 0.36f, 1.0f};
+const Color kRoad{0.80f, 0.82f, 0.86f, 1.0f};
 
 float yawOf(const Quat& q) {
   const Vec3 f = q * Vec3(0, 0, 1);
