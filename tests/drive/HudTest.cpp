@@ -4,6 +4,7 @@
 
 #include "drive/DriveGauges.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MiniMap.h"
 #include "tests/drive/CityRig.h"
 
 namespace kb::testing {
@@ -47,6 +48,39 @@ TEST_F(HudTest, EveryTextIsReadableAtPhoneSize) {
   EXPECT_GT(texts, 10);
   EXPECT_NE(scene().find("SettingsBtn"), nullptr);
   EXPECT_NE(scene().find("SettingsBtn")->GetComponent<ui::Button>(), nullptr);
+}
+
+// With the heading up, the world turns under the car: whatever lies ahead is up, whatever lies to
+// its right is right, and north sits where the car's heading says.
+TEST_F(HudTest, HeadingUpTurnsTheWorldUnderTheCar) {
+  loadTestScene([](Scene&) {});
+  Scene& s = scene();
+  GameObject& car = s.create("Car");
+  car.transform.setPosition({100, 0, -40});
+  car.transform.setRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));  // facing east
+  GameObject& o = s.create("MiniMap");
+  auto* map = o.AddComponent<ui::MiniMap>();
+  map->target = &car;
+  map->radius = 100;
+  ASSERT_NEAR(map->heading(), 1.5708f, 1e-4f);
+  const struct {
+    bool headingUp;
+    Vec3 world;
+    Vec2 onMap;
+  } cases[] = {
+      {false, {150, 0, -40}, {0.5f, 0.0f}},   // east is right with north up
+      {false, {100, 0, 10}, {0.0f, -0.5f}},   // north is up
+      {true, {150, 0, -40}, {0.0f, -0.5f}},   // ahead is up
+      {true, {100, 0, -90}, {0.5f, 0.0f}},    // south lies to the right of a car facing east
+      {true, {100, 0, 10}, {-0.5f, 0.0f}},    // north to its left
+  };
+  for (const auto& c : cases) {
+    map->rotateWithTarget = c.headingUp;
+    const Vec2 p = map->toMap(c.world);
+    EXPECT_NEAR(p.x, c.onMap.x, 1e-4f) << c.headingUp << " " << c.world.x << "," << c.world.z;
+    EXPECT_NEAR(p.y, c.onMap.y, 1e-4f) << c.headingUp << " " << c.world.x << "," << c.world.z;
+  }
+  EXPECT_NEAR(map->headingOnMap().y, -1.0f, 1e-4f);
 }
 
 }  // namespace
