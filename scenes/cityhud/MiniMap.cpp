@@ -1,5 +1,6 @@
 // The minimap at the top left, under the header: the land, the sea and the roads of the city
-// seen from above around the player's car, and the compass on its corner.
+// seen from above around the player's car, the gas stations' markers, and the compass on its
+// corner.
 #include <cmath>
 
 #include "platform/ui/MiniMap.h"
@@ -14,6 +15,7 @@ const Color kLand{0.22f, 0.28f, 0.24f, 1.0f};
 const Color kSea{0.17f, 0.40f, 0.64f, 1.0f};
 const Color kPavement{0.30f, 0.34f, 0.36f, 1.0f};
 const Color kRoad{0.80f, 0.82f, 0.86f, 1.0f};
+const Color kStation{0.25f, 0.80f, 0.42f, 1.0f};
 
 float yawOf(const Quat& q) {
   const Vec3 f = q * Vec3(0, 0, 1);
@@ -43,6 +45,13 @@ void miniMap(Scene& s, GameObject& c, const city::CityLayout& layout, Hud& hud) 
   map->shapes.push_back({{(layout.seaShoreX + seaEast) / 2, (lo.z + hi.z) / 2}, {(seaEast - layout.seaShoreX) / 2, 800.0f}, 0.0f, kSea});
   addBoxes(*map, layout, "Pavement", kPavement);
   addBoxes(*map, layout, "Road", kRoad);
+
+  // the gas stations show on the map, at its rim when they are further away
+  for (const auto& [name, point] : layout.points) {
+    if (!point || !name.starts_with("GasStation")) continue;
+    auto* marker = point->AddComponent<ui::MiniMapMarker>();
+    marker->color = kStation;
+  }
 
   GameObject& dial = s.create("Compass", &o);
   rect(dial, {{1, 0}, {-8, 8}, {58, 58}, {1, 0}});
