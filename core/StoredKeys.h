@@ -50,10 +50,10 @@ inline constexpr std::string_view UserName = "UserName";         // SecurePrefs 
 inline constexpr std::string_view ProfileName = "User_Name";     // SecurePrefs string
 inline constexpr std::string_view ProfileNamed = "us";           // SecurePrefs int 0/1
 inline constexpr std::string_view ProfilePicture = "ProfilePic"; // SecurePrefs int
+inline constexpr std::string_view LevelStarted = "StartLevell";  // SecurePrefs int 0/1 (global, no user suffix)
 inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
 inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
-inline constexpr std::string_view LevelStarted = "StartLevell";  // SecurePrefs int 0/1 (global, no user suffix)
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
