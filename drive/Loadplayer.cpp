@@ -22,16 +22,38 @@ int32_t Loadplayer::spawnIndex(int32_t stored, const std::vector<std::string>& r
   return 1;
 }
 
-void Loadplayer::awake() { carsnumber = SecurePrefs::GetInt(keys::SelectedCar); }
+void Loadplayer::readSelection() {
+  if (selectionRead_) return;
+  selectionRead_ = true;
+  carsnumber = SecurePrefs::GetInt(keys::SelectedCar);
+}
 
-void Loadplayer::start() {
+// A scene being built wakes its components once it is done: the scene's builder may spawn the
+// car before that, and reads the selection then.
+void Loadplayer::awake() { readSelection(); }
+
+void Loadplayer::SpawnCar() {
+  if (spawned_) return;
+  spawned_ = true;
+  readSelection();
   const int32_t index = spawnIndex(carsnumber, CarsName);
   if (SpawnPoint && index < static_cast<int32_t>(CarsName.size()))
     engine().resources().instantiate(gameObject().scene(), CarsName[static_cast<std::size_t>(index)], SpawnPoint);
+  if (SpawnPoint && !SpawnPoint->children().empty()) CarLoaded = SpawnPoint->children().front();
+  auto* controller = CarLoaded ? CarLoaded->GetComponent<VehicleController>() : nullptr;
+  carToken_ = controller ? std::weak_ptr<LifeToken>(controller->lifeToken()) : std::weak_ptr<LifeToken>();
+}
+
+bool Loadplayer::carAlive() const {
+  auto token = carToken_.lock();
+  return CarLoaded && token && token->alive;
+}
+
+void Loadplayer::start() {
+  SpawnCar();
   Invoke("Loadin", 1.0f);
   Invoke("LoadCarStuff", 1.0f);
   Invoke("LoadCarStuff", 2.0f);
-  if (SpawnPoint && !SpawnPoint->children().empty()) CarLoaded = SpawnPoint->children().front();
 }
 
 void Loadplayer::Loadin() {
@@ -47,7 +69,7 @@ void Loadplayer::Loadin() {
 }
 
 void Loadplayer::LoadCarStuff() {
-  if (!CarLoaded) return;
+  if (!carAlive()) return;  // the car was removed (a test's or a feature's own car took its place)
   auto* item = CarLoaded->GetComponent<ItemProperty>();
   if (item) showIf(SmokeBtn, item->Smoke);
   if (minimap) minimap->target = CarLoaded;
@@ -65,7 +87,7 @@ void Loadplayer::LoadCarStuff() {
 }
 
 void Loadplayer::RestartPos() {
-  if (!CarLoaded) return;
+  if (!carAlive()) return;
   CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
 }
 
@@ -94,6 +116,7 @@ void registerLoadplayer(Registry& r) {
       .field("compass", &Loadplayer::compass)
       .field("BodyClr", &Loadplayer::BodyClr)
       .field("SoundPlayer", &Loadplayer::SoundPlayer)
+      .op("SpawnCar", &Loadplayer::SpawnCar)
       .op("RestartPos", &Loadplayer::RestartPos)
       .op("SaveGas", &Loadplayer::SaveGas)
       .op("Loadin", &Loadplayer::Loadin)

@@ -4,9 +4,12 @@
 // it, shows the in-drive buttons of the extras it has, and keeps the fuel gauge on its fuel
 // level every frame. It also carries the upright-reset and save-fuel buttons.
 //
-// Timeline of a city start: wake reads "CarN"; start creates the car under the spawn point;
-// 1 s: Loadin (set-up, kits, fuel, the gauge's range, lights off) and LoadCarStuff (buttons,
-// map, detach); 2 s: LoadCarStuff again (the record's kit flags are all read by then).
+// Timeline of a city start: wake reads "CarN"; the car is created under the spawn point as the
+// scene is built (SpawnCar), or at the latest when the loader starts, so whatever looks for the
+// player's car when it starts finds it; 1 s: Loadin (set-up, kits, fuel, the gauge's range,
+// lights off) and LoadCarStuff (buttons, map, detach); 2 s: LoadCarStuff again (the record's kit
+// flags are all read by then).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@ class Loadplayer : public Component {
   void SaveGas();     // stores the car's fuel level
 
   // [SECTION] steps of the start
+  void SpawnCar();      // the chosen car under the spawn point; once
   void Loadin();        // the saved set-up, kits and fuel onto the car; the gauge's range; lights off
   void LoadCarStuff();  // extras buttons, map targets; the car leaves the spawn point
 
@@ -56,6 +60,13 @@ class Loadplayer : public Component {
   void awake() override;
   void start() override;
   void lateUpdate() override;  // the gauge follows the fuel
+
+ private:
+  bool carAlive() const;       // CarLoaded is set and has not been removed since
+  void readSelection();        // carsnumber from "CarN", once
+  bool selectionRead_ = false;
+  bool spawned_ = false;
+  std::weak_ptr<LifeToken> carToken_;  // of the car's controller: gone with the car
 };
 
 void registerLoadplayer(Registry& r);

@@ -33,6 +33,7 @@ Loadplayer& loader(Scene& s, const city::CityLayout& layout, Hud& hud) {
   if (auto* b = e.upright ? e.upright->GetComponent<ui::Button>() : nullptr) b->onClick.bind(*l, "RestartPos");
   if (auto* b = e.saveFuel ? e.saveFuel->GetComponent<ui::Button>() : nullptr) b->onClick.bind(*l, "SaveGas");
   hud.loader = l;
+  l->SpawnCar();  // now, so the car is there for everything that starts with the scene
   return *l;
 }
 
