@@ -3,6 +3,7 @@
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
+#include "platform/simulation/DrivingControls.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "tuning/ItemProperty.h"
@@ -30,7 +31,13 @@ void Loadplayer::readSelection() {
 
 // A scene being built wakes its components once it is done: the scene's builder may spawn the
 // car before that, and reads the selection then.
-void Loadplayer::awake() { readSelection(); }
+void Loadplayer::awake() {
+  readSelection();
+  // The nitrous pedal of the scene's driving controls waits for a car with the kit.
+  if (!NitrousBtn)
+    if (auto* pedals = gameObject().scene().findObjectOfType<DrivingButtons>(true)) NitrousBtn = pedals->nitrousButton;
+  if (NitrousBtn) NitrousBtn->SetActive(false);
+}
 
 void Loadplayer::SpawnCar() {
   if (spawned_) return;

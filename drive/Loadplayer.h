@@ -37,7 +37,7 @@ class Loadplayer : public Component {
   GameObject* RoofSirenBtn = nullptr;
   GameObject* FlasherBtn = nullptr;
   GameObject* PlakHiderBtn = nullptr;
-  GameObject* NitrousBtn = nullptr;     // the nitrous pedal, for cars with the nitrous kit fitted
+  GameObject* NitrousBtn = nullptr;     // the nitrous pedal (the scene's driving controls' when unset): only with the kit
   ui::MiniMap* minimap = nullptr;
   ui::Compass* compass = nullptr;
   ui::ColorPicker* BodyClr = nullptr;   // the paint picker used outside the garage
@@ -57,7 +57,7 @@ class Loadplayer : public Component {
   // the roster, otherwise 1.
   static int32_t spawnIndex(int32_t stored, const std::vector<std::string>& roster);
 
-  void awake() override;
+  void awake() override;       // reads "CarN"; hides the nitrous pedal
   void start() override;
   void lateUpdate() override;  // the gauge follows the fuel
 

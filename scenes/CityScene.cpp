@@ -16,8 +16,8 @@
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
-#include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hud.h"
+#include "scenes/city/CityBuilder.h"
 
 namespace kb {
 namespace {
@@ -107,8 +107,8 @@ void buildCityScene(Scene& s) {
   }
 
   GameObject& c = canvas(s);
-  drivingControls(s, c);
   cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car
+  drivingControls(s, c);
 }
 
 }  // namespace kb

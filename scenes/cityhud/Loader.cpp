@@ -25,11 +25,6 @@ Loadplayer& loader(Scene& s, const city::CityLayout& layout, Hud& hud) {
   l->compass = hud.compass;
   l->SoundPlayer = hud.sound;
   if (hud.sound) l->HornSound = hud.sound->clip;
-  // the nitrous pedal of the driving controls waits for a car with the kit
-  if (GameObject* nitrous = s.find("Btn_Nitrous")) {
-    nitrous->SetActive(false);
-    l->NitrousBtn = nitrous;
-  }
   if (auto* b = e.upright ? e.upright->GetComponent<ui::Button>() : nullptr) b->onClick.bind(*l, "RestartPos");
   if (auto* b = e.saveFuel ? e.saveFuel->GetComponent<ui::Button>() : nullptr) b->onClick.bind(*l, "SaveGas");
   hud.loader = l;
