@@ -1,5 +1,5 @@
-// The strip across the top of the city: the settings button and the level at the left, the title
-// in the middle, the wallet at the right.
+// The strip across the top of the city: the level at the left (after the settings button, which
+// stands over the strip), the title in the middle, the wallet at the right.
 #include "core/LevelXp.h"
 #include "scenes/Common.h"
 #include "scenes/Texts.h"
@@ -29,14 +29,16 @@ LevelXp& level(Scene& s, GameObject& parent) {
 
 GameObject& header(Scene& s, GameObject& c, Hud& hud) {
   GameObject& h = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
-  ui::Button& settings = button(s, h, "SettingsBtn", "", {{0, 0.5f}, {64, 0}, {80, 80}}, colors::panelLight);
-  image(s, settings.gameObject(), "Icon", "settings", {{0.5f, 0.5f}, {0, 0}, {50, 50}});
-  // what it opens comes with the settings panel, which binds itself to this button
-  hud.settingsButton = &settings.gameObject();
   hud.level = &level(s, h);
   text(s, h, "Title", tx("common.City"), {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 44, colors::muted);
   hud.wallet = &wallet(s, h);
   hud.header = &h;
+  // On the canvas itself, over the header's left end, where scripts and the settings panel find
+  // it as "/Canvas/SettingsBtn"; what it opens comes with the settings panel, which binds itself
+  // to this button.
+  ui::Button& settings = button(s, c, "SettingsBtn", "", {{0, 0}, {64, 52}, {80, 80}}, colors::panelLight);
+  image(s, settings.gameObject(), "Icon", "settings", {{0.5f, 0.5f}, {0, 0}, {50, 50}});
+  hud.settingsButton = &settings.gameObject();
   return h;
 }
 
