@@ -3,6 +3,7 @@
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
 #include "platform/simulation/DrivingControls.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
@@ -12,6 +13,15 @@
 namespace kb {
 
 namespace {
+// A button of the scene by name, shown or not (the extras' buttons wait hidden).
+GameObject* findHidden(const Scene& scene, std::string_view name) {
+  for (GameObject* root : scene.roots()) {
+    if (root->name == name) return root;
+    if (GameObject* o = root->findDeep(name)) return o;
+  }
+  return nullptr;
+}
+
 void showIf(GameObject* button, bool has) {
   if (button && has) button->SetActive(true);  // shown here, never hidden
 }
@@ -37,6 +47,8 @@ void Loadplayer::awake() {
   if (!NitrousBtn)
     if (auto* pedals = gameObject().scene().findObjectOfType<DrivingButtons>(true)) NitrousBtn = pedals->nitrousButton;
   if (NitrousBtn) NitrousBtn->SetActive(false);
+  // The pneumatics button comes with the pneumatics controls, wherever the scene put them.
+  if (!PenumaticBtn) PenumaticBtn = findHidden(gameObject().scene(), "PenumaticBtn");
 }
 
 void Loadplayer::SpawnCar() {

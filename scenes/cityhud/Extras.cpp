@@ -1,6 +1,7 @@
 // The buttons at the top right under the wallet: a column of the upright, save-fuel and horn
 // buttons every car has, and left of it a row of toggles for the extras (smoke, pneumatics,
-// sirens, flasher, plate hider), each hidden until the car loader finds that the car has it.
+// sirens, flasher, plate hider), each hidden until the car loader finds that the car has it. The
+// pneumatics button ("PenumaticBtn") is built with the pneumatics controls; the loader finds it.
 #include "platform/audio/Generated.h"
 #include "platform/sound/AudioSource.h"
 #include "scenes/Texts.h"
@@ -41,8 +42,8 @@ void extras(Scene& s, GameObject& c, Hud& hud) {
 
   GameObject& row = s.create("Toggles", &o);
   rect(row, {{1, 0}, {-158, 0}, {1000, 56}, {1, 0}});
+  // slot 1 is kept for the pneumatics button, which comes with the pneumatics controls
   e.smoke = &toggle(s, row, "SmokeBtn", tx("hud.Smoke"), 0);
-  e.penumatic = &toggle(s, row, "PenumaticBtn", tx("hud.Penumatic"), 1);
   e.siren = &toggle(s, row, "SirenBtn", tx("hud.Siren"), 2);
   e.roofSiren = &toggle(s, row, "RoofSirenBtn", tx("hud.RoofSiren"), 3);
   e.flasher = &toggle(s, row, "FlasherBtn", tx("hud.Flasher"), 4);

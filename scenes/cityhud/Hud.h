@@ -31,7 +31,6 @@ struct Extras {
   GameObject* saveFuel = nullptr;
   // the in-drive toggles, hidden until the loader finds the car has the extra
   GameObject* smoke = nullptr;
-  GameObject* penumatic = nullptr;
   GameObject* siren = nullptr;
   GameObject* roofSiren = nullptr;
   GameObject* flasher = nullptr;

@@ -16,7 +16,6 @@ Loadplayer& loader(Scene& s, const city::CityLayout& layout, Hud& hud) {
   l->FuelSlider = hud.fuel;
   const Extras& e = hud.extras;
   l->SmokeBtn = e.smoke;
-  l->PenumaticBtn = e.penumatic;
   l->SirenBtn = e.siren;
   l->RoofSirenBtn = e.roofSiren;
   l->FlasherBtn = e.flasher;

@@ -66,6 +66,12 @@ TEST_F(LoadplayerTest, ExtrasButtonsShowOnlyForCarsThatHaveThem) {
     freshStore();
     if (c.give) c.give();
     openCity(1, 0.5f);
+    if (!loader().PenumaticBtn) {
+      // the pneumatics controls bring the pneumatics button; a stand-in where they are not built
+      GameObject& stand = scene().create("PenumaticBtn");
+      stand.SetActive(false);
+      loader().PenumaticBtn = &stand;
+    }
     if (c.fit) c.fit(*loader().CarLoaded->GetComponent<ItemProperty>());
     EXPECT_FALSE(visible(c.button)) << c.what << ": not before the set-up is loaded";
     run(0.6f);
