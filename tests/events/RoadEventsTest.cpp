@@ -95,10 +95,12 @@ TEST_F(RoadEventsTest, ASpeedCameraPaysTheWholeKmhAboveItsLimitAndNothingBelowIt
     seconds(4);  // the previous pass's panel has closed
     ASSERT_FALSE(panelShown());
     const int32_t before = coins();
+    const std::size_t shutters = cam->_audioPlayer->oneShots().size();
     rolling(c.kmh);
     ASSERT_NEAR(car_->speed(), c.kmh, 0.01f);
     engine().dispatchTrigger(*volume, player(), TriggerPhase::Enter);
     EXPECT_EQ(coins() - before, c.paid);
+    EXPECT_EQ(cam->_audioPlayer->oneShots().size() - shutters, c.flashes ? 1u : 0u) << "the shutter";
     EXPECT_EQ(cam->_snap->activeSelf(), c.flashes);
     EXPECT_EQ(panelShown(), c.flashes);
     if (c.flashes) {
