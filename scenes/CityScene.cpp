@@ -13,6 +13,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityTraffic.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
@@ -109,6 +110,8 @@ void buildCityScene(Scene& s) {
     chase->distance = std::max(6.0f, size.z + 2.5f);
     chase->height = std::max(2.0f, size.y + 1.0f);
   }
+
+  cityTraffic(s, layout);
 
   GameObject& c = canvas(s);
   GameObject& header = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
