@@ -14,6 +14,7 @@
 #include "platform/store/Prefs.h"
 #include "scenes/cars/CarModel.h"
 #include "scenes/city/CityLayout.h"
+#include "tuning/DashboardInputs.h"
 
 namespace kb::build {
 namespace {
@@ -44,6 +45,14 @@ GameObject* carFor(Scene& s, GameObject& holder, const content::CarInfo& car, co
       vc->registerAsPlayer = false;
       vc->externalController = true;
     }
+    // the instruments read the player's car and nobody sits in this one: the plain cabin, no gauges
+    if (auto* g = o->GetComponent<DashboardGauges>()) {
+      if (g->Interior) g->Interior->SetActive(false);
+      if (g->InteriorLow) g->InteriorLow->SetActive(true);
+      g->setEnabled(false);
+    }
+    if (auto* d = o->GetComponent<DashboardInputs>()) d->setEnabled(false);
+    if (auto* n = o->GetComponent<TurboNeddle>()) n->setEnabled(false);
   }
   return o;
 }

@@ -37,8 +37,8 @@ class TrafficManager : public Component {
   std::string playerTag = "Player";
   float viewHalfAngle = 62.0f;        // degrees round the camera's axis counted as seen (wider than the lens)
   float nearPlayer = 60.0f;           // m: nothing appears or vanishes closer to the player
-  float spawnReach = 200.0f;          // m: new cars appear within this of the player
-  float recycleDistance = 250.0f;     // m: cars farther than this are brought back round the player
+  float spawnReach = 160.0f;          // m: new cars appear within this of the player
+  float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
   float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
   uint32_t seed = 1;
 
