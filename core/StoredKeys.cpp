@@ -46,6 +46,11 @@ std::vector<KeyInfo> buildList() {
       {GemsText, Fixed, S, T, "core", "the gem balance as text, snapshot when the start scene starts"},
       {FirstStartBase, PerUser, S, I, "core", "1 once the starting coins and gems were granted"},
       {UserName, Fixed, S, T, "core", "the per-user key suffix; never written, so it reads empty"},
+      // experience and level
+      {LevelBase, PerUser, S, I, "core", "the player's level; 0 for a new player"},
+      {LevelXpBase, PerUser, S, I, "core", "points collected toward the next level (missions and races add to it)"},
+      {LevelMaxXpBase, PerUser, S, I, "core", "points the next level needs: 1000, then 1000 more at every level"},
+      {LevelStarted, Fixed, S, I, "core", "1 once the first level threshold was set"},
       // the profile
       {ProfileName, Fixed, S, T, "core", "the name the player typed (any text); never part of a key"},
       {ProfileNamed, Fixed, S, I, "core", "1 once a name was stored; until then the profile shows \"Guest Player\""},
@@ -54,7 +59,19 @@ std::vector<KeyInfo> buildList() {
       {SelectedCar, Fixed, S, I, "garage", "roster index of the car to drive; 0: none chosen yet (the welcome flow)"},
       {RosterMoved, Fixed, P, I, "garage", "1 once a selection from before the car inserted at index 23 was moved up"},
       {TrafficCars, Fixed, S, I, "garage", "number of traffic cars in the city, from the start panel's slider"},
-      {GearType, Fixed, S, I, "garage", "gearbox mode from the settings: 0 and 2 automatic, any other value manual"},
+      // the settings panel (garage and city)
+      {GraphicsQuality, Fixed, P, I, "garage", "graphics quality level index; 1 after the first start"},
+      {QualityDefaultSet, Fixed, S, I, "garage", "1 once the graphics quality default was stored"},
+      {TrafficSetting, Fixed, S, I, "garage", "traffic: 1 off, any other value on"},
+      {TimeOfDay, Fixed, S, I, "garage", "time of day: 0 day, 1 night, 2 noon, 3 rainy afternoon"},
+      {SoundOff, Fixed, P, I, "garage", "1: game sound off, 0: on"},
+      {CameraDefaultsSet, Fixed, S, I, "garage", "1 once the camera and traffic defaults were stored"},
+      {CameraHeight, Fixed, P, F, "garage", "chase camera height, m; 2 after the first start"},
+      {CameraDistance, Fixed, P, F, "garage", "chase camera distance, m; 6 after the first start"},
+      {GearType, Fixed, S, I, "garage", "gearbox: 1 manual, 0 and 2 automatic"},
+      {ControlType, Fixed, S, I, "garage", "steering: 0 touch buttons, 1 tilt, 2 steering wheel, 3 joystick; others change nothing"},
+      {DriveType, Fixed, S, I, "garage", "driving-behaviour preset index (content/settings.json driveTypes)"},
+      {GasType, Fixed, S, I, "garage", "gas control: 1 gradual pedal, any other value the plain button"},
       {"", PerCar, S, I, "tuning", "ownership of the car: 1 owned (the key is the car name alone)"},
       // levels and kits of each car
       {EngineBase, PerCar, S, I, "tuning", "engine tuning level"},
@@ -134,6 +151,9 @@ void refuse(Store store, std::string_view key) {
 // [SECTION] composing keys
 
 std::string firstStart() { return join(FirstStartBase, SecurePrefs::GetString(UserName)); }
+std::string level() { return join(LevelBase, SecurePrefs::GetString(UserName)); }
+std::string levelXp() { return join(LevelXpBase, SecurePrefs::GetString(UserName)); }
+std::string levelMaxXp() { return join(LevelMaxXpBase, SecurePrefs::GetString(UserName)); }
 std::string carOwned(std::string_view carName) { return std::string(carName); }
 std::string engineLevel(std::string_view carName) { return join(EngineBase, carName); }
 std::string brakeLevel(std::string_view carName) { return join(BrakeBase, carName); }

@@ -52,15 +52,31 @@ inline constexpr std::string_view UserName = "UserName";         // SecurePrefs 
 inline constexpr std::string_view ProfileName = "User_Name";     // SecurePrefs string
 inline constexpr std::string_view ProfileNamed = "us";           // SecurePrefs int 0/1
 inline constexpr std::string_view ProfilePicture = "ProfilePic"; // SecurePrefs int
+inline constexpr std::string_view LevelStarted = "StartLevell";  // SecurePrefs int 0/1 (global, no user suffix)
 inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
 inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
 inline constexpr std::string_view VisitedTelegram = "Tel";       // SecurePrefs int 0/1
 inline constexpr std::string_view VisitedInstagram = "Insta";    // SecurePrefs int 0/1
-inline constexpr std::string_view GearType = "GearType";         // SecurePrefs int
+// the settings panel
+inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // Prefs int, the settings' quality key
+inline constexpr std::string_view QualityDefaultSet = "GO";       // SecurePrefs int 0/1
+inline constexpr std::string_view TrafficSetting = "TSetting";    // SecurePrefs int
+inline constexpr std::string_view TimeOfDay = "DayNight";         // SecurePrefs int
+inline constexpr std::string_view SoundOff = "Music";             // Prefs int 0/1
+inline constexpr std::string_view CameraDefaultsSet = "CO";       // SecurePrefs int 0/1
+inline constexpr std::string_view CameraHeight = "CameraHeight";  // Prefs float
+inline constexpr std::string_view CameraDistance = "CameraDistance";  // Prefs float
+inline constexpr std::string_view GearType = "GearType";          // SecurePrefs int
+inline constexpr std::string_view ControlType = "ControlType";    // SecurePrefs int
+inline constexpr std::string_view DriveType = "DriveType";        // SecurePrefs int
+inline constexpr std::string_view GasType = "GasType";            // SecurePrefs int
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
+inline constexpr std::string_view LevelBase = "Level";             // + user
+inline constexpr std::string_view LevelXpBase = "LevelXp";         // + user
+inline constexpr std::string_view LevelMaxXpBase = "LevelMaxXp";   // + user
 inline constexpr std::string_view EngineBase = "Engine";           // + car
 inline constexpr std::string_view BrakeBase = "Brake";
 inline constexpr std::string_view SpeedBase = "Speed";
@@ -101,6 +117,9 @@ inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
 
 // [SECTION] composing keys
 std::string firstStart();                                  // "FirstStart0" + user
+std::string level();                                       // "Level" + user: the player's level
+std::string levelXp();                                     // "LevelXp" + user: points toward the next level
+std::string levelMaxXp();                                  // "LevelMaxXp" + user: points the next level needs
 std::string carOwned(std::string_view carName);            // 1 when the player owns the car
 std::string engineLevel(std::string_view carName);
 std::string brakeLevel(std::string_view carName);

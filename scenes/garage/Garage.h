@@ -13,6 +13,7 @@
 namespace kb {
 class AudioSource;
 class ChangeProfile;
+class LevelXp;
 class TCoin;
 class TextPrice;
 class Tuning;
@@ -22,11 +23,12 @@ class selectplayer;
 
 namespace kb::build::garage {
 
-// The strip across the top: avatar, player name, title and wallet.
+// The strip across the top: avatar with the level, player name, title and wallet.
 struct Header {
   GameObject* panel = nullptr;
   ui::Image* avatar = nullptr;
   ui::Text* name = nullptr;
+  LevelXp* level = nullptr;    // the level badge on the avatar and the bar under the name
   TCoin* wallet = nullptr;
   TextPrice* price = nullptr;  // the purchase sounds and the insufficient-funds notice
 };
@@ -63,6 +65,10 @@ GameObject& mainMenu(Garage& g);            // MainMenu.cpp: the menu row and th
 GameObject& roster(Garage& g);              // Roster.cpp: "CarBuy" and the roster controller
 GameObject& tuningShop(Garage& g);          // TuningShop.cpp: bars, kits and the result dialog
 GameObject& handlingEditor(Garage& g);      // HandlingEditor.cpp: its tab on the tuning shop, the customizer
+struct BarRanges {
+  float engine = 0, brake = 0, speed = 0;   // the ends of the power bars: rpm, N·m, km/h
+};
+BarRanges barRanges(const content::CarTable& table);  // TuningShop.cpp: the roster's fully tuned maxima
 GameObject& afterMarket(Garage& g);         // AfterMarket.cpp
 GameObject& driveStart(Garage& g);          // DriveStart.cpp: "StartGame"
 
@@ -76,6 +82,10 @@ Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop an
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
+
+// Settings.cpp: the settings panel (hidden) and the header's button that opens it; photo mode is
+// the panel the settings open and close.
+GameObject& settings(Garage& g, GameObject* photoMode);
 
 struct Notices {
   GameObject* mostBuyCar = nullptr;
