@@ -19,6 +19,11 @@ TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
   traffic.onPlace = [&](const ai::TrafficManager::Placement& p) { placed.push_back(p); };
   city.run(1.0f);
   ASSERT_EQ(traffic.drivers().size(), 20u);
+  ASSERT_EQ(city.scene().findAllWithTag("Player").size(), 1u) << "no traffic car is the player's";
+  for (auto* c : city.trafficCars()) {
+    EXPECT_EQ(c->gameObject().parent(), &traffic.gameObject());
+    EXPECT_FALSE(c->isActivePlayer());
+  }
 
   int offRoad = 0, overlaps = 0, missing = 0, frames = 0;
   float moved = 0.0f;
@@ -52,6 +57,7 @@ TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
       for (size_t b = a + 1; b < prints.size(); ++b) overlaps += overlap(prints[a], prints[b]);
   });
 
+  EXPECT_LT(glm::length(city.player().gameObject().transform.position() - kAtJunction), 1.0f) << "the player stayed put";
   EXPECT_EQ(missing, 0) << "the count stays what was asked";
   EXPECT_EQ(offRoad, 0) << "no wheel off the road";
   EXPECT_EQ(overlaps, 0) << "no car inside another";
