@@ -71,6 +71,9 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
   auto* traffic = holder.AddComponent<ai::TrafficManager>();
   traffic->graph = graph;
   traffic->carCount = std::max(0, SecurePrefs::GetInt(keys::TrafficCars));
+  // headlights on by night and in the rainy afternoon
+  const int timeOfDay = SecurePrefs::GetInt(keys::TimeOfDay);
+  traffic->setLightsOn(timeOfDay == 1 || timeOfDay == 3);
 
   // the everyday cars of the roster (a long van cannot turn round the kerb corners)
   const content::CarTable& table = content::builtinCars();
