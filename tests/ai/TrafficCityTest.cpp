@@ -25,7 +25,7 @@ TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
     EXPECT_FALSE(c->isActivePlayer());
   }
 
-  int offRoad = 0, overlaps = 0, missing = 0, frames = 0;
+  int offRoad = 0, overlaps = 0, touches = 0, missing = 0, frames = 0;
   float moved = 0.0f;
   std::vector<Vec3> last;
   for (auto* c : city.trafficCars()) last.push_back(c->gameObject().transform.position());
@@ -52,6 +52,8 @@ TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
       prints.push_back(footprint(*c, 0.2f));
     }
     if (frames % 6 != 0) return;
+    const std::vector<Vec3> player = footprint(city.player(), 0.0f);
+    for (auto* c : cars) touches += overlap(footprint(*c, 0.0f), player);
     prints.push_back(footprint(city.player(), 0.2f));
     for (size_t a = 0; a < prints.size(); ++a)
       for (size_t b = a + 1; b < prints.size(); ++b) overlaps += overlap(prints[a], prints[b]);
@@ -61,6 +63,7 @@ TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
   EXPECT_EQ(missing, 0) << "the count stays what was asked";
   EXPECT_EQ(offRoad, 0) << "no wheel off the road";
   EXPECT_EQ(overlaps, 0) << "no car inside another";
+  EXPECT_EQ(touches, 0) << "the queue stops short of the parked player";
   const float lensHalf = glm::degrees(std::atan(std::tan(glm::radians(30.0f)) * 16.0f / 9.0f));
   for (const auto& p : placed) {
     EXPECT_GE(glm::length(p.position - p.player), 60.0f);
@@ -78,14 +81,16 @@ TEST(TrafficCity, PoliceReachesAParkedPlayer) {
   ASSERT_NE(police, nullptr);
   EXPECT_NE(police->tag, "Player");
   EXPECT_TRUE(police->GetComponent<VehicleController>()->model()->siren().on());
-  float reached = -1.0f, t = 0.0f;
+  float reached = -1.0f, t = 0.0f, fastest = 0.0f;
   city.run(90.0f, [&] {
     t += 1.0f / 60.0f;
+    fastest = std::max(fastest, police->GetComponent<VehicleController>()->speed() / 3.6f);
     const float gap = glm::length(police->transform.position() - city.player().gameObject().transform.position());
     if (reached < 0.0f && gap < 7.0f) reached = t;
   });
   EXPECT_GT(reached, 0.0f) << "the police reached the player within 90 s";
-  std::printf("police reached the player after %.1f s\n", reached);
+  EXPECT_LT(fastest, traffic.policeSpeedCap + 1.0f) << "the chase keeps to its speed cap";
+  std::printf("police reached the player after %.1f s, at most %.1f m/s\n", reached, fastest);
   traffic.removePolice();
   city.run(0.1f);
   EXPECT_EQ(traffic.police(), nullptr);
