@@ -231,7 +231,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     if (!c.held && toStop > -halfLength_) {
       waiting = true;
       if (toStop < gap) {
-        gap = std::max(0.0f, toStop + tuning_.minGap * 0.0f);
+        gap = std::max(0.0f, toStop);
         leaderV = 0.0f;
       }
     }
