@@ -18,6 +18,7 @@
 #include "scenes/Texts.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/Settings.h"
 
 namespace kb {
@@ -118,6 +119,7 @@ void buildCityScene(Scene& s) {
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::settings(s, c, cam);
+  cityhud::radio(s, c);
 }
 
 }  // namespace kb

@@ -26,6 +26,8 @@
 #include "platform/graphics/Register.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/net/LinkOpener.h"
+#include "platform/net/WebClient.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 
@@ -226,6 +228,12 @@ int runClient(const ParsedArgs& args) {
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
     engine.addSystem(system.get());
+    // The window's game talks to the configured web server and opens links in the browser.
+    std::unique_ptr<net::WebClient> web = net::WebClient::network(config);
+    net::setWeb(engine, web.get());
+    engine.addSystem(web.get());
+    net::SystemLinkOpener browser;
+    net::setLinks(engine, &browser);
     if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;
@@ -280,6 +288,9 @@ int runClient(const ParsedArgs& args) {
     if (args.stats) std::printf("stats: median frame %.2f ms over the run\n", stats.overallMedianFrameMs());
 
     engine.removeSystem(system.get());
+    engine.removeSystem(web.get());
+    net::setWeb(engine, nullptr);
+    net::setLinks(engine, nullptr);
     sound.close();
     soundSystem.deviceDriven = false;
     system->renderer.shutdown();
