@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <iostream>
 
 #include "app/client/Backdrop.h"
+#include "app/client/FilePickerView.h"
 #include "app/client/Fonts.h"
 #include "app/client/Gallery.h"
 #include "app/client/Overlay.h"
@@ -28,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/LinkOpener.h"
 #include "platform/net/WebClient.h"
+#include "platform/services/FilePicker.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 
@@ -82,10 +86,14 @@ class ClientSystem : public EngineSystem {
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (picture) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
+    // The file picker, while open, takes the pointer and the keys from the game's UI under it.
+    services::InGameFilePicker& picker = services::inGameFilePicker(e);
+    const bool picking = picker.isOpen();
     if (uiScene) {
-      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, input.ui());
+      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, picking ? client::UiInput{} : input.ui());
       figures.uiWidgets = outcome.widgets;
     }
+    if (picking) pickerAction = client::drawFilePicker(picker, fonts, display.x, display.y, input.ui().escape);
     if (showOverlay)
       client::drawOverlay(overlayFigures, overlayFrames, scene ? std::to_string(scene->buildIndex()) + " " + scene->name() : "none",
                           fonts.overlay());
@@ -105,6 +113,7 @@ class ClientSystem : public EngineSystem {
   int overlayFrames = 0;
   bool showOverlay = false;
   std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
+  std::function<void()> pickerAction;         // what the player clicked in the file picker, run between frames
   Clock::time_point lastFixedStep{};
 };
 
@@ -260,6 +269,7 @@ int runClient(const ParsedArgs& args) {
       system->figures.physicsMs = std::chrono::duration<double, std::milli>(system->lastFixedStep - engineStart).count();
       if (system->figures.physicsMs < 0) system->figures.physicsMs = 0;
       if (engine.quitRequested()) running = false;
+      if (system->pickerAction) std::exchange(system->pickerAction, nullptr)();
 
       if (system->outcome.editingText != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (system->outcome.editingText) SDL_StartTextInput();

@@ -17,8 +17,8 @@ GameObject& socialPage(Garage& g) {
   close.onClick.addListener([&page](const Value&) { page.SetActive(false); });
   show(page, false);
 
-  // in the header, left of the settings button
-  ui::Button& open = button(s, *g.header.panel, "SocialBtn", tx("online.Social"), {{1, 0}, {-520, 20}, {150, 64}, {1, 0}},
+  // in the header, after the player's name
+  ui::Button& open = button(s, *g.header.panel, "SocialBtn", tx("online.Social"), {{0, 0.5f}, {505, 0}, {150, 64}},
                             colors::panelLight, 24);
   open.onClick.addListener([&page](const Value&) { page.SetActive(true); });
   return page;
