@@ -243,6 +243,8 @@ int runClient(const ParsedArgs& args) {
     engine.addSystem(web.get());
     net::SystemLinkOpener browser;
     net::setLinks(engine, &browser);
+    // the file picker opens where the radio's music is, until the player picks elsewhere
+    services::inGameFilePicker(engine).startFolder = config.musicFolder;
     if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;

@@ -79,7 +79,6 @@ std::function<void()> drawFilePicker(services::InGameFilePicker& picker, const F
           action = [&picker, name] { picker.choose(name); };
         }
       }
-      if (browser.entries().empty()) ImGui::TextDisabled("-");
     }
     ImGui::EndChild();
     ImGui::PopStyleColor();

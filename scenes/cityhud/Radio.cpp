@@ -13,7 +13,7 @@ void radio(Scene& s, GameObject& canvas) {
   auto* radioCanvas = layer.GetComponent<ui::Canvas>();
   radioCanvas->sortOrder = 1;
   GameObject& hud = s.create("RadioHud", &layer);
-  rect(hud, {{0.5f, 0}, {0, 112}, {480, 140}, {0.5f, 0}});
+  rect(hud, {{0.5f, 0}, {0, 112}, {560, 140}, {0.5f, 0}});
   buildRadioPanel(s, hud);
   radioCanvas->setEnabled(false);
 
