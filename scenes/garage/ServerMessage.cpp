@@ -1,5 +1,6 @@
-// The server's latest message and the notice of a new build, over everything else of the garage;
-// each shows once and closes with its button. Both may come on the same start: the notice is a
+// The server's latest message and the notice of a new build, over the garage's menus and under the
+// first start's welcome (a new player names themselves first); each shows once and closes with its
+// button. Both may come on the same start: the notice is a
 // strip under the header and the message a card below it, so neither hides the other.
 #include "online/Panels.h"
 #include "scenes/garage/Garage.h"
