@@ -24,6 +24,7 @@
 #include "app/client/WorldTexts.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/ScreenCapture.h"
+#include "platform/audio/Music.h"
 #include "platform/audio/SdlOutput.h"
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Register.h"
@@ -243,6 +244,7 @@ int runClient(const ParsedArgs& args) {
     engine.addSystem(web.get());
     net::SystemLinkOpener browser;
     net::setLinks(engine, &browser);
+    audio::prepareGarageLoops();  // the garage's music renders while the start scene shows
     // the file picker opens where the radio's music is, until the player picks elsewhere
     services::inGameFilePicker(engine).startFolder = config.musicFolder;
     if (status == 0) engine.loadSceneNow(args.startScene);
