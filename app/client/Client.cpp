@@ -258,7 +258,8 @@ int runClient(const ParsedArgs& args) {
       sdlInput.beginFrame();
       if (!pollEvents(engine, sdlInput)) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
-                        std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
+                        std::chrono::duration<double>(frameStart - start).count(),
+                        system->ui.holdsKeyboard() || services::inGameFilePicker(engine).isOpen());
       const input::Input& in = input::of(engine);
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
