@@ -20,6 +20,7 @@
 #include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/Settings.h"
 
 namespace kb {
@@ -116,6 +117,7 @@ void buildCityScene(Scene& s) {
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::settings(s, c, cam);
+  cityhud::radio(s, c);
 }
 
 }  // namespace kb
