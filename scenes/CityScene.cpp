@@ -21,6 +21,7 @@
 #include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
 
@@ -118,6 +119,7 @@ void buildCityScene(Scene& s) {
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::settings(s, c, cam);
+  cityhud::radio(s, c);
   cityhud::rewardPanel(s, c);
   cityEvents(s);
 }

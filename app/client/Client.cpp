@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <iostream>
 
 #include "app/client/Backdrop.h"
+#include "app/client/FilePickerView.h"
 #include "app/client/Fonts.h"
 #include "app/client/Gallery.h"
 #include "app/client/Overlay.h"
@@ -21,11 +24,15 @@
 #include "app/client/WorldTexts.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/ScreenCapture.h"
+#include "platform/audio/Music.h"
 #include "platform/audio/SdlOutput.h"
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Register.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/net/LinkOpener.h"
+#include "platform/net/WebClient.h"
+#include "platform/services/FilePicker.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 
@@ -80,10 +87,14 @@ class ClientSystem : public EngineSystem {
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (picture) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
+    // The file picker, while open, takes the pointer and the keys from the game's UI under it.
+    services::InGameFilePicker& picker = services::inGameFilePicker(e);
+    const bool picking = picker.isOpen();
     if (uiScene) {
-      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, input.ui());
+      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, picking ? client::UiInput{} : input.ui());
       figures.uiWidgets = outcome.widgets;
     }
+    if (picking) pickerAction = client::drawFilePicker(picker, fonts, display.x, display.y, input.ui().escape);
     if (showOverlay)
       client::drawOverlay(overlayFigures, overlayFrames, scene ? std::to_string(scene->buildIndex()) + " " + scene->name() : "none",
                           fonts.overlay());
@@ -103,6 +114,7 @@ class ClientSystem : public EngineSystem {
   int overlayFrames = 0;
   bool showOverlay = false;
   std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
+  std::function<void()> pickerAction;         // what the player clicked in the file picker, run between frames
   Clock::time_point lastFixedStep{};
 };
 
@@ -226,6 +238,15 @@ int runClient(const ParsedArgs& args) {
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
     engine.addSystem(system.get());
+    // The window's game talks to the configured web server and opens links in the browser.
+    std::unique_ptr<net::WebClient> web = net::WebClient::network(config);
+    net::setWeb(engine, web.get());
+    engine.addSystem(web.get());
+    net::SystemLinkOpener browser;
+    net::setLinks(engine, &browser);
+    audio::prepareGarageLoops();  // the garage's music renders while the start scene shows
+    // the file picker opens where the radio's music is, until the player picks elsewhere
+    services::inGameFilePicker(engine).startFolder = config.musicFolder;
     if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;
@@ -237,7 +258,8 @@ int runClient(const ParsedArgs& args) {
       sdlInput.beginFrame();
       if (!pollEvents(engine, sdlInput)) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
-                        std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
+                        std::chrono::duration<double>(frameStart - start).count(),
+                        system->ui.holdsKeyboard() || services::inGameFilePicker(engine).isOpen());
       const input::Input& in = input::of(engine);
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
@@ -252,6 +274,7 @@ int runClient(const ParsedArgs& args) {
       system->figures.physicsMs = std::chrono::duration<double, std::milli>(system->lastFixedStep - engineStart).count();
       if (system->figures.physicsMs < 0) system->figures.physicsMs = 0;
       if (engine.quitRequested()) running = false;
+      if (system->pickerAction) std::exchange(system->pickerAction, nullptr)();
 
       if (system->outcome.editingText != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (system->outcome.editingText) SDL_StartTextInput();
@@ -280,6 +303,9 @@ int runClient(const ParsedArgs& args) {
     if (args.stats) std::printf("stats: median frame %.2f ms over the run\n", stats.overallMedianFrameMs());
 
     engine.removeSystem(system.get());
+    engine.removeSystem(web.get());
+    net::setWeb(engine, nullptr);
+    net::setLinks(engine, nullptr);
     sound.close();
     soundSystem.deviceDriven = false;
     system->renderer.shutdown();

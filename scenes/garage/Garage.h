@@ -93,4 +93,10 @@ struct Notices {
 };
 Notices notices(Garage& g);                 // Notices.cpp: "buy a car first", the start overlay
 
+// [SECTION] the online pages and the music
+GameObject& giftCode(Garage& g);            // GiftCode.cpp: the page and the profile's button that opens it
+GameObject& socialPage(Garage& g);          // Social.cpp: the page and the header's button that opens it
+void serverMessage(Garage& g);              // ServerMessage.cpp: the update notice and the server's message
+void garageMusic(Garage& g);                // Music.cpp
+
 }  // namespace kb::build::garage

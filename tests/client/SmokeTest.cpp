@@ -112,9 +112,12 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);  // D-Bus and the GL driver keep allocations to the end
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);        // no sound card on a test machine; keep ALSA quiet
+  // The window's game asks its web server as the garage opens: here a loopback port nobody serves.
+  const fs::path config = dir / "khiaban.toml";
+  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
   auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
-    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--screenshot",
-                            seconds, shot.string()},
+    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--config",
+                            config.string(), "--screenshot", seconds, shot.string()},
                            log, 90);
     std::ifstream in(log);
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
