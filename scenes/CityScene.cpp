@@ -18,6 +18,7 @@
 #include "scenes/Texts.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Photo.h"
 
 namespace kb {
 namespace {
@@ -116,6 +117,7 @@ void buildCityScene(Scene& s) {
   wallet(s, header);
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
+  cityhud::photoMode(s, c, chase);
 }
 
 }  // namespace kb
