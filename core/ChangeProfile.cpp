@@ -6,7 +6,9 @@
 
 namespace kb {
 
-void ChangeProfile::start() {
+void ChangeProfile::start() { Refresh(); }
+
+void ChangeProfile::Refresh() {
   AvatarNum = SecurePrefs::GetInt(keys::ProfilePicture);
   showAvatar(AvatarNum);
   if (Username) Username->text = SecurePrefs::GetInt(keys::ProfileNamed) != 0 ? SecurePrefs::GetString(keys::ProfileName) : "Guest Player";
@@ -67,7 +69,8 @@ void registerChangeProfile(Registry& r) {
       .op("NxtAvatar", &ChangeProfile::NxtAvatar)
       .op("PrvAvatar", &ChangeProfile::PrvAvatar)
       .op("ChangeAvatar", &ChangeProfile::ChangeAvatar)
-      .op("ChangeUserName", &ChangeProfile::ChangeUserName);
+      .op("ChangeUserName", &ChangeProfile::ChangeUserName)
+      .op("Refresh", &ChangeProfile::Refresh);
 }
 
 }  // namespace kb

@@ -24,6 +24,9 @@ class ChangeProfile : public Component {
   void PrvAvatar();
   void ChangeAvatar();    // stores the avatar and updates the garage header
   void ChangeUserName();  // stores the typed name (any text, the empty one too)
+  // Shows the stored name and avatar again: the welcome panel may have stored them since the
+  // garage started, so the panel refreshes every time it opens.
+  void Refresh();
 
   void start() override;
 

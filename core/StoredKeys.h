@@ -57,7 +57,19 @@ inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
 inline constexpr std::string_view VisitedTelegram = "Tel";       // SecurePrefs int 0/1
 inline constexpr std::string_view VisitedInstagram = "Insta";    // SecurePrefs int 0/1
-inline constexpr std::string_view GearType = "GearType";         // SecurePrefs int
+// the settings panel
+inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // Prefs int, the settings' quality key
+inline constexpr std::string_view QualityDefaultSet = "GO";       // SecurePrefs int 0/1
+inline constexpr std::string_view TrafficSetting = "TSetting";    // SecurePrefs int
+inline constexpr std::string_view TimeOfDay = "DayNight";         // SecurePrefs int
+inline constexpr std::string_view SoundOff = "Music";             // Prefs int 0/1
+inline constexpr std::string_view CameraDefaultsSet = "CO";       // SecurePrefs int 0/1
+inline constexpr std::string_view CameraHeight = "CameraHeight";  // Prefs float
+inline constexpr std::string_view CameraDistance = "CameraDistance";  // Prefs float
+inline constexpr std::string_view GearType = "GearType";          // SecurePrefs int
+inline constexpr std::string_view ControlType = "ControlType";    // SecurePrefs int
+inline constexpr std::string_view DriveType = "DriveType";        // SecurePrefs int
+inline constexpr std::string_view GasType = "GasType";            // SecurePrefs int
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user

@@ -1,6 +1,7 @@
 #include "garage/Register.h"
 
 #include "core/ChangeProfile.h"
+#include "garage/Setting.h"
 #include "garage/Turntable.h"
 #include "garage/UiManager.h"
 #include "garage/selectplayer.h"
@@ -96,6 +97,8 @@ void registerGarage(Registry& r) {
       .op("LockOn", &selectplayer::LockOn)
       .op("LockOff", &selectplayer::LockOff)
       .op("PlayClickSound", &selectplayer::PlayClickSound);
+
+  registerSetting(r);
 
   r.add<Turntable>("Turntable").field("degreesPerSecond", &Turntable::degreesPerSecond).field("angle", &Turntable::angle);
 

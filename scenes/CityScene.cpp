@@ -19,6 +19,7 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Photo.h"
+#include "scenes/cityhud/Settings.h"
 
 namespace kb {
 namespace {
@@ -118,6 +119,7 @@ void buildCityScene(Scene& s) {
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::photoMode(s, c, chase);
+  cityhud::settings(s, c, cam);
 }
 
 }  // namespace kb

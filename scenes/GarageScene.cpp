@@ -58,6 +58,7 @@ void buildGarageScene(Scene& s) {
   profilePanel(g);
   GameObject& welcomePanel = welcome(g);
   const Notices n = notices(g);
+  settings(g, later.screenShot);
   LoadingPanel lp = loadingPanel(s, c);
 
   UiManager& ui = *g.ui;

@@ -92,4 +92,17 @@ ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const 
   return *sl;
 }
 
+GameObject& modalPanel(Scene& s, GameObject& parent, const std::string& name, const Rect& card, Color bg, float cornerRadius,
+                       float topInset) {
+  GameObject& m = s.create(name, &parent);
+  rect(m, stretch());
+  Rect dim = stretch();
+  dim.position = {0, topInset * 0.5f};
+  dim.size = {0, -topInset};
+  panel(s, m, "Dim", dim, Color{0.0f, 0.0f, 0.0f, 0.62f}, 0);
+  bg.a = 1.0f;  // nothing behind shows through the dialog itself
+  panel(s, m, "Card", card, bg, cornerRadius);
+  return m;
+}
+
 }  // namespace kb::build

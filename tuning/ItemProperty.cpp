@@ -121,8 +121,10 @@ void ItemProperty::BuyAfterMarketParts(std::string _objType, int _lvl) {
   SecurePrefs::SetInt(keys::partLevel(part, CarName), _lvl);
   if (VehicleController* v = activePlayerVehicle(engine()); VehicleSetup::CheckVehicle(v)) {
     const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(part, CarName)));
-    VehicleSetup::SetMaximumSpeed(v, v->model()->figures().maxSpeed + add);
-    if (&v->gameObject() == &gameObject()) speedBonus_ += add;
+    const float before = v->model()->figures().maxSpeed;
+    VehicleSetup::SetMaximumSpeed(v, before + add);
+    // near the limit only part of a level gets through; only that part is the parts' to take back
+    if (&v->gameObject() == &gameObject()) speedBonus_ += v->model()->figures().maxSpeed - before;
   }
   Loadin();
   SaveAfterMarketParts();
@@ -153,8 +155,9 @@ void ItemProperty::LoadAfterMarketParts() {
     // whole km/h each, so the order of the parts does not change the sum
     for (std::size_t i = 0; i < content::kAftermarketParts.size(); ++i) {
       const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(static_cast<content::AftermarketPart>(i), CarName)));
-      VehicleSetup::SetMaximumSpeed(v, v->model()->figures().maxSpeed + add);
-      if (&v->gameObject() == &gameObject()) speedBonus_ += add;
+      const float before = v->model()->figures().maxSpeed;
+      VehicleSetup::SetMaximumSpeed(v, before + add);
+      if (&v->gameObject() == &gameObject()) speedBonus_ += v->model()->figures().maxSpeed - before;
     }
   }
   if (gameObject().scene().buildIndex() == kGarage) Invoke("SPower", 1.0f);

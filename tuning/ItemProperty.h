@@ -54,7 +54,10 @@ class ItemProperty : public Component {
   void LoadAfterMarketParts();                                  // adds the stored levels to the top speed
   void SPower();                                                // redraws the power bars (garage)
   void Loadin();                                                // the saved suspension onto the active car
-  float speedBonus() const { return speedBonus_; }              // km/h the parts add to the car right now
+  // km/h the parts add to the car right now: only what the 400 km/h limit let through, so the
+  // car's own figure is always its top speed less this
+  float speedBonus() const { return speedBonus_; }
+  void setSpeedBonus(float kmh) { speedBonus_ = kmh; }          // the set-up re-applied the bonus over a new own figure
   int32_t& partLevel(content::AftermarketPart part);           // the field of that part's level
 
   void awake() override;

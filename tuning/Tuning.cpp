@@ -60,9 +60,9 @@ void Tuning::buyLevel(Upgrade u) {
       if (VehicleSetup::CheckVehicle(v)) {
         const auto& f = v->model()->figures();
         switch (u) {
-          case Upgrade::Engine: VehicleSetup::SetMaximumTorque(v, f.maxEngineTorque + 100.0f); break;
-          case Upgrade::Brake: VehicleSetup::SetMaximumBrake(v, f.brakeTorque + 330.0f); break;
-          case Upgrade::Speed: VehicleSetup::SetMaximumSpeed(v, f.maxSpeed + 5.0f); break;
+          case Upgrade::Engine: VehicleSetup::SetMaximumTorque(v, f.maxEngineTorque + kTorquePerLevel); break;
+          case Upgrade::Brake: VehicleSetup::SetMaximumBrake(v, f.brakeTorque + kBrakePerLevel); break;
+          case Upgrade::Speed: VehicleSetup::SetMaximumSpeed(v, f.maxSpeed + kSpeedPerLevel); break;
         }
       }
       *counter += 1;

@@ -16,6 +16,11 @@ class ItemProperty;
 
 class Tuning : public Component {
  public:
+  // What one bought level adds to the car on display.
+  static constexpr float kTorquePerLevel = 100.0f;  // N·m of maximum engine torque
+  static constexpr float kBrakePerLevel = 330.0f;   // N·m of brake torque
+  static constexpr float kSpeedPerLevel = 5.0f;     // km/h of maximum speed
+
   // [SECTION] power bars (in this order)
   ui::Slider* MaxSpeed = nullptr;     // maximum speed, km/h
   ui::Slider* Braak = nullptr;        // brake torque

@@ -205,8 +205,10 @@ void VehicleCustomizer::SetREARRIGHTSuspensionDistancesDown() { stepWheel(RR, -k
 // [SECTION] the editor, the gearbox, save and revert
 
 void VehicleCustomizer::CheckGear() {
+  // 1 is the manual box; 0 and 2 are automatic, and so is a value outside the settings' list of
+  // three (a hand-edited store), since only 1 shows the gear-shift buttons a manual box needs
   const int32_t type = SecurePrefs::GetInt(keys::GearType);
-  const bool automatic = type == 0 || type == 2;
+  const bool automatic = type != 1;
   setToggle(transmission, automatic);
   VehicleSetup::SetTransmission(automatic);
 }

@@ -1,5 +1,7 @@
 #include "tuning/VehicleSetup.h"
 
+#include <algorithm>
+
 #include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Scene.h"
@@ -86,6 +88,15 @@ float aftermarketBonus(VehicleController* v) {
   return item ? item->speedBonus() : 0.0f;
 }
 
+// Gives the car a new own top speed and keeps its parts' km/h on top, as far as the limit allows;
+// the parts' record then holds what actually got through, so a later save stores exactly own.
+void setOwnSpeed(VehicleController* v, float own) {
+  auto* item = v->gameObject().GetComponent<ItemProperty>();
+  const float bonus = item ? item->speedBonus() : 0.0f;
+  VehicleSetup::SetMaximumSpeed(v, own + bonus);
+  if (item) item->setSpeedBonus(std::max(0.0f, figs(v).maxSpeed - own));
+}
+
 }  // namespace
 
 std::string VehicleSetup::key(VehicleController* vehicle, std::string_view suffix) {
@@ -137,8 +148,7 @@ void VehicleSetup::LoadStats(VehicleController* v) {
   if (!CheckVehicle(v)) return;
   LoadSes(v);
   auto& f = figs(v);
-  const float bonus = aftermarketBonus(v);
-  SetMaximumSpeed(v, Prefs::GetFloat(key(v, setup::MaximumSpeed), f.maxSpeed - bonus) + bonus);
+  setOwnSpeed(v, Prefs::GetFloat(key(v, setup::MaximumSpeed), f.maxSpeed - aftermarketBonus(v)));
   SetMaximumBrake(v, Prefs::GetFloat(key(v, setup::MaximumBrake), f.brakeTorque));
   SetMaximumTorque(v, Prefs::GetFloat(key(v, setup::MaximumTorque), f.maxEngineTorque));
   SetEngineCutoff(v, Prefs::GetFloat(key(v, setup::MaxEngineRpm), f.maxEngineRPM));
@@ -193,7 +203,8 @@ void VehicleSetup::ResetStats(VehicleController* v, VehicleController* defaultCa
   SetRearSuspensionsSpringForce(v, wheelValue(d, vehicle::RL, &W::spring));
   SetFrontSuspensionsSpringDamper(v, wheelValue(d, vehicle::FL, &W::damper));
   SetRearSuspensionsSpringDamper(v, wheelValue(d, vehicle::RL, &W::damper));
-  SetMaximumSpeed(v, f.maxSpeed);
+  // the reference car's own figure (without its parts), with this car's parts kept on top
+  setOwnSpeed(v, f.maxSpeed - aftermarketBonus(d));
   SetMaximumBrake(v, f.brakeTorque);
   SetMaximumTorque(v, f.maxEngineTorque);
   // Only the three plain drivetrains are copied by name; a biased one is left as it is.

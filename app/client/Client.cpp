@@ -64,6 +64,7 @@ class ClientSystem : public EngineSystem {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       figures.drawCalls = 0;
+      figures.shadowMapSize = 0;
       figures.triangles = 0;
     } else {
       const bool hasCamera = scene && collectFrameScene(*scene, aspect, frame);
@@ -74,6 +75,7 @@ class ClientSystem : public EngineSystem {
       picture = hasCamera && !gallery;
       renderer.draw(frame, w, h);
       figures.drawCalls = renderer.stats().drawCalls;
+      figures.shadowMapSize = renderer.stats().shadowMapSize;
       figures.triangles = renderer.stats().triangles;
     }
 

@@ -24,6 +24,7 @@ void Stats::add(const FrameFigures& f, double now) {
   summary_.frameMs = median<double>(second_, [](const FrameFigures& x) { return x.frameMs; });
   summary_.physicsMs = median<double>(second_, [](const FrameFigures& x) { return x.physicsMs; });
   summary_.drawCalls = median<int>(second_, [](const FrameFigures& x) { return x.drawCalls; });
+  summary_.shadowMapSize = second_.empty() ? 0 : second_.back().shadowMapSize;
   summary_.triangles = median<long long>(second_, [](const FrameFigures& x) { return x.triangles; });
   summary_.uiWidgets = median<int>(second_, [](const FrameFigures& x) { return x.uiWidgets; });
   summaryFrames_ = static_cast<int>(second_.size());
@@ -41,8 +42,8 @@ double Stats::overallMedianFrameMs() const {
 
 std::string Stats::line(const std::string& scene) const {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "stats: frame %.2f ms (median of %d), draw calls %d, triangles %lld, physics %.2f ms, ui %d, scene %s",
-                summary_.frameMs, summaryFrames_, summary_.drawCalls, summary_.triangles, summary_.physicsMs, summary_.uiWidgets,
+  std::snprintf(buf, sizeof buf, "stats: frame %.2f ms (median of %d), draw calls %d, triangles %lld, shadow map %d, physics %.2f ms, ui %d, scene %s",
+                summary_.frameMs, summaryFrames_, summary_.drawCalls, summary_.triangles, summary_.shadowMapSize, summary_.physicsMs, summary_.uiWidgets,
                 scene.c_str());
   return buf;
 }

@@ -11,6 +11,7 @@ struct FrameFigures {
   int drawCalls = 0;       // of the 3D pass, shadow pass included
   long long triangles = 0;
   int uiWidgets = 0;       // UI objects laid out
+  int shadowMapSize = 0;   // texels per side of the frame's shadow map; 0: none
 };
 
 class Stats {

@@ -129,7 +129,7 @@ void GlRenderer::shutdown() {
 }
 
 void GlRenderer::ensureShadowMap() {
-  const int size = std::clamp(shadowMapSize, 256, 8192);
+  const int size = std::clamp(frameShadowSize_ > 0 ? frameShadowSize_ : shadowMapSize, 256, 8192);
   if (size == shadowSize_) return;
   if (!shadowTex_) glGenTextures(1, &shadowTex_);
   if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
@@ -225,7 +225,14 @@ GlRenderer::FrameView GlRenderer::planFrame(const FrameScene& scene, const rende
   const render::CameraView& cam = scene.camera;
   v.viewProj = cam.camera.projection(static_cast<float>(width) / static_cast<float>(height)) * cam.view;
   frontCw_ = isMirrored(cam.view);
-  plan_.build(scene, v.viewProj, shadows ? std::clamp(shadowMapSize, 256, 8192) : 0);
+  const int wanted = std::min(shadowMapSize, scene.quality.shadowMapSize);
+  frameShadowSize_ = shadows && wanted > 0 ? std::clamp(wanted, 256, 8192) : 0;
+  plan_.build(scene, v.viewProj, frameShadowSize_);
+  if (plan_.shadows) stats_.shadowMapSize = frameShadowSize_;
+  // A short draw distance would cut the city off in a hard line: the fog thickens so that what
+  // lies at the cut is almost all fog (exp² reaches 5 % at density × distance ≈ 1.73).
+  fogDensity_ = rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f;
+  if (rs.fog && scene.quality.drawDistance > 0.0f) fogDensity_ = std::max(fogDensity_, 1.73f / scene.quality.drawDistance);
   if (const render::LightItem* sun = plan_.sun) {
     v.sunDir = glm::normalize(sun->direction);
     v.sunColor = glm::vec3(sun->light->color) * sun->light->intensity;
@@ -296,7 +303,7 @@ void GlRenderer::setLitFrameUniforms(const FrameView& v) {
   uniform3(lit_.uniform("uAmbEquator"), glm::vec3(rs.ambientEquator) * rs.ambientIntensity);
   uniform3(lit_.uniform("uAmbGround"), glm::vec3(rs.ambientGround) * rs.ambientIntensity);
   uniform3(lit_.uniform("uFogColor"), glm::vec3(rs.fogColor));
-  glUniform1f(lit_.uniform("uFogDensity"), rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f);
+  glUniform1f(lit_.uniform("uFogDensity"), fogDensity_);
 }
 
 void GlRenderer::setLampUniforms() {
@@ -337,7 +344,7 @@ void GlRenderer::drawProjectors(const FrameView& v) {
   glUseProgram(projector_.id());
   uniformMat(projector_.uniform("uViewProj"), v.viewProj);
   uniform3(projector_.uniform("uCameraPos"), v.scene.camera.position);
-  glUniform1f(projector_.uniform("uFogDensity"), v.rs.fog ? std::max(v.rs.fogDensity, 0.0f) : 0.0f);
+  glUniform1f(projector_.uniform("uFogDensity"), fogDensity_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE);
   glDepthMask(GL_FALSE);
@@ -430,7 +437,7 @@ void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewPro
   uniform3(particle_.uniform("uCamUp"), glm::vec3(view[0][1], view[1][1], view[2][1]));
   uniform3(particle_.uniform("uCameraPos"), camPos);
   uniform3(particle_.uniform("uFogColor"), glm::vec3(rs.fogColor));
-  glUniform1f(particle_.uniform("uFogDensity"), rs.fog ? std::max(rs.fogDensity, 0.0f) : 0.0f);
+  glUniform1f(particle_.uniform("uFogDensity"), fogDensity_);
   const glm::vec3 light = glm::vec3(rs.ambientSky) * rs.ambientIntensity + sunColor * std::max(-sunDir.y, 0.0f);
   uniform3(particle_.uniform("uLight"), glm::min(light, glm::vec3(1.0f)));
   glEnable(GL_DEPTH_TEST);
@@ -444,7 +451,10 @@ void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewPro
     const Material* m = item.material;
     const bool additive = m && m->blend == render::BlendMode::Additive;
     order.clear();
-    for (const auto& p : item.system->particles()) order.push_back(&p);
+    for (const auto& p : item.system->particles()) {
+      if (scene.quality.maxParticles >= 0 && static_cast<int>(order.size()) >= scene.quality.maxParticles) break;
+      order.push_back(&p);
+    }
     if (!additive)  // blended puffs must be laid far to near
       std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
         return glm::dot(a->position - camPos, a->position - camPos) > glm::dot(b->position - camPos, b->position - camPos);

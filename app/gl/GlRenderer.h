@@ -24,6 +24,7 @@ struct RenderStats {
   long long triangles = 0;   // triangles submitted, instances and shadow pass included
   int instances = 0;         // mesh instances drawn in the main pass
   int particles = 0;         // particle quads drawn
+  int shadowMapSize = 0;     // texels per side of the shadow map drawn this frame; 0: none
   size_t uploadBytes = 0;    // meshes and textures sent to the GPU this frame
   size_t streamBytes = 0;    // instance and particle data sent this frame
 };
@@ -43,7 +44,7 @@ class GlRenderer {
 
   const RenderStats& stats() const { return stats_; }
   bool shadows = true;           // the sun's shadow map
-  int shadowMapSize = 2048;      // texels per side; applied at the next draw
+  int shadowMapSize = 2048;      // texels per side at most; the frame's quality may ask for less (or none)
   uint64_t keepUnusedFrames = 600;  // GPU copies unused this long are freed
 
  private:
@@ -82,6 +83,8 @@ class GlRenderer {
   GLuint quadVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
+  int frameShadowSize_ = 0;      // what this frame's quality asks for, within shadowMapSize
+  float fogDensity_ = 0.0f;      // this frame's fog, closed in before the quality's draw distance
   bool frontCw_ = false;
   render::DrawPlan plan_;
   std::vector<float> particleData_;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/graphics/Components.h"
+#include "platform/graphics/Quality.h"
+#include "platform/runtime/Engine.h"
 
 namespace kb {
 
@@ -75,6 +77,13 @@ bool collectFrameScene(Scene& scene, float aspect, render::FrameScene& out) {
 
   Camera* cam = activeCamera(scene);
   if (cam) out.camera = render::CameraView::fromPose(cam->lens, poseOf(cam->gameObject()));
+  // The quality's draw distance pulls the far plane in, so the culling below drops what lies beyond.
+  if (const auto* q = scene.engine().findService<GraphicsQuality>()) out.quality = q->current();
+  else out.quality = {};
+  if (out.quality.drawDistance > 0.0f) {
+    float& far = out.camera.camera.farClip;
+    far = std::max(out.camera.camera.nearClip * 2.0f, std::min(far, out.quality.drawDistance));
+  }
 
   if (auto* holder = scene.findObjectOfType<RenderSettingsHolder>(); holder && holder->enabled()) {
     holder->settings.sun = holder->sun && holder->sun->isOn() ? &holder->sun->light : nullptr;

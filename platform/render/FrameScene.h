@@ -51,6 +51,7 @@ struct ProjectorItem {
 struct FrameScene {
   CameraView camera;
   const RenderSettings* settings = nullptr;  // null = plain defaults, no sky
+  Quality quality;                           // the engine's graphics quality this frame
   std::vector<LightItem> lights;
   std::vector<DrawItem> items;
   std::vector<ParticleItem> particles;

@@ -9,6 +9,14 @@
 
 namespace kb::render {
 
+// The graphics quality the engine draws at, whatever the scene: what the backend may spend on
+// a frame. The collector copies it into each frame (FrameScene::quality).
+struct Quality {
+  int shadowMapSize = 2048;   // texels per side of the sun's shadow map; 0: no shadows
+  float drawDistance = 0.0f;  // world units: nothing farther is drawn, and fog closes in before it; 0: the camera's far plane
+  int maxParticles = -1;      // particles drawn per system; -1: all
+};
+
 struct RenderSettings {
   std::shared_ptr<Material> skybox;           // ShaderKind::Sky material with kSkyTop/kSkyHorizon/kSkyBottom colours; null = camera clear colour
   // Hemispheric ambient: surfaces facing up get ambientSky, facing down ambientGround.

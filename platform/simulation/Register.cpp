@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/runtime/Registry.h"
@@ -104,6 +105,28 @@ void addInputFields(TypeInfo& info) {
   info.fields.push_back(std::move(boost));
 }
 
+// Tyre figures the driving presets scale (multipliers of grip, never below a tenth).
+void addTyreFields(TypeInfo& info) {
+  using F = vehicle::VehicleFigures;
+  struct Entry {
+    const char* name;
+    float F::*member;
+  };
+  static constexpr Entry entries[] = {{"tyreGrip", &F::tyreGrip}, {"rearGrip", &F::rearGrip}, {"handbrakeGrip", &F::handbrakeGrip}};
+  for (const Entry& e : entries) {
+    FieldInfo f;
+    f.name = e.name;
+    f.get = [m = e.member](Component& c) { return Value(static_cast<VehicleController&>(c).figures().*m); };
+    f.set = [m = e.member](Component& c, const Value& v) {
+      auto x = v.toFloat();
+      if (!x || !std::isfinite(*x)) return false;
+      static_cast<VehicleController&>(c).figures().*m = std::max(0.1f, *x);
+      return true;
+    };
+    info.fields.push_back(std::move(f));
+  }
+}
+
 void addWheelFields(TypeInfo& info) {
   for (const vehicle::WheelField& wf : vehicle::wheelFields()) {
     FieldInfo f;
@@ -158,6 +181,7 @@ void registerSimulation(Registry& r) {
       .op("CycleLights", &VehicleController::CycleLights)
       .op("ReleaseScriptInputs", &VehicleController::releaseScriptInputs);
   addVehicleFields(vc.info());
+  addTyreFields(vc.info());
   addInputFields(vc.info());
 
   auto wheel = r.add<VehicleWheel>("VehicleWheel");

@@ -1,5 +1,6 @@
 // The aftermarket shop: six part rows (headers, block, intake kit, ported cylinder, exhaust
 // system, pulley), each with its unit price and a row of level buttons from the car table.
+#include <iterator>
 #include <string>
 
 #include "garage/UiManager.h"
@@ -25,7 +26,7 @@ AfterMarket& controller(Garage& g, GameObject& shop) {
 }
 
 struct PartRow {
-  const char* key;  // the part's key in the car table's shop
+  content::AftermarketPart part;  // its name is the key in the car table's shop and of the stored level
   std::string label;
   const char* op;
   int32_t* price;
@@ -34,10 +35,10 @@ struct PartRow {
 
 // A row's level buttons are red until the shop colours the bought levels.
 void partRow(Garage& g, GameObject& shop, AfterMarket& after, const PartRow& p, float y) {
-  const content::ShopPrices::Part* data = g.table.shop.part(p.key);
+  const std::string key(content::aftermarketName(p.part));
+  const content::ShopPrices::Part* data = g.table.shop.part(key);
   *p.price = data ? data->unitPrice : 500;
   const int length = data ? data->rowLength : 5;
-  const std::string key = p.key;
   text(g.s, shop, key + "Label", p.label, {{1, 0}, {-90, y}, {170, 44}}, 26, colors::text, ui::TextAlign::Right);
   text(g.s, shop, key + "Unit", std::to_string(*p.price), {{1, 0}, {-200, y}, {70, 40}}, 22, colors::coin);
   for (int lvl = 0; lvl < length; ++lvl) {
@@ -53,13 +54,15 @@ void partRow(Garage& g, GameObject& shop, AfterMarket& after, const PartRow& p, 
 GameObject& afterMarket(Garage& g) {
   GameObject& shop = panel(g.s, g.canvas, "AfterMarket", {{1, 0.5f}, {-20, 52}, {640, 600}, {1, 0.5f}}, colors::panel, 24);
   AfterMarket& after = controller(g, shop);
-  const PartRow parts[] = {{"Headers", tx("garage.Headers"), "BuyHeaders", &after.HeadersPrice, &after.headersBtn},
-                           {"Block", tx("garage.Block"), "BuyBlock", &after.BlockPrice, &after.blockBtn},
-                           {"KitMakesh", tx("garage.KitMakesh"), "BuyKitMakesh", &after.KitMakeshPrice, &after.kitMakeshBtn},
-                           {"PortC", tx("garage.PortC"), "BuyPortc", &after.PortCPrice, &after.portcylinder},
-                           {"ExhaustSystem", tx("garage.Exhaust"), "BuyExhaust", &after.ExhaustPrice, &after.exhaust},
-                           {"Poli", tx("garage.Poli"), "BuyPoli", &after.PoliPrice, &after.poli}};
-  for (int i = 0; i < 6; ++i) partRow(g, shop, after, parts[i], 120.0f + i * 78.0f);
+  using P = content::AftermarketPart;
+  const PartRow parts[] = {{P::Headers, tx("garage.Headers"), "BuyHeaders", &after.HeadersPrice, &after.headersBtn},
+                           {P::Block, tx("garage.Block"), "BuyBlock", &after.BlockPrice, &after.blockBtn},
+                           {P::KitMakesh, tx("garage.KitMakesh"), "BuyKitMakesh", &after.KitMakeshPrice, &after.kitMakeshBtn},
+                           {P::PortC, tx("garage.PortC"), "BuyPortc", &after.PortCPrice, &after.portcylinder},
+                           {P::ExhaustSystem, tx("garage.Exhaust"), "BuyExhaust", &after.ExhaustPrice, &after.exhaust},
+                           {P::Poli, tx("garage.Poli"), "BuyPoli", &after.PoliPrice, &after.poli}};
+  static_assert(std::size(parts) == content::kAftermarketParts.size());
+  for (std::size_t i = 0; i < std::size(parts); ++i) partRow(g, shop, after, parts[i], 120.0f + static_cast<float>(i) * 78.0f);
   closeButton(g.s, shop, *g.ui, "Btn_Back");
   return shop;
 }

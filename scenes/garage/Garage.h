@@ -63,6 +63,10 @@ GameObject& mainMenu(Garage& g);            // MainMenu.cpp: the menu row and th
 GameObject& roster(Garage& g);              // Roster.cpp: "CarBuy" and the roster controller
 GameObject& tuningShop(Garage& g);          // TuningShop.cpp: bars, kits and the result dialog
 GameObject& handlingEditor(Garage& g);      // HandlingEditor.cpp: its tab on the tuning shop, the customizer
+struct BarRanges {
+  float engine = 0, brake = 0, speed = 0;   // the ends of the power bars: rpm, N·m, km/h
+};
+BarRanges barRanges(const content::CarTable& table);  // TuningShop.cpp: the roster's fully tuned maxima
 GameObject& afterMarket(Garage& g);         // AfterMarket.cpp
 GameObject& driveStart(Garage& g);          // DriveStart.cpp: "StartGame"
 
@@ -77,6 +81,10 @@ GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its came
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
+
+// Settings.cpp: the settings panel (hidden) and the header's button that opens it; photo mode is
+// the panel the settings open and close.
+GameObject& settings(Garage& g, GameObject* photoMode);
 
 struct Notices {
   GameObject* mostBuyCar = nullptr;

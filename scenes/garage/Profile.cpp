@@ -20,10 +20,10 @@ ChangeProfile& controller(Garage& g) {
 }
 
 // The arrows either side of a face, stepping through the avatars.
-void avatarArrows(Scene& s, GameObject& parent, ChangeProfile& profile, float offset, float y, float size) {
-  ui::Button& prev = button(s, parent, "Btn_PrvAvatar", "", {{0.5f, 0}, {-offset, y}, {size, size}}, colors::panelLight);
+void avatarArrows(Scene& s, GameObject& parent, ChangeProfile& profile, float offset, float y, float size, Vec2 anchor = {0.5f, 0}) {
+  ui::Button& prev = button(s, parent, "Btn_PrvAvatar", "", {anchor, {-offset, y}, {size, size}}, colors::panelLight);
   image(s, prev.gameObject(), "Icon", "arrow_left", stretch(8));
-  ui::Button& next = button(s, parent, "Btn_NxtAvatar", "", {{0.5f, 0}, {offset, y}, {size, size}}, colors::panelLight);
+  ui::Button& next = button(s, parent, "Btn_NxtAvatar", "", {anchor, {offset, y}, {size, size}}, colors::panelLight);
   image(s, next.gameObject(), "Icon", "arrow_right", stretch(8));
   prev.onClick.bind(profile, "PrvAvatar");
   next.onClick.bind(profile, "NxtAvatar");
@@ -58,24 +58,29 @@ void profilePanel(Garage& g) {
   show(p, false);
   // the header's avatar opens the profile panel
   auto* avatarBtn = g.header.avatar->gameObject().parent()->AddComponent<ui::Button>();
-  avatarBtn->onClick.addListener([&p](const Value&) { p.SetActive(true); });
+  avatarBtn->onClick.addListener([&p, &profile](const Value&) {
+    profile.Refresh();
+    p.SetActive(true);
+  });
 }
 
 GameObject& welcome(Garage& g) {
   Scene& s = g.s;
   UiManager& ui = *g.ui;
-  GameObject& w = panel(s, g.canvas, "Welcome", {{0.5f, 0.5f}, {0, 30}, {680, 500}}, colors::panel, 28);
-  text(s, w, "Title", tx("garage.Welcome"), {{0.5f, 0}, {0, 50}, {500, 64}}, 44, colors::accent);
-  text(s, w, "Body", tx("garage.WelcomeBody"), {{0.5f, 0}, {0, 110}, {620, 44}}, 26, colors::muted);
-  g.profile->AvatarF = &image(s, w, "AvatarF", kAvatars[0], {{0.5f, 0}, {0, 210}, {120, 120}});
-  avatarArrows(s, w, *g.profile, 130, 210, 70);
-  GameObject& typed = panel(s, w, "UsernameB", {{0.5f, 0}, {0, 320}, {420, 64}}, colors::panelLight, 12);
+  // A modal: the screen under the header dims behind the dialog, so the roster and its buy bar do
+  // not show through. Its pieces are laid from the screen's centre (the dialog's top is 220 above it).
+  GameObject& w = modalPanel(s, g.canvas, "Welcome", {{0.5f, 0.5f}, {0, 30}, {680, 500}}, colors::panel, 28, 104);
+  text(s, w, "Title", tx("garage.Welcome"), {{0.5f, 0.5f}, {0, -170}, {500, 64}}, 44, colors::accent);
+  text(s, w, "Body", tx("garage.WelcomeBody"), {{0.5f, 0.5f}, {0, -110}, {620, 44}}, 26, colors::muted);
+  g.profile->AvatarF = &image(s, w, "AvatarF", kAvatars[0], {{0.5f, 0.5f}, {0, -10}, {120, 120}});
+  avatarArrows(s, w, *g.profile, 130, -10, 70, {0.5f, 0.5f});
+  GameObject& typed = panel(s, w, "UsernameB", {{0.5f, 0.5f}, {0, 100}, {420, 64}}, colors::panelLight, 12);
   ui.UsernameB = typed.AddComponent<ui::InputField>();
   ui.UsernameB->placeholder = tx("garage.NameHint");
   ui.UsernameB->characterLimit = 20;
-  ui.Errortxt = &text(s, w, "Errortxt", tx("garage.NameMissing"), {{0.5f, 0}, {0, 372}, {500, 36}}, 24, colors::red);
+  ui.Errortxt = &text(s, w, "Errortxt", tx("garage.NameMissing"), {{0.5f, 0.5f}, {0, 152}, {500, 36}}, 24, colors::red);
   show(ui.Errortxt->gameObject(), false);
-  button(s, w, "Btn_Confirm", tx("garage.Confirm"), {{0.5f, 1}, {0, -54}, {260, 72}}, colors::green, 32)
+  button(s, w, "Btn_Confirm", tx("garage.Confirm"), {{0.5f, 0.5f}, {0, 226}, {260, 72}}, colors::green, 32)
       .onClick.bind(ui, "setNameAvt");
   return w;
 }

@@ -1,6 +1,7 @@
 // The tuning shop: the car's name, three power bars with their upgrade buttons (engine, brake,
 // top speed), the five kits with their prices, and the result dialog the shop shows after a
 // purchase or a refusal.
+#include <algorithm>
 #include <string>
 
 #include "garage/UiManager.h"
@@ -42,13 +43,33 @@ struct UpgradeRow {
   GameObject** tuned;
 };
 
+}  // namespace
+
+BarRanges barRanges(const content::CarTable& table) {
+  BarRanges b;
+  int parts = 0;  // km/h of every aftermarket part at its highest level
+  for (const auto& p : table.shop.aftermarket) parts += std::max(0, p.rowLength - 1);
+  for (const content::CarInfo& car : table.realCars()) {
+    const auto& f = car.figures;
+    b.engine = std::max(b.engine, f.maxEngineRPM);
+    b.brake = std::max(b.brake, f.brakeTorque + static_cast<float>(table.shop.brakeCap) * Tuning::kBrakePerLevel);
+    b.speed = std::max(b.speed, f.maxSpeed + static_cast<float>(table.shop.speedCap) * Tuning::kSpeedPerLevel + static_cast<float>(parts));
+  }
+  b.speed = std::min(b.speed, 400.0f);  // the vehicle's own limit
+  return b;
+}
+
+namespace {
+
 void upgradeRows(Garage& g, GameObject& shop, Tuning& tuning) {
   Scene& s = g.s;
-  // bar ranges: the roster's highest figures with every level bought fit inside
+  // Each bar reaches its end at the roster's highest figure with every level and part bought,
+  // so every upgrade of every car still moves its bar.
+  const BarRanges range = barRanges(g.table);
   const UpgradeRow rows[] = {
-      {"Engine", tx("garage.Engine"), "TuningEngine", 9000, &tuning.EnginePower, &tuning.EnginePriceTxt, &tuning.EngineTuned},
-      {"Brake", tx("garage.Brake"), "TuningBrake", 6000, &tuning.Braak, &tuning.BrakePriceTxt, &tuning.BrakeTuned},
-      {"Speed", tx("garage.TopSpeed"), "TuningSpeed", 350, &tuning.MaxSpeed, &tuning.SpeedPriceTxt, &tuning.SpeedTuned}};
+      {"Engine", tx("garage.Engine"), "TuningEngine", range.engine, &tuning.EnginePower, &tuning.EnginePriceTxt, &tuning.EngineTuned},
+      {"Brake", tx("garage.Brake"), "TuningBrake", range.brake, &tuning.Braak, &tuning.BrakePriceTxt, &tuning.BrakeTuned},
+      {"Speed", tx("garage.TopSpeed"), "TuningSpeed", range.speed, &tuning.MaxSpeed, &tuning.SpeedPriceTxt, &tuning.SpeedTuned}};
   for (int i = 0; i < 3; ++i) {
     const UpgradeRow& r = rows[i];
     const float y = 140.0f + i * 74.0f;

@@ -1,7 +1,11 @@
 // The garage menu and the profile: the welcome flow, panel switching, the traffic setting, the
 // drive start, name and avatar.
+#include <algorithm>
+
 #include "core/SceneLoading.h"
 #include "core/StoredKeys.h"
+#include "platform/ui/Layout.h"
+#include "scenes/garage/Garage.h"
 #include "tests/garage/GarageRig.h"
 
 namespace kb::testing {
@@ -105,6 +109,48 @@ TEST_F(MenuTest, ProfileShowsGuestBrowsesRoundAndStoresOnlyOnChange) {
   openGarage(0.1f);
   EXPECT_EQ(profile().Username->text, "") << "an empty stored name is not the guest";
   EXPECT_EQ(profile().AvatarNum, 1);
+}
+
+// The welcome panel opens over the roster: the whole screen behind it dims (and takes the
+// touches), its dialog is opaque, so the buy bar no longer shows through.
+TEST_F(MenuTest, TheWelcomePanelDimsTheRosterBehindIt) {
+  openGarage();
+  const Vec2 screen{1280, 720};
+  GameObject& w = obj("Welcome");
+  GameObject& buy = obj("Btn_Buy");
+  ASSERT_TRUE(visible("Btn_Buy"));
+  GameObject& backdrop = obj("/Canvas/Welcome/Dim");
+  EXPECT_TRUE(ui::rectOf(backdrop, screen).contains(ui::rectOf(buy, screen).center()));
+  const auto* dim = backdrop.GetComponent<ui::Image>();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_GE(dim->color.a, 0.5f);
+  EXPECT_TRUE(dim->raycastTarget);
+  EXPECT_FLOAT_EQ(obj("/Canvas/Welcome/Card").GetComponent<ui::Image>()->color.a, 1.0f);
+  // drawn after the roster, so over it
+  const auto& order = obj("Canvas").children();
+  EXPECT_GT(std::find(order.begin(), order.end(), &w) - order.begin(), std::find(order.begin(), order.end(), &obj("CarBuy")) - order.begin());
+}
+
+// A name given in the welcome panel shows in the profile panel the next time it opens, in the
+// same garage visit.
+TEST_F(MenuTest, TheProfilePanelShowsTheNameGivenSinceTheGarageOpened) {
+  openGarage();
+  EXPECT_EQ(profile().Username->text, "Guest Player");
+  profile().NxtAvatar();
+  menu().UsernameB->setText("سارا");
+  menu().setNameAvt();
+  obj("/Canvas/Header/AvatarFrame").GetComponent<ui::Button>()->press();
+  EXPECT_TRUE(visible("ProfilePanel"));
+  EXPECT_EQ(profile().Username->text, "سارا");
+  EXPECT_EQ(profile().Avatar->sprite, profile().Avatars[1]);
+}
+
+TEST_F(MenuTest, ThePowerBarsEndAtTheRostersFullyTunedBest) {
+  openGarage();
+  const build::garage::BarRanges r = build::garage::barRanges(content::builtinCars());
+  EXPECT_FLOAT_EQ(tuning().MaxSpeed->maxValue(), r.speed);
+  EXPECT_FLOAT_EQ(tuning().Braak->maxValue(), r.brake);
+  EXPECT_FLOAT_EQ(tuning().EnginePower->maxValue(), r.engine);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Components.h"
+#include "platform/graphics/Quality.h"
 #include "platform/render/DrawPlan.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/runtime/Engine.h"
@@ -230,3 +231,24 @@ TEST(Animator, PosesReachTheNamedChildrenAndTriggersMoveBetweenStates) {
 }
 
 }  // namespace
+
+// The engine's quality level reaches every frame; its draw distance leaves out what lies beyond it.
+TEST(Collect, TheQualityLevelsDrawDistanceLeavesOutTheFarRenderers) {
+  World w;
+  GameObject& cam = w.scene->create("Eye");
+  cam.AddComponent<Camera>();
+  for (float z : {20.0f, 150.0f, 400.0f}) {
+    MeshRenderer& r = w.renderer("At" + std::to_string(static_cast<int>(z)));
+    r.castShadows = false;
+    r.gameObject().transform.localPosition = {0, 0, z};
+  }
+  GraphicsQuality& q = GraphicsQuality::of(w.engine);
+  q.levels = {{.shadowMapSize = 0, .drawDistance = 100, .maxParticles = 10}, {.shadowMapSize = 2048, .drawDistance = 0, .maxParticles = -1}};
+  struct Case { int level; std::size_t drawn; int shadowMap; };
+  for (Case c : {Case{0, 1, 0}, Case{1, 3, 2048}, Case{7, 3, 2048}}) {
+    q.setLevel(c.level);  // 7: no such level, the last one chosen stays
+    const render::FrameScene f = collectFrameScene(*w.scene, 16.0f / 9.0f);
+    EXPECT_EQ(f.items.size(), c.drawn) << "level " << c.level;
+    EXPECT_EQ(f.quality.shadowMapSize, c.shadowMap) << "level " << c.level;
+  }
+}

@@ -1,6 +1,10 @@
 // The aftermarket shop: rows of level buttons, level prices, the top-speed bonus, and stored
 // levels outside a row.
+#include <algorithm>
+
+#include "scenes/garage/Garage.h"
 #include "tests/tuning/ShopRig.h"
+#include "tuning/VehicleSetup.h"
 
 namespace kb::testing {
 namespace {
@@ -100,6 +104,67 @@ TEST_F(AfterMarketTest, TheBarsAreRedrawnAboutThreeSecondsAfterTheCarStarts) {
   EXPECT_FLOAT_EQ(tuning().MaxSpeed->value(), figures().maxSpeed - 4);
   run(0.4f);
   EXPECT_FLOAT_EQ(tuning().MaxSpeed->value(), figures().maxSpeed);
+}
+
+// Near the 400 km/h limit only part of the parts' km/h gets through; only that part is left
+// out of the saved top speed, so saving and starting again keep the car's own figure.
+TEST_F(AfterMarketTest, AtTheSpeedLimitOnlyTheKmhThatGotThroughAreLeftOutOfTheSave) {
+  Prefs::SetFloat(key("_MaximumSpeed"), 396);
+  SecurePrefs::SetInt("Headers" + car().CarName, 4);
+  SecurePrefs::SetInt("Block" + car().CarName, 4);
+  for (int start = 0; start < 2; ++start) {
+    openShop();
+    EXPECT_FLOAT_EQ(figures().maxSpeed, 400) << "start " << start;
+    EXPECT_FLOAT_EQ(car().speedBonus(), 4) << "start " << start;
+    tuning().SaveTunings();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat(key("_MaximumSpeed")), 396) << "start " << start;
+  }
+  // a level bought at the limit adds nothing, and takes nothing back either
+  setCoins(100000);
+  aftermarket().BuyPoli(3);
+  tuning().SaveTunings();
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(key("_MaximumSpeed")), 396);
+}
+
+// The reference car's own top speed, with this car's parts still on top.
+TEST_F(AfterMarketTest, ResetStatsKeepsTheCarsPartsOnTheReferenceFigure) {
+  SecurePrefs::SetInt("Headers" + car().CarName, 3);
+  openShop();
+  VehicleController* mine = activePlayerVehicle(engine());
+  const content::CarInfo* other = content::builtinCars().atRoster(2);
+  GameObject* ref = engine().resources().instantiate(scene(), other->templateName);
+  ASSERT_NE(ref, nullptr);
+  frames(2);
+  const float refOwn = ref->GetComponent<VehicleController>()->model()->figures().maxSpeed;
+  VehicleSetup::ResetStats(mine, ref->GetComponent<VehicleController>());
+  EXPECT_FLOAT_EQ(mine->model()->figures().maxSpeed, refOwn + 3);
+  VehicleSetup::SaveStats(mine);
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(key("_MaximumSpeed")), refOwn);
+}
+
+// Every car of the roster, fully tuned with every part, still fits its bars: no upgrade of any
+// car stops moving a bar, and the best car fills them.
+TEST(PowerBars, RangesFitTheWholeRosterFullyTuned) {
+  const content::CarTable& table = content::builtinCars();
+  const build::garage::BarRanges r = build::garage::barRanges(table);
+  int parts = 0;
+  for (const auto& p : table.shop.aftermarket) parts += p.rowLength - 1;
+  float bestSpeed = 0, bestBrake = 0, bestRpm = 0;
+  for (const content::CarInfo& car : table.realCars()) {
+    const auto& f = car.figures;
+    const float speed = std::min(400.0f, f.maxSpeed + table.shop.speedCap * Tuning::kSpeedPerLevel + parts);
+    const float brake = f.brakeTorque + table.shop.brakeCap * Tuning::kBrakePerLevel;
+    EXPECT_LE(speed, r.speed) << car.carName;
+    EXPECT_LE(brake, r.brake) << car.carName;
+    EXPECT_LE(f.maxEngineRPM, r.engine) << car.carName;
+    bestSpeed = std::max(bestSpeed, speed);
+    bestBrake = std::max(bestBrake, brake);
+    bestRpm = std::max(bestRpm, f.maxEngineRPM);
+  }
+  EXPECT_FLOAT_EQ(r.speed, bestSpeed);
+  EXPECT_FLOAT_EQ(r.brake, bestBrake);
+  EXPECT_FLOAT_EQ(r.engine, bestRpm);
+  EXPECT_GT(r.speed, 350.0f) << "the gem cars reach 320-345 before any upgrade";
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(HydraulicsTest, GearTypeChoosesTheGearbox) {
     int32_t type;
     bool automatic;
   };
-  for (const Case c : {Case{false, 0, true}, Case{true, 1, false}, Case{true, 2, true}, Case{true, 5, false}}) {
+  for (const Case c : {Case{false, 0, true}, Case{true, 1, false}, Case{true, 2, true}, Case{true, 5, true}, Case{true, -1, true}}) {
     SCOPED_TRACE(c.type);
     if (c.stored) SecurePrefs::SetInt(keys::GearType, c.type);
     vc->CheckGear();
