@@ -1,5 +1,7 @@
 #include "scenes/PhotoPanel.h"
 
+#include <algorithm>
+
 #include "media/ScreenShot.h"
 #include "platform/simulation/ChaseCamera.h"
 #include "scenes/Texts.h"
@@ -33,6 +35,10 @@ GameObject& logo(Scene& s, GameObject& parent) {
 }  // namespace
 
 PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera) {
+  return photoPanel(s, canvas, camera, {{1, 0.5f}, {-20, 20}, {380, 640}, {1, 0.5f}});
+}
+
+PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera, const Rect& at) {
   PhotoPanel p;
   GameObject& root = s.create("ScreenShot", &canvas);
   rect(root, stretch());
@@ -41,13 +47,14 @@ PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera) {
   photo->camera = camera;
   p.photo = photo;
 
-  GameObject& controls = panel(s, root, "Ui", {{1, 0.5f}, {-20, 20}, {380, 640}, {1, 0.5f}}, colors::panel, 24);
+  GameObject& controls = panel(s, root, "Ui", at, colors::panel, 24);
   text(s, controls, "Title", tx("photo.Title"), {{0.5f, 0}, {20, 56}, {240, 56}}, 36, colors::accent);
   ui::Button& close = button(s, controls, "Btn_Back", "", {{0, 0}, {20, 20}, {64, 64}, {0, 0}}, colors::panelLight);
   image(s, close.gameObject(), "Icon", "back", {{0.5f, 0.5f}, {0, 0}, {40, 40}});
   p.close = &close;
 
   float y = 110;
+  const float step = std::min(60.0f, (at.size.y - 220) / 7);  // the capture button keeps its room
   for (const Row& r : kRows) {
     GameObject& row = s.create(std::string("Row_") + r.op, &controls);
     rect(row, {{0.5f, 0}, {0, y}, {340, 56}, {0.5f, 0}});
@@ -55,7 +62,7 @@ PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera) {
     ui::Slider& sl = slider(s, row, r.op, {{0.5f, 0}, {0, 34}, {320, 22}, {0.5f, 0}}, r.min, r.max, r.min);
     sl.onValueChanged.bind(*photo, r.op);
     photo->sliders.push_back(&sl);
-    y += 56;
+    y += step;
   }
   ui::Button& take = button(s, controls, "Btn_Take", tx("photo.Take"), {{0.5f, 1}, {0, -24}, {300, 64}, {0.5f, 1}}, colors::accent, 28);
   take.onClick.bind(*photo, "TakeScreenShot");

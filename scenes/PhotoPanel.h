@@ -5,6 +5,7 @@
 // left. The ScreenShot component sits on the panel; the scene wires the close button.
 #include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
 
 namespace kb {
 class ChaseCamera;
@@ -19,6 +20,9 @@ struct PhotoPanel {
   ui::Button* close = nullptr;    // "Btn_Back" at the controls' top left; unbound
 };
 
+// The controls stand at the right edge, over the whole height; `controls` places them elsewhere
+// (the city keeps its header and settings button at the top right).
 PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera);
+PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera, const Rect& controls);
 
 }  // namespace kb::build

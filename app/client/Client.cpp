@@ -115,6 +115,7 @@ class ClientSystem : public EngineSystem {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     capture.fulfil(w, h);
+    if (reportPhoto) std::cout << "photo read back in " << capture.lastMs << " ms\n";
   }
 
   client::Window& window;
@@ -122,6 +123,7 @@ class ClientSystem : public EngineSystem {
   client::SdlInput& input;
   client::UiRenderer ui;
   client::PhotoCapture capture;
+  bool reportPhoto = false;  // --photo: print what the read-back costs
   client::Backdrop backdrop;
   gl::GlRenderer renderer;
   render::FrameScene frame;
@@ -214,18 +216,19 @@ void photoCheck(Engine& engine, double seconds, int& step) {
   if (step == 0 && now >= seconds) {
     step = 1;
     for (const auto& o : scene->objects())  // the menu may be hidden behind a first-start panel
-      if (o->name == "Btn_ScreenShot")
+      if (o->name == "Btn_ScreenShot" || o->name == "Btn_Photo")  // the garage menu's, the city settings'
         if (auto* button = o->GetComponent<ui::Button>()) button->onClick.fire();
   } else if (step == 1 && now >= seconds + 0.5) {
     step = 2;
     for (const auto& o : scene->objects())
       for (const auto& c : o->components())
         if (const TypeInfo* t = engine.registry().of(*c); t && t->name == "ScreenShot") {
+          if (!o->activeInHierarchy()) break;
           if (const OperationInfo* op = t->operation("TakeScreenShot")) op->call(*c, {});
           std::cout << "photo taken after " << now << " s, scene " << engine.activeSceneIndex() << "\n";
           return;
         }
-    std::cout << "photo: the scene has no photo mode\n";
+    std::cout << "photo: the scene has no open photo mode\n";
   }
 }
 
@@ -277,8 +280,10 @@ int runClient(const ParsedArgs& args) {
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
     system->capture.dataFolder = game->dataDir();
+    system->reportPhoto = args.photoSeconds.has_value();
     services::setScreenCapture(engine, &system->capture);
     services::folderGallery(engine).root.clear();  // the player's own pictures folder
+    services::folderGallery(engine).background = true;  // the PNG is encoded off the frame
     engine.addSystem(system.get());
     if (status == 0) engine.loadSceneNow(args.startScene);
 

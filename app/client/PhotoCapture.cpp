@@ -7,6 +7,10 @@
 
 namespace kb::client {
 
+PhotoCapture::~PhotoCapture() {
+  if (file_.valid()) file_.wait();
+}
+
 void PhotoCapture::captureFrame(GameObject* overlay, Done done) {
   Request r;
   // An object has no handle of its own: one of its components tells whether it still stands.
@@ -36,8 +40,16 @@ void PhotoCapture::fulfil(int width, int height) {
   picture.width = frame.width;
   picture.height = frame.height;
   picture.rgb = std::move(frame.rgb);
-  for (const std::string& name : files_)
-    if (!dataFolder.empty()) services::writePng(dataFolder / name, picture);
+  if (!files_.empty() && !dataFolder.empty() && picture.width > 0) {
+    if (file_.valid()) file_.wait();  // one file, replaced by every capture: the last write first
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& name : files_) paths.push_back(dataFolder / name);
+    file_ = std::async(std::launch::async, [paths, picture] {
+      bool ok = true;
+      for (const auto& p : paths) ok = services::writePng(p, picture) && ok;
+      return ok;
+    });
+  }
   files_.clear();
   std::vector<Request> answering;
   answering.swap(requests_);  // a callback may ask again: that is the next frame's

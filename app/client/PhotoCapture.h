@@ -3,6 +3,7 @@
 // draws it without the interface (only the request's overlay, the logo) and, once the frame is
 // finished and before the buffers swap, reads the window back and hands the picture over.
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace kb::client {
 
 class PhotoCapture : public services::ScreenCapture {
  public:
+  ~PhotoCapture() override;
   void captureFrame(GameObject* overlay, Done done) override;
   void captureToFile(const std::string& fileName) override;
 
@@ -23,9 +25,11 @@ class PhotoCapture : public services::ScreenCapture {
   void fulfil(int width, int height);
 
   std::filesystem::path dataFolder;  // where captureToFile writes
-  double lastMs = 0;                 // read-back and file time of the last capture, for the overlay
+  double lastMs = 0;                 // what the frame paid for the last read-back
 
  private:
+  std::future<bool> file_;           // the engine's capture being written off the frame
+
   struct Request {
     std::weak_ptr<LifeToken> token;
     GameObject* overlay = nullptr;

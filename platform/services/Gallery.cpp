@@ -2,6 +2,9 @@
 
 #include <stb/stb_image_write.h>  // the implementation lives in Debian's libstb
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -75,6 +78,14 @@ fs::path picturesFolder() {
   return fs::path(home) / "Pictures";
 }
 
+FolderGallery::~FolderGallery() { finish(); }
+
+void FolderGallery::finish() {
+  for (auto& w : writing_)
+    if (w.valid()) w.wait();
+  writing_.clear();
+}
+
 bool FolderGallery::saveImage(const Picture& picture, const std::string& album, const std::string& fileName) {
   if (!isPlainName(album) || !isPlainName(fileName)) return false;
   const fs::path base = root.empty() ? picturesFolder() : root;
@@ -82,14 +93,27 @@ bool FolderGallery::saveImage(const Picture& picture, const std::string& album, 
   const fs::path folder = base / album;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  // Never over an earlier picture: two photos in one second share their name.
+  // Never over an earlier picture: two photos in one second (or at the same time on the 12-hour
+  // clock) share their name. Creating the file exclusively takes the name for good.
   const fs::path wanted(fileName);
   const std::string stem = wanted.stem().string(), ext = wanted.extension().string();
-  fs::path file = folder / wanted;
-  for (int n = 2; fs::exists(file, ec) && n < 10000; ++n) file = folder / (stem + "-" + std::to_string(n) + ext);
-  if (fs::exists(file, ec)) return false;
-  if (!writePng(file, picture)) return false;
+  fs::path file;
+  for (int n = 1; n < 10000 && file.empty(); ++n) {
+    const fs::path candidate = folder / (n == 1 ? fileName : stem + "-" + std::to_string(n) + ext);
+    if (std::FILE* f = std::fopen(candidate.c_str(), "wx")) {
+      std::fclose(f);
+      file = candidate;
+    } else if (errno != EEXIST) {
+      return false;
+    }
+  }
+  if (file.empty()) return false;
   saved.push_back(file);
+  if (!background) return writePng(file, picture);
+  std::erase_if(writing_, [](std::future<bool>& w) {
+    return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  writing_.push_back(std::async(std::launch::async, [file, picture] { return writePng(file, picture); }));
   return true;
 }
 

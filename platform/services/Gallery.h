@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,11 +54,20 @@ class Gallery {
 
 // The desktop gallery: root/album/fileName, root defaulting to picturesFolder(). Album and file
 // names must be plain names; anything else is refused, so a name can never lead out of the album.
+// The file's name is taken at once (created empty, exclusively, so no later photo can take it);
+// with `background` the PNG is encoded and written by a worker, since encoding a window-sized
+// picture costs a frame several times over.
 class FolderGallery : public Gallery {
  public:
+  ~FolderGallery() override;
   std::filesystem::path root;              // empty: picturesFolder() at each save
+  bool background = false;                 // encode and write off the frame (the desktop client)
   bool saveImage(const Picture& picture, const std::string& album, const std::string& fileName) override;
-  std::vector<std::filesystem::path> saved;  // every file written, in order (for checks)
+  void finish();                           // waits for the writes in flight
+  std::vector<std::filesystem::path> saved;  // every file named, in order (for checks)
+
+ private:
+  std::vector<std::future<bool>> writing_;
 };
 
 // [SECTION] the screen capture

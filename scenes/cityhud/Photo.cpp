@@ -11,7 +11,8 @@
 namespace kb::build::cityhud {
 
 void photoMode(Scene& s, GameObject& canvas, ChaseCamera* camera) {
-  const PhotoPanel p = photoPanel(s, canvas, camera);
+  // at the left under the header: the wallet and the settings button keep the top right
+  const PhotoPanel p = photoPanel(s, canvas, camera, {{0, 0}, {20, 112}, {380, 596}, {0, 0}});
   ScreenShot* photo = p.photo;
   Scene* scene = &s;
   p.close->onClick.addListener([scene, photo](const Value&) {

@@ -181,8 +181,15 @@ TEST(Gallery, ATakenNameGetsANumberAndNoNameLeavesTheAlbum) {
   services::FolderGallery g;
   g.root = t.path;
   const services::Picture pic = services::PlaceholderCapture::placeholder();
+  g.background = true;  // as the desktop saves: the names are taken at once, the PNGs written after
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(g.saveImage(pic, "Khiaban", "Khiaban2025-05-07-03-04-09.png"));
+  g.finish();
   ASSERT_EQ(g.saved.size(), 3u);
+  for (const fs::path& f : g.saved) {
+    int w = 0, h = 0, n = 0;
+    EXPECT_TRUE(stbi_info(f.c_str(), &w, &h, &n)) << f;
+    EXPECT_EQ(w, services::kPlaceholderWidth) << f;
+  }
   EXPECT_EQ(g.saved[0], t.path / "Khiaban" / "Khiaban2025-05-07-03-04-09.png");
   EXPECT_EQ(g.saved[1], t.path / "Khiaban" / "Khiaban2025-05-07-03-04-09-2.png");
   EXPECT_EQ(g.saved[2], t.path / "Khiaban" / "Khiaban2025-05-07-03-04-09-3.png");
