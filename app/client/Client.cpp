@@ -107,6 +107,7 @@ class ClientSystem : public EngineSystem {
     renderer.draw(frame, w, h);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (ImGui::GetIO().DeltaTime <= 0.0f) ImGui::GetIO().DeltaTime = 1e-4f;  // a second frame within the same tick
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (hasCamera) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
@@ -208,7 +209,8 @@ bool saveScreenshot(const std::string& file, client::Window& window, Engine& eng
 }
 
 // --photo: the photo path as a player walks it. At the given time the scene's photo button (the
-// garage menu's) is pressed, opening photo mode; half a second later the photo is taken.
+// garage menu's, or the city settings') is pressed, opening photo mode; half a second later the
+// photo is taken.
 void photoCheck(Engine& engine, double seconds, int& step) {
   const double now = engine.time().unscaledTime;
   Scene* scene = engine.activeScene();
