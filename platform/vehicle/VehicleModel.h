@@ -183,6 +183,7 @@ class VehicleModel : public physics::SubstepListener {
   void antiRollLoads();
   void updateBrakePressure(float dt, const VehicleInputs& in);
   float brakeShare(size_t wheel) const;  // the wheel's brake torque over brakeTorque
+  float tyreMu(size_t wheel) const;      // the wheel's friction coefficient at the peak of the tyre curve
   float staticLoad(size_t wheel, float preload) const;  // N the wheel carries standing still
   Contact suspend(size_t wheel, float dt, const Frame& f);  // spring, damper, bump stop; the tyre's contact
   void wheelTorques(size_t wheel, const VehicleInputs& in, bool hold, const Frame& f, Contact& c);  // drive, brakes, TCS, ABS
