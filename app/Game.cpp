@@ -21,6 +21,7 @@
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/MiniMap.h"
 
 namespace kb {
 
@@ -28,6 +29,7 @@ namespace kb {
 void registerAllComponents(Registry& r) {
   ui::registerWidgets(r);
   ui::registerColorPicker(r);
+  ui::registerMiniMap(r);
   registerGraphics(r);
   registerSound(r);
   registerCore(r);
