@@ -295,6 +295,7 @@ struct VehicleModel::Contact {
   float radius = 0.33f, inertia = 1.2f;
   float mu = 1.0f, muLat = 1.0f;    // friction coefficients, forwards and sideways
   float drive = 0.0f, brake = 0.0f, hand = 0.0f;  // N·m on the wheel
+  bool held = false;          // traction control holds the wheel's drive at the tyre's limit
 };
 
 void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
@@ -317,9 +318,10 @@ void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   // what the ones before did (their impulses are capped at what stops the sliding); the order turns
   // round every substep, so neither side of the car is favoured (one order alone slowly yaws it).
   contacts_.resize(wheels);
+  cornering_.resize(wheels, 0.0f);
   for (size_t i = 0; i < wheels; ++i) {
     contacts_[i] = suspend(i, dt, f);
-    if (contacts_[i].touching && shares_[i] > 0.0f) f.drivenGrip += tyreMu(i) * contacts_[i].load;
+    if (contacts_[i].touching && shares_[i] > 0.0f) f.drivenGrip += tyreMu(i) * contacts_[i].load * pullingShare(i);
   }
   for (size_t i = 0; i < wheels; ++i)
     if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
@@ -399,6 +401,11 @@ float VehicleModel::tyreMu(size_t wheel) const {
   return figures_.tyreGrip * tyre::camberGrip(w.camber) * (w.front ? 1.0f : figures_.rearGrip);
 }
 
+float VehicleModel::pullingShare(size_t wheel) const {
+  const float u = wheel < cornering_.size() ? cornering_[wheel] : 0.0f;
+  return std::sqrt(std::max(0.0f, 1.0f - u * u));
+}
+
 float VehicleModel::brakeShare(size_t wheel) const {
   // brakeTorque is the torque per wheel on average; frontBrakeShare of the total goes to the front axle.
   size_t fronts = 0;
@@ -476,13 +483,16 @@ void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, co
   if (figures_.tcs && !slide && c.drive != 0.0f) {
     // The most the wheel can take and still grip: what the tyre passes on, plus what spins up the
     // wheel (and the engine geared to it) along with the car, which all the driven tyres push on
-    // together; counting this tyre's push alone would hold a two-wheel-drive car near three
-    // quarters of its grip in the low gears, where the geared-up crank weighs most.
-    const float spinUp = f.drivenGrip * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
+    // together, as far as cornering leaves them grip to push with; counting this tyre's push alone
+    // would hold a two-wheel-drive car near three quarters of its grip in the low gears, where the
+    // geared-up crank weighs most.
+    const float push = std::max(c.mu * c.load, f.drivenGrip);
+    const float spinUp = push * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
     const bool spinning = s.forwardSlip * c.drive > 0.0f && std::abs(s.forwardSlip) > 0.15f;
     const float cap = spinning ? grip * 0.6f : (grip + spinUp) * 0.97f;
     if (std::abs(c.drive) > cap) {
       c.drive = std::copysign(cap, c.drive);
+      c.held = true;
       tcsActing_ = true;
     }
   }
@@ -515,6 +525,7 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     s.sidewaysSlip = 0.0f;
     s.forwardSlip = 0.0f;
     s.smoke = 0.0f;
+    if (i < cornering_.size()) cornering_[i] = 0.0f;
   } else {
     // Sideways: the tyre curve gives the force, capped at the impulse that stops the sideways sliding.
     s.sidewaysSlip = tyre::sidewaysSlip(c.vLat, c.vLong);
@@ -522,6 +533,9 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     const float needLat = invLat > 0.0f ? -c.vLat / invLat : 0.0f;
     const float jyMax = c.muLat * c.load * dt;
     float jy = std::copysign(std::min(std::abs(needLat), jyMax * tyre::lateralCurve(s.sidewaysSlip)), needLat);
+
+    const float cornering = std::min(1.0f, std::abs(jy) / std::max(1e-9f, jyMax));
+    if (i < cornering_.size()) cornering_[i] = cornering;
 
     // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
     // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
@@ -531,11 +545,18 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     const float jxMax = c.mu * c.load * dt;
     float jx = needLong;
     if (std::abs(needLong) > jxMax) {
-      // Past the grip the tyre slips: at its peak while the slip left after the full push stays small,
-      // towards the sliding share as it grows.
+      // Past the grip the tyre slides. Traction control holding it at its limit keeps it near the
+      // slip where it pulls hardest, so going straight it stays at its peak while the slip left after
+      // the full push is small, falling to the sliding share as that grows; cornering hard, it
+      // slides at once (the peak is for a tyre that does nothing else).
       const float full = std::copysign(jxMax, needLong);
-      const float left = tyre::forwardSlip((omega - full * c.radius / c.inertia) * c.radius, c.vLong + full * invLong);
-      jx = full * tyre::longitudinalCurve(left);
+      float share = tyre::kSlidingShare;
+      if (c.held) {
+        const float left = tyre::forwardSlip((omega - full * c.radius / c.inertia) * c.radius, c.vLong + full * invLong);
+        const float peak = tyre::longitudinalCurve(left);
+        share = peak + (tyre::kSlidingShare - peak) * cornering;
+      }
+      jx = full * share;
     }
 
     // Friction ellipse: pushing and cornering share one budget.
