@@ -22,6 +22,7 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Radio.h"
+#include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
 
@@ -118,6 +119,7 @@ void buildCityScene(Scene& s) {
   cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
+  cityhud::photoMode(s, c, chase);
   cityhud::settings(s, c, cam);
   cityhud::radio(s, c);
   cityhud::rewardPanel(s, c);

@@ -17,6 +17,7 @@
 #include "app/client/Fonts.h"
 #include "app/client/Gallery.h"
 #include "app/client/Overlay.h"
+#include "app/client/PhotoCapture.h"
 #include "app/client/SdlInput.h"
 #include "app/client/Stats.h"
 #include "app/client/UiRenderer.h"
@@ -33,8 +34,11 @@
 #include "platform/net/LinkOpener.h"
 #include "platform/net/WebClient.h"
 #include "platform/services/FilePicker.h"
+#include "platform/runtime/Registry.h"
+#include "platform/services/Gallery.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Widgets.h"
 
 namespace kb {
 
@@ -100,12 +104,38 @@ class ClientSystem : public EngineSystem {
                           fonts.overlay());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (capture.pending()) drawPhoto(e, w, h, aspect);
+  }
+
+  // A photo asked for in this frame (by a control just pressed, too): the frame again, the 3D
+  // picture with only the photo's overlay over it, read back before the buffers swap. The
+  // player sees this frame as the photo is.
+  void drawPhoto(Engine& e, int w, int h, float aspect) {
+    Scene* scene = e.activeScene();
+    const bool hasCamera = scene && collectFrameScene(*scene, aspect, frame);
+    if (!scene) frame.clear();
+    if (!hasCamera) backdrop.fill(frame, e.time().unscaledTime);
+    renderer.draw(frame, w, h);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    if (ImGui::GetIO().DeltaTime <= 0.0f) ImGui::GetIO().DeltaTime = 1e-4f;  // a second frame within the same tick
+    ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (hasCamera) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
+    if (GameObject* logo = capture.overlay(); logo && scene)
+      ui.drawOnly(*scene, *logo, ImGui::GetBackgroundDrawList(), {display.x, display.y});
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    capture.fulfil(w, h);
+    if (reportPhoto) std::cout << "photo read back in " << capture.lastMs << " ms\n";
   }
 
   client::Window& window;
   const client::Fonts& fonts;
   client::SdlInput& input;
   client::UiRenderer ui;
+  client::PhotoCapture capture;
+  bool reportPhoto = false;  // --photo: print what the read-back costs
   client::Backdrop backdrop;
   gl::GlRenderer renderer;
   render::FrameScene frame;
@@ -190,6 +220,32 @@ bool saveScreenshot(const std::string& file, client::Window& window, Engine& eng
   return true;
 }
 
+// --photo: the photo path as a player walks it. At the given time the scene's photo button (the
+// garage menu's, or the city settings') is pressed, opening photo mode; half a second later the
+// photo is taken.
+void photoCheck(Engine& engine, double seconds, int& step) {
+  const double now = engine.time().unscaledTime;
+  Scene* scene = engine.activeScene();
+  if (!scene || step >= 2) return;
+  if (step == 0 && now >= seconds) {
+    step = 1;
+    for (const auto& o : scene->objects())  // the menu may be hidden behind a first-start panel
+      if (o->name == "Btn_ScreenShot" || o->name == "Btn_Photo")  // the garage menu's, the city settings'
+        if (auto* button = o->GetComponent<ui::Button>()) button->onClick.fire();
+  } else if (step == 1 && now >= seconds + 0.5) {
+    step = 2;
+    for (const auto& o : scene->objects())
+      for (const auto& c : o->components())
+        if (const TypeInfo* t = engine.registry().of(*c); t && t->name == "ScreenShot") {
+          if (!o->activeInHierarchy()) break;
+          if (const OperationInfo* op = t->operation("TakeScreenShot")) op->call(*c, {});
+          std::cout << "photo taken after " << now << " s, scene " << engine.activeSceneIndex() << "\n";
+          return;
+        }
+    std::cout << "photo: the scene has no open photo mode\n";
+  }
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
@@ -237,6 +293,11 @@ int runClient(const ParsedArgs& args) {
     soundSystem.mixer().setMasterVolume(config.masterVolume);
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
+    system->capture.dataFolder = game->dataDir();
+    system->reportPhoto = args.photoSeconds.has_value();
+    services::setScreenCapture(engine, &system->capture);
+    services::folderGallery(engine).root.clear();  // the player's own pictures folder
+    services::folderGallery(engine).background = true;  // the PNG is encoded off the frame
     engine.addSystem(system.get());
     // The window's game talks to the configured web server and opens links in the browser.
     std::unique_ptr<net::WebClient> web = net::WebClient::network(config);
@@ -250,6 +311,7 @@ int runClient(const ParsedArgs& args) {
     if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;
+    int photoStep = 0;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool running = status == 0;
@@ -281,6 +343,7 @@ int runClient(const ParsedArgs& args) {
         else SDL_StopTextInput();
       }
 
+      if (args.photoSeconds) photoCheck(engine, *args.photoSeconds, photoStep);
       if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= *args.screenshotSeconds) {
         if (!saveScreenshot(*args.screenshotFile, window, engine)) status = 1;
         running = false;
@@ -306,6 +369,7 @@ int runClient(const ParsedArgs& args) {
     engine.removeSystem(web.get());
     net::setWeb(engine, nullptr);
     net::setLinks(engine, nullptr);
+    services::setScreenCapture(engine, nullptr);
     sound.close();
     soundSystem.deviceDriven = false;
     system->renderer.shutdown();

@@ -78,7 +78,8 @@ struct Placeholders {
   GameObject* screenShot = nullptr;
   GameObject* customCamera = nullptr;
 };
-Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop and photo mode
+Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop, and photo mode in its place
+GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
