@@ -45,6 +45,7 @@ std::vector<KeyInfo> buildList() {
       {CoinsText, Fixed, S, T, "core", "the coin balance as text, snapshot when the start scene starts"},
       {GemsText, Fixed, S, T, "core", "the gem balance as text, snapshot when the start scene starts"},
       {FirstStartBase, PerUser, S, I, "core", "1 once the starting coins and gems were granted"},
+      {TotalScoresBase, PerUser, S, I, "world", "total drift score, whole points"},
       {UserName, Fixed, S, T, "core", "the per-user key suffix; never written, so it reads empty"},
       // the profile
       {ProfileName, Fixed, S, T, "core", "the name the player typed (any text); never part of a key"},
@@ -146,6 +147,7 @@ void refuse(Store store, std::string_view key) {
 // [SECTION] composing keys
 
 std::string firstStart() { return join(FirstStartBase, SecurePrefs::GetString(UserName)); }
+std::string totalScores() { return join(TotalScoresBase, SecurePrefs::GetString(UserName)); }
 std::string carOwned(std::string_view carName) { return std::string(carName); }
 std::string engineLevel(std::string_view carName) { return join(EngineBase, carName); }
 std::string brakeLevel(std::string_view carName) { return join(BrakeBase, carName); }

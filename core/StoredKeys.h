@@ -73,6 +73,7 @@ inline constexpr std::string_view GasType = "GasType";            // SecurePrefs
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
+inline constexpr std::string_view TotalScoresBase = "TotalScores";  // + user
 inline constexpr std::string_view EngineBase = "Engine";           // + car
 inline constexpr std::string_view BrakeBase = "Brake";
 inline constexpr std::string_view SpeedBase = "Speed";
@@ -113,6 +114,7 @@ inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
 
 // [SECTION] composing keys
 std::string firstStart();                                  // "FirstStart0" + user
+std::string totalScores();                                 // "TotalScores" + user
 std::string carOwned(std::string_view carName);            // 1 when the player owns the car
 std::string engineLevel(std::string_view carName);
 std::string brakeLevel(std::string_view carName);

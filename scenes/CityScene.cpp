@@ -13,6 +13,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityWorld.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
@@ -118,6 +119,7 @@ void buildCityScene(Scene& s) {
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::settings(s, c, cam);
+  cityWorld(s, layout, c, cam);
 }
 
 }  // namespace kb
