@@ -46,6 +46,8 @@ void GetReward::update() {
 void GetReward::onTriggerEnter(Collider& other) {
   if (collected_) return;
   collected_ = true;
+  // a touch in the physics step right after the pickup appeared comes before its start
+  if (!PriceTXT) PriceTXT = gameObject().scene().findObjectOfType<TCoin>();
   TextPrice* sound = gameObject().scene().findObjectOfType<TextPrice>();
   if (other.tag() == "Player" && PriceTXT) {
     if (Gem) {
