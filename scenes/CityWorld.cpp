@@ -143,9 +143,19 @@ void timeOfDay(Scene& s, GameObject& camera) {
 
   // rain falls round the camera wherever it goes
   GameObject& rain = s.create("Rain", &camera);
-  rain.transform.localPosition = {0, 12.0f, 8.0f};
+  rain.transform.localPosition = {0, 9.0f, 10.0f};
+  rain.transform.localRotation = glm::angleAxis(glm::pi<float>(), Vec3(1, 0, 0));  // emits downwards
   auto* drops = rain.AddComponent<ParticleSystemComponent>();
   drops->system.settings = render::particles::rain();
+  // heavier drops than the stock streaks, so the shower reads on a phone screen
+  drops->system.settings.startSize = drops->system.settings.endSize = 0.06f;
+  drops->system.settings.startColor = {0.80f, 0.86f, 0.95f, 0.65f};
+  drops->system.settings.endColor = {0.80f, 0.86f, 0.95f, 0.5f};
+  drops->system.settings.stretch = 0.06f;
+  // a drop lives until it reaches the road, so a capped draw of the oldest drops still shows rain
+  drops->system.settings.startLifetime = 0.8f;
+  drops->system.settings.maxParticles = 700;
+  drops->system.settings.emissionRate = 800.0f;
   dn->Rain = &rain;
   rain.SetActive(false);
 }

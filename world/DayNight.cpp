@@ -23,7 +23,11 @@ void DayNight::start() {
 }
 
 void DayNight::look(const MaterialPtr& sky, const MaterialPtr& light, size_t reflection) {
-  if (environment && sky) environment->settings.skybox = sky;
+  if (environment && sky) {
+    environment->settings.skybox = sky;
+    // the haze in the distance takes the sky's colour at the horizon
+    environment->settings.fogColor = sky->color(render::kSkyHorizon, environment->settings.fogColor);
+  }
   if (ZoneLigth && light) ZoneLigth->setColor(mainColour(light));
   if (environment && light) environment->setAmbientLight(mainColour(light));
   if (environment && reflection < Reflects.size() && Reflects[reflection]) environment->settings.customReflection = Reflects[reflection];

@@ -20,7 +20,7 @@ DriftManager& driftScore(Scene& s, GameObject& canvas) {
   dm->driftScoreMenu = &live;
   live.SetActive(false);
 
-  GameObject& totals = panel(s, canvas, "DriftTotals", {{1, 0}, {-170, 150}, {300, 84}}, Color{0.05f, 0.06f, 0.10f, 0.45f}, 14);
+  GameObject& totals = panel(s, canvas, "DriftTotals", {{0, 0}, {170, 150}, {300, 84}}, Color{0.05f, 0.06f, 0.10f, 0.45f}, 14);
   text(s, totals, "TotalLabel", tx("world.DriftTotal"), {{0, 0}, {220, 22}, {150, 30}}, 18, colors::muted);
   dm->totalDriftScoreText = &text(s, totals, "Total", "", {{0, 0}, {80, 22}, {140, 30}}, 22, colors::text);
   text(s, totals, "CoinsLabel", tx("world.DriftCoins"), {{0, 0}, {220, 60}, {150, 30}}, 18, colors::muted);

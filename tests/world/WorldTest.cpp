@@ -115,6 +115,15 @@ TEST_F(CityWorld, EachTimeOfDay) {
     }
     for (const MaterialPtr& m : dn->Nightmats) EXPECT_EQ(m->isKeywordEnabled("_EMISSION"), r.glow);
   }
+  // the rain falls round the camera, below it within the second
+  SecurePrefs::SetInt(keys::TimeOfDay, 3);
+  dn->Time();
+  frames(60);
+  auto* drops = dn->Rain->GetComponent<ParticleSystemComponent>();
+  ASSERT_NE(drops, nullptr);
+  ASSERT_GT(drops->system.count(), 100u);
+  const float cameraY = dn->Rain->parent()->transform.position().y;
+  EXPECT_LT(drops->system.particles().front().position.y, cameraY);
 }
 
 TEST_F(CityWorld, TrafficSwitch) {
