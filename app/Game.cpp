@@ -22,6 +22,7 @@
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/MiniMap.h"
 
 namespace kb {
 
@@ -29,6 +30,7 @@ namespace kb {
 void registerAllComponents(Registry& r) {
   ui::registerWidgets(r);
   ui::registerColorPicker(r);
+  ui::registerMiniMap(r);
   registerGraphics(r);
   registerSound(r);
   registerCore(r);

@@ -358,17 +358,16 @@ void readShop(Reader& r, const json& shop, ShopPrices& out) {
   }
 }
 
-// One car; false when it has to be left out.
-bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
-  if (!e.is_object()) {
-    r.warn(path, "expected an object, got " + typeName(e) + "; the car is left out");
-    return false;
-  }
-  r.unknownKeys(e, path,
-                {"template", "carName", "displayName", "logo", "price", "currency", "tuningPrice", "style", "mass", "length", "width",
-                 "height", "wheelbase", "track", "wheelRadius", "extraAxle", "maxSpeed", "maxEngineTorque", "brakeTorque", "maxEngineRPM",
-                 "drivetrain", "suspension", "fuelCapacity", "tcs", "zeroToHundred", "gearRatios", "handling", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
-                 "slots", "extras"});
+// [SECTION] one car, section by section
+
+// The suspension block as read: travel, spring, damper, target position (0 for spring and damper:
+// derived from the mass).
+struct Suspension {
+  float travel = 0.2f, spring = 0.0f, damper = 0.0f, target = 0.5f;
+};
+
+// Name, template, logo, price and currency; false when the car has no template or name.
+bool readIdentity(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   const bool hasTemplate = r.text(e, path, "template", car.templateName, true);
   const bool hasName = r.text(e, path, "carName", car.carName, true);
   if (!hasTemplate || !hasName) {
@@ -385,7 +384,11 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   }
   car.tuningPrice = r.integer(e, path, "tuningPrice", car.tuningPrice, 0, 100000000);
   car.look.style = r.choice(e, path, "style", BodyStyle::Sedan, kStyles);
+  return true;
+}
 
+// Mass, measures, wheels and the drivetrain's figures.
+void readBody(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   vehicle::VehicleFigures& f = car.figures;
   f.mass = r.number(e, path, "mass", 1400.0f, 300.0f, 20000.0f);
   const float length = r.number(e, path, "length", 4.4f, 2.0f, 14.0f);
@@ -411,56 +414,67 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   f.drivetrain = r.choice(e, path, "drivetrain", vehicle::Drivetrain::RWD, kDrivetrains);
   f.fuelCapacity = r.number(e, path, "fuelCapacity", 60.0f, 5.0f, 500.0f);
   f.tcs = r.boolean(e, path, "tcs", true);  // every car leaves the showroom with traction control
+}
 
-  float travel = 0.2f, spring = 0.0f, damper = 0.0f, target = 0.5f;
-  if (auto s = e.find("suspension"); s != e.end()) {
-    const std::string sp = path + ".suspension";
-    if (!s->is_object()) {
-      r.warn(sp, "expected an object; using the default suspension");
-    } else {
-      r.unknownKeys(*s, sp, {"distance", "spring", "damper", "targetPosition"});
-      travel = r.number(*s, sp, "distance", travel, 0.05f, 1.0f);
-      spring = r.number(*s, sp, "spring", 0.0f, 1000.0f, 1000000.0f);
-      damper = r.number(*s, sp, "damper", 0.0f, 100.0f, 100000.0f);
-      target = r.number(*s, sp, "targetPosition", target, 0.0f, 1.0f);
-    }
+Suspension readSuspension(Reader& r, const json& e, const std::string& path) {
+  Suspension out;
+  auto s = e.find("suspension");
+  if (s == e.end()) return out;
+  const std::string sp = path + ".suspension";
+  if (!s->is_object()) {
+    r.warn(sp, "expected an object; using the default suspension");
+    return out;
   }
+  r.unknownKeys(*s, sp, {"distance", "spring", "damper", "targetPosition"});
+  out.travel = r.number(*s, sp, "distance", out.travel, 0.05f, 1.0f);
+  out.spring = r.number(*s, sp, "spring", 0.0f, 1000.0f, 1000000.0f);
+  out.damper = r.number(*s, sp, "damper", 0.0f, 100.0f, 100000.0f);
+  out.target = r.number(*s, sp, "targetPosition", out.target, 0.0f, 1.0f);
+  return out;
+}
 
+// The declared 0-100 km/h time and the gear ratios.
+void readGearing(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   car.zeroToHundred = r.number(e, path, "zeroToHundred", car.zeroToHundred, 1.0f, 60.0f);
-  if (auto g = e.find("gearRatios"); g != e.end()) {
-    const std::string gp = path + ".gearRatios";
-    std::vector<float> ratios;
-    bool good = g->is_array() && !g->empty() && g->size() <= 10;
-    for (std::size_t i = 0; good && i < g->size(); ++i) {
-      const json& x = (*g)[i];
-      good = x.is_number() && x.get<double>() > 0.2 && x.get<double>() < 8.0 && (ratios.empty() || x.get<float>() < ratios.back());
-      if (good) ratios.push_back(x.get<float>());
-    }
-    if (good) f.gearRatios = std::move(ratios);
-    else r.warn(gp, "expected 1 to 10 falling ratios between 0.2 and 8; using the default gears");
+  auto g = e.find("gearRatios");
+  if (g == e.end()) return;
+  std::vector<float> ratios;
+  bool good = g->is_array() && !g->empty() && g->size() <= 10;
+  for (std::size_t i = 0; good && i < g->size(); ++i) {
+    const json& x = (*g)[i];
+    good = x.is_number() && x.get<double>() > 0.2 && x.get<double>() < 8.0 && (ratios.empty() || x.get<float>() < ratios.back());
+    if (good) ratios.push_back(x.get<float>());
   }
-  float comHeight = -0.18f * height;
-  if (auto h = e.find("handling"); h != e.end()) {
-    const std::string hp = path + ".handling";
-    if (!h->is_object()) {
-      r.warn(hp, "expected an object; using the default handling");
-    } else {
-      r.unknownKeys(*h, hp, {"tyreGrip", "rearGrip", "steerSpeed", "maxSteerAngle", "highSpeedSteerAngle", "antiRoll",
-                             "rollInfluence", "pitchInfluence", "centerOfMassHeight", "dragCoefficient"});
-      f.tyreGrip = r.number(*h, hp, "tyreGrip", f.tyreGrip, 0.3f, 2.5f);
-      f.rearGrip = r.number(*h, hp, "rearGrip", f.rearGrip, 0.5f, 1.5f);
-      f.steerSpeed = r.number(*h, hp, "steerSpeed", f.steerSpeed, 0.5f, 10.0f);
-      f.maxSteerAngle = r.number(*h, hp, "maxSteerAngle", f.maxSteerAngle, 10.0f, 60.0f);
-      f.highSpeedSteerAngle = r.number(*h, hp, "highSpeedSteerAngle", f.highSpeedSteerAngle, 2.0f, 40.0f);
-      f.antiRoll = r.number(*h, hp, "antiRoll", f.antiRoll, 0.0f, 200000.0f);
-      f.rollInfluence = r.number(*h, hp, "rollInfluence", f.rollInfluence, 0.0f, 1.0f);
-      f.pitchInfluence = r.number(*h, hp, "pitchInfluence", f.pitchInfluence, 0.0f, 1.0f);
-      f.dragCoefficient = r.number(*h, hp, "dragCoefficient", f.dragCoefficient, 0.0f, 5.0f);
-      comHeight = r.number(*h, hp, "centerOfMassHeight", comHeight, -0.5f * height, 0.5f * height);
-    }
-  }
+  if (good) car.figures.gearRatios = std::move(ratios);
+  else r.warn(path + ".gearRatios", "expected 1 to 10 falling ratios between 0.2 and 8; using the default gears");
+}
 
-  CarLook& look = car.look;
+// Grip, steering, roll and drag; returns the centre of mass height (m above the body's centre).
+float readHandling(Reader& r, const json& e, const std::string& path, vehicle::VehicleFigures& f) {
+  const float height = f.dimensions.y;
+  float comHeight = -0.18f * height;
+  auto h = e.find("handling");
+  if (h == e.end()) return comHeight;
+  const std::string hp = path + ".handling";
+  if (!h->is_object()) {
+    r.warn(hp, "expected an object; using the default handling");
+    return comHeight;
+  }
+  r.unknownKeys(*h, hp, {"tyreGrip", "rearGrip", "steerSpeed", "maxSteerAngle", "highSpeedSteerAngle", "antiRoll",
+                         "rollInfluence", "pitchInfluence", "centerOfMassHeight", "dragCoefficient"});
+  f.tyreGrip = r.number(*h, hp, "tyreGrip", f.tyreGrip, 0.3f, 2.5f);
+  f.rearGrip = r.number(*h, hp, "rearGrip", f.rearGrip, 0.5f, 1.5f);
+  f.steerSpeed = r.number(*h, hp, "steerSpeed", f.steerSpeed, 0.5f, 10.0f);
+  f.maxSteerAngle = r.number(*h, hp, "maxSteerAngle", f.maxSteerAngle, 10.0f, 60.0f);
+  f.highSpeedSteerAngle = r.number(*h, hp, "highSpeedSteerAngle", f.highSpeedSteerAngle, 2.0f, 40.0f);
+  f.antiRoll = r.number(*h, hp, "antiRoll", f.antiRoll, 0.0f, 200000.0f);
+  f.rollInfluence = r.number(*h, hp, "rollInfluence", f.rollInfluence, 0.0f, 1.0f);
+  f.pitchInfluence = r.number(*h, hp, "pitchInfluence", f.pitchInfluence, 0.0f, 1.0f);
+  f.dragCoefficient = r.number(*h, hp, "dragCoefficient", f.dragCoefficient, 0.0f, 5.0f);
+  return r.number(*h, hp, "centerOfMassHeight", comHeight, -0.5f * height, 0.5f * height);
+}
+
+void readLook(Reader& r, const json& e, const std::string& path, CarLook& look) {
   look.paint = r.colour(e, path, "paint", look.paint);
   look.rim = r.colour(e, path, "rim", look.rim);
   look.trim = r.colour(e, path, "trim", look.trim);
@@ -468,7 +482,10 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   look.headlight = r.colour(e, path, "headlight", look.headlight);
   look.rearLight = r.colour(e, path, "rearLight", look.rearLight);
   look.lightWire = r.colour(e, path, "lightWire", look.lightWire);
+}
 
+// The part slots the car offers, and its fitted extras (siren, roof siren, smoke, pneumatics).
+void readSlotsAndExtras(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   if (auto s = e.find("slots"); s != e.end()) {
     const std::string sp = path + ".slots";
     if (!s->is_array()) {
@@ -496,8 +513,28 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
       car.penumatic = r.boolean(*x, xp, "penumatic", false);
     }
   }
-  buildFigures(car, travel, spring, damper, target);
-  f.centerOfMass.y = comHeight;
+}
+
+// One car; false when it has to be left out.
+bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
+  if (!e.is_object()) {
+    r.warn(path, "expected an object, got " + typeName(e) + "; the car is left out");
+    return false;
+  }
+  r.unknownKeys(e, path,
+                {"template", "carName", "displayName", "logo", "price", "currency", "tuningPrice", "style", "mass", "length", "width",
+                 "height", "wheelbase", "track", "wheelRadius", "extraAxle", "maxSpeed", "maxEngineTorque", "brakeTorque", "maxEngineRPM",
+                 "drivetrain", "suspension", "fuelCapacity", "tcs", "zeroToHundred", "gearRatios", "handling", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
+                 "slots", "extras"});
+  if (!readIdentity(r, e, path, car)) return false;
+  readBody(r, e, path, car);
+  const Suspension s = readSuspension(r, e, path);
+  readGearing(r, e, path, car);
+  const float comHeight = readHandling(r, e, path, car.figures);
+  readLook(r, e, path, car.look);
+  readSlotsAndExtras(r, e, path, car);
+  buildFigures(car, s.travel, s.spring, s.damper, s.target);
+  car.figures.centerOfMass.y = comHeight;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ChangeProfile.h"
 #include "core/FirstScene.h"
+#include "core/LevelXp.h"
 #include "core/Load.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
@@ -40,6 +41,7 @@ void registerCore(Registry& r) {
   r.add<FirstScene>("FirstScene");
   r.add<GManager>("GManager").field("_stickerNames", &GManager::_stickerNames).field("_lightMat", &GManager::_lightMat);
   registerChangeProfile(r);
+  registerLevelXp(r);
 }
 
 }  // namespace kb

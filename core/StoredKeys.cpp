@@ -47,6 +47,11 @@ std::vector<KeyInfo> buildList() {
       {FirstStartBase, PerUser, S, I, "core", "1 once the starting coins and gems were granted"},
       {TotalScoresBase, PerUser, S, I, "world", "total drift score, whole points"},
       {UserName, Fixed, S, T, "core", "the per-user key suffix; never written, so it reads empty"},
+      // experience and level
+      {LevelBase, PerUser, S, I, "core", "the player's level; 0 for a new player"},
+      {LevelXpBase, PerUser, S, I, "core", "points collected toward the next level (missions and races add to it)"},
+      {LevelMaxXpBase, PerUser, S, I, "core", "points the next level needs: 1000, then 1000 more at every level"},
+      {LevelStarted, Fixed, S, I, "core", "1 once the first level threshold was set"},
       // the profile
       {ProfileName, Fixed, S, T, "core", "the name the player typed (any text); never part of a key"},
       {ProfileNamed, Fixed, S, I, "core", "1 once a name was stored; until then the profile shows \"Guest Player\""},
@@ -148,6 +153,9 @@ void refuse(Store store, std::string_view key) {
 
 std::string firstStart() { return join(FirstStartBase, SecurePrefs::GetString(UserName)); }
 std::string totalScores() { return join(TotalScoresBase, SecurePrefs::GetString(UserName)); }
+std::string level() { return join(LevelBase, SecurePrefs::GetString(UserName)); }
+std::string levelXp() { return join(LevelXpBase, SecurePrefs::GetString(UserName)); }
+std::string levelMaxXp() { return join(LevelMaxXpBase, SecurePrefs::GetString(UserName)); }
 std::string carOwned(std::string_view carName) { return std::string(carName); }
 std::string engineLevel(std::string_view carName) { return join(EngineBase, carName); }
 std::string brakeLevel(std::string_view carName) { return join(BrakeBase, carName); }

@@ -52,6 +52,7 @@ inline constexpr std::string_view UserName = "UserName";         // SecurePrefs 
 inline constexpr std::string_view ProfileName = "User_Name";     // SecurePrefs string
 inline constexpr std::string_view ProfileNamed = "us";           // SecurePrefs int 0/1
 inline constexpr std::string_view ProfilePicture = "ProfilePic"; // SecurePrefs int
+inline constexpr std::string_view LevelStarted = "StartLevell";  // SecurePrefs int 0/1 (global, no user suffix)
 inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
 inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
@@ -74,6 +75,9 @@ inline constexpr std::string_view GasType = "GasType";            // SecurePrefs
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
 inline constexpr std::string_view TotalScoresBase = "TotalScores";  // + user
+inline constexpr std::string_view LevelBase = "Level";             // + user
+inline constexpr std::string_view LevelXpBase = "LevelXp";         // + user
+inline constexpr std::string_view LevelMaxXpBase = "LevelMaxXp";   // + user
 inline constexpr std::string_view EngineBase = "Engine";           // + car
 inline constexpr std::string_view BrakeBase = "Brake";
 inline constexpr std::string_view SpeedBase = "Speed";
@@ -115,6 +119,9 @@ inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
 // [SECTION] composing keys
 std::string firstStart();                                  // "FirstStart0" + user
 std::string totalScores();                                 // "TotalScores" + user
+std::string level();                                       // "Level" + user: the player's level
+std::string levelXp();                                     // "LevelXp" + user: points toward the next level
+std::string levelMaxXp();                                  // "LevelMaxXp" + user: points the next level needs
 std::string carOwned(std::string_view carName);            // 1 when the player owns the car
 std::string engineLevel(std::string_view carName);
 std::string brakeLevel(std::string_view carName);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drive/DriveGauges.h"
+#include "drive/Loadplayer.h"
 #include "platform/audio/Generated.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -63,6 +65,8 @@ void registerDrive(Registry& r) {
       .field("topPitch", &VehicleSound::topPitch)
       .field("idleVolume", &VehicleSound::idleVolume)
       .field("fullVolume", &VehicleSound::fullVolume);
+  registerLoadplayer(r);
+  registerDriveGauges(r);
 }
 
 }  // namespace kb

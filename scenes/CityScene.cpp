@@ -1,5 +1,5 @@
-// Scene 2: the city. The drivable city with its colliders, the selected car at the spawn point,
-// the chase camera behind it, the on-screen driving controls and the wallet in the header.
+// Scene 2: the city. The drivable city with its colliders, the chase camera, the on-screen
+// driving controls and the HUD (cityhud/) whose car loader spawns the selected car.
 #include <algorithm>
 #include <map>
 
@@ -17,6 +17,7 @@
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
+#include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Settings.h"
@@ -90,12 +91,8 @@ void buildCityScene(Scene& s) {
   city::CityLayout layout = city::buildCity(s);
   addColliders(layout);
 
-  // the selected car at the spawn point, tagged "Player" by its builder in this scene
+  // the camera fits the car the loader will spawn (the HUD's Loadplayer, same choice)
   const content::CarInfo* car = selectedCar(table);
-  if (car && layout.spawnPoint) {
-    if (GameObject* spawned = engine.resources().instantiate(s, car->templateName, layout.spawnPoint))
-      spawned->setParent(nullptr, true);
-  }
 
   GameObject& cam = s.create("MainCamera");
   if (layout.spawnPoint) {
@@ -113,9 +110,7 @@ void buildCityScene(Scene& s) {
   }
 
   GameObject& c = canvas(s);
-  GameObject& header = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
-  text(s, header, "Title", tx("common.City"), {{0, 0.5f}, {160, 0}, {260, 70}}, 48, colors::text);
-  wallet(s, header);
+  cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
   cityhud::settings(s, c, cam);

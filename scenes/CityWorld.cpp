@@ -12,6 +12,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/simulation/Colliders.h"
 #include "platform/simulation/VehicleController.h"
+#include "platform/ui/MiniMap.h"
 #include "scenes/CityWorld.h"
 #include "scenes/cityhud/DriftScore.h"
 #include "scenes/cityhud/GasPanel.h"
@@ -46,6 +47,9 @@ void pickupTemplates(Resources& res) {
       box->isTrigger = true;
       box->size = {1.6f, 1.6f, 1.6f};
       o.AddComponent<GetReward>()->Gem = gem;
+      auto* marker = o.AddComponent<ui::MiniMapMarker>();
+      marker->color = gem ? Color{0.35f, 0.85f, 1.0f, 1.0f} : Color{1.0f, 0.80f, 0.20f, 1.0f};
+      marker->keepOnRim = false;  // only the ones nearby, the map is for the road ahead
       return o;
     });
   };
@@ -164,9 +168,6 @@ void timeOfDay(Scene& s, GameObject& camera) {
 
 void cityWorld(Scene& s, const city::CityLayout& layout, GameObject& canvas, GameObject& camera) {
   cityhud::driftScore(s, canvas);
-  // the player's car wipes its live score on the walls
-  if (GameObject* car = s.findWithTag("Player"))
-    if (car->GetComponent<VehicleController>()) car->AddComponent<DriftCollision>();
   stations(s, layout, canvas);
   pickups(s, layout);
   sea(s, layout);

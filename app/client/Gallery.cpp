@@ -1,6 +1,7 @@
 #include "app/client/Gallery.h"
 
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb::client {
@@ -67,6 +68,18 @@ void build(Scene& s) {
   const char* tiles[] = {"back", "play", "close", "settings"};
   for (int i = 0; i < 4; ++i)
     button(s, bg, "", tiles[i], {600.0f + 92.0f * static_cast<float>(i), 140}, {76, 76}, Color{0.16f, 0.19f, 0.28f, 1});
+
+  // a minimap around an object heading north-east, with a destination, and its compass
+  GameObject& walker = s.create("MapTarget");
+  walker.transform.setRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+  auto* map = put(s, bg, "MiniMap", {1010, 140}, {120, 120}).AddComponent<ui::MiniMap>();
+  map->target = &walker;
+  map->radius = 60;
+  map->shapes = {{{0, 0}, {6, 80}, 0, Color{0.8f, 0.82f, 0.86f, 1}}, {{0, 20}, {80, 6}, 0, Color{0.8f, 0.82f, 0.86f, 1}}};
+  map->SetDestination({40, 0, 20});
+  auto* compass = put(s, bg, "Compass", {1130, 140}, {64, 64}).AddComponent<ui::Compass>();
+  compass->target = &walker;
+  compass->map = map;
 
   // icons by sprite name, an unknown one last
   const char* icons[] = {"coin", "gem", "arrow_left", "arrow_right", "lock", "star", "check",

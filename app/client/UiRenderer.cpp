@@ -7,6 +7,7 @@
 
 #include "app/client/Draw.h"
 #include "app/client/Icons.h"
+#include "app/client/MiniMapDraw.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/text/PersianText.h"
 
@@ -100,6 +101,8 @@ void UiRenderer::collect(GameObject& o, const ui::ScreenRect& parentRect, int pa
   n.input = on(o.GetComponent<ui::InputField>());
   n.dropdown = on(o.GetComponent<ui::Dropdown>());
   n.picker = on(o.GetComponent<ui::ColorPicker>());
+  n.minimap = on(o.GetComponent<ui::MiniMap>());
+  n.compass = on(o.GetComponent<ui::Compass>());
   const int index = static_cast<int>(nodes_.size());
   nodes_.push_back(n);
 
@@ -157,6 +160,7 @@ bool UiRenderer::coversScreen(Scene& scene, Vec2 screen) {
 UiOutcome UiRenderer::draw(Scene& scene, ImDrawList* dl, Vec2 screen, const UiInput& in) {
   UiOutcome out;
   dl_ = dl;
+  scene_ = &scene;
   actions_.clear();
   layout(scene, screen);
   out.widgets = static_cast<int>(nodes_.size());
@@ -651,6 +655,8 @@ void UiRenderer::drawNode(const Node& n, bool hovered, const UiInput& in) {
   if (n.input) drawInputField(n, in);
   if (n.dropdown) drawDropdown(n, hovered);
   if (n.picker) drawColorPicker(*n.picker, n.rect);
+  if (n.minimap && scene_) drawMiniMap(dl_, *scene_, *n.minimap, n.rect, scale_);
+  if (n.compass) drawCompass(dl_, *n.compass, n.rect, scale_);
   if (n.text) {
     // A label on a pressed button sinks with it.
     ui::ScreenRect r = n.rect;

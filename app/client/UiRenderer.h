@@ -19,6 +19,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/MiniMap.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb::client {
@@ -79,6 +80,8 @@ class UiRenderer {
     ui::InputField* input = nullptr;
     ui::Dropdown* dropdown = nullptr;
     ui::ColorPicker* picker = nullptr;
+    ui::MiniMap* minimap = nullptr;
+    ui::Compass* compass = nullptr;
     Component* control() const;
     bool interactable() const;
   };
@@ -114,6 +117,7 @@ class UiRenderer {
   void endEditing();
 
   const Fonts& fonts_;
+  Scene* scene_ = nullptr;  // the scene being drawn (the minimap finds its markers there)
   ImDrawList* dl_ = nullptr;
   float scale_ = 1;
   Vec2 screen_{0, 0};

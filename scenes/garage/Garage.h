@@ -13,6 +13,7 @@
 namespace kb {
 class AudioSource;
 class ChangeProfile;
+class LevelXp;
 class TCoin;
 class TextPrice;
 class Tuning;
@@ -22,11 +23,12 @@ class selectplayer;
 
 namespace kb::build::garage {
 
-// The strip across the top: avatar, player name, title and wallet.
+// The strip across the top: avatar with the level, player name, title and wallet.
 struct Header {
   GameObject* panel = nullptr;
   ui::Image* avatar = nullptr;
   ui::Text* name = nullptr;
+  LevelXp* level = nullptr;    // the level badge on the avatar and the bar under the name
   TCoin* wallet = nullptr;
   TextPrice* price = nullptr;  // the purchase sounds and the insufficient-funds notice
 };

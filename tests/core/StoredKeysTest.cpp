@@ -37,6 +37,10 @@ TEST(StoredKeys, ComposedKeysKeepTheTextsSavedGamesHold) {
       {keys::vehicleKey("Car1(Clone)", keys::setup::Nos), "Car1(Clone)NOS"},
       {keys::vehicleKey("Car1(Clone)", keys::setup::EngineInertia), "Car1(Clone)_EngineInteria"},
       {keys::firstStart(), "FirstStart0"},  // no store bound: the user suffix reads empty
+      {keys::level(), "Level"},
+      {keys::levelXp(), "LevelXp"},
+      {keys::levelMaxXp(), "LevelMaxXp"},
+      {std::string(keys::LevelStarted), "StartLevell"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.composed, c.text);
 }

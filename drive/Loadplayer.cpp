@@ -1,0 +1,145 @@
+#include "drive/Loadplayer.h"
+
+#include "core/StoredKeys.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/DrivingControls.h"
+#include "platform/simulation/VehicleController.h"
+#include "platform/store/Prefs.h"
+#include "tuning/ItemProperty.h"
+#include "tuning/VehicleSetup.h"
+
+namespace kb {
+
+namespace {
+// A button of the scene by name, shown or not (the extras' buttons wait hidden).
+GameObject* findHidden(const Scene& scene, std::string_view name) {
+  for (GameObject* root : scene.roots()) {
+    if (root->name == name) return root;
+    if (GameObject* o = root->findDeep(name)) return o;
+  }
+  return nullptr;
+}
+
+void showIf(GameObject* button, bool has) {
+  if (button && has) button->SetActive(true);  // shown here, never hidden
+}
+}  // namespace
+
+int32_t Loadplayer::spawnIndex(int32_t stored, const std::vector<std::string>& roster) {
+  if (stored >= 0 && stored < static_cast<int32_t>(roster.size()) && !roster[static_cast<std::size_t>(stored)].empty())
+    return stored;
+  return 1;
+}
+
+void Loadplayer::readSelection() {
+  if (selectionRead_) return;
+  selectionRead_ = true;
+  carsnumber = SecurePrefs::GetInt(keys::SelectedCar);
+}
+
+// A scene being built wakes its components once it is done: the scene's builder may spawn the
+// car before that, and reads the selection then.
+void Loadplayer::awake() {
+  readSelection();
+  // The nitrous pedal of the scene's driving controls waits for a car with the kit.
+  if (!NitrousBtn)
+    if (auto* pedals = gameObject().scene().findObjectOfType<DrivingButtons>(true)) NitrousBtn = pedals->nitrousButton;
+  if (NitrousBtn) NitrousBtn->SetActive(false);
+  // The pneumatics button comes with the pneumatics controls, wherever the scene put them.
+  if (!PenumaticBtn) PenumaticBtn = findHidden(gameObject().scene(), "PenumaticBtn");
+}
+
+void Loadplayer::SpawnCar() {
+  if (spawned_) return;
+  spawned_ = true;
+  readSelection();
+  const int32_t index = spawnIndex(carsnumber, CarsName);
+  if (SpawnPoint && index < static_cast<int32_t>(CarsName.size()))
+    engine().resources().instantiate(gameObject().scene(), CarsName[static_cast<std::size_t>(index)], SpawnPoint);
+  if (SpawnPoint && !SpawnPoint->children().empty()) CarLoaded = SpawnPoint->children().front();
+  auto* controller = CarLoaded ? CarLoaded->GetComponent<VehicleController>() : nullptr;
+  carToken_ = controller ? std::weak_ptr<LifeToken>(controller->lifeToken()) : std::weak_ptr<LifeToken>();
+}
+
+bool Loadplayer::carAlive() const {
+  auto token = carToken_.lock();
+  return CarLoaded && token && token->alive;
+}
+
+void Loadplayer::start() {
+  SpawnCar();
+  Invoke("Loadin", 1.0f);
+  Invoke("LoadCarStuff", 1.0f);
+  Invoke("LoadCarStuff", 2.0f);
+}
+
+void Loadplayer::Loadin() {
+  VehicleController* v = activePlayerVehicle(engine());
+  VehicleSetup::LoadStats(v);
+  VehicleSetup::LoadTurbo(v);
+  VehicleSetup::LoadNos(v);
+  VehicleSetup::LoadFlame(v);
+  VehicleSetup::LoadFuel(v);
+  if (!v || !v->model()) return;
+  if (FuelSlider) FuelSlider->setMaxValue(v->model()->fuelCapacity());
+  v->LightsOff();
+}
+
+void Loadplayer::LoadCarStuff() {
+  if (!carAlive()) return;  // the car was removed (a test's or a feature's own car took its place)
+  auto* item = CarLoaded->GetComponent<ItemProperty>();
+  if (item) showIf(SmokeBtn, item->Smoke);
+  if (minimap) minimap->target = CarLoaded;
+  if (compass) compass->target = CarLoaded;
+  if (item) {
+    showIf(PenumaticBtn, item->Penumatic);
+    showIf(SirenBtn, item->Siren);
+    showIf(RoofSirenBtn, item->SirenRoof);
+    showIf(FlasherBtn, item->Flasher);
+    showIf(PlakHiderBtn, item->PlakHider);
+  }
+  // Nitrous is worth a pedal only once the kit is fitted (Loadin has switched it on by now).
+  if (auto* v = CarLoaded->GetComponent<VehicleController>(); v && v->model()) showIf(NitrousBtn, v->model()->figures().nos);
+  CarLoaded->setParent(nullptr, true);
+}
+
+void Loadplayer::RestartPos() {
+  if (!carAlive()) return;
+  CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
+}
+
+void Loadplayer::SaveGas() { VehicleSetup::SaveFuel(activePlayerVehicle(engine())); }
+
+void Loadplayer::lateUpdate() {
+  if (!FuelSlider) return;
+  if (VehicleController* v = activePlayerVehicle(engine()); v && v->model()) FuelSlider->setValue(v->model()->fuelLevel());
+}
+
+void registerLoadplayer(Registry& r) {
+  r.add<Loadplayer>("Loadplayer")
+      .field("carsnumber", &Loadplayer::carsnumber)
+      .field("CarsName", &Loadplayer::CarsName)
+      .field("SpawnPoint", &Loadplayer::SpawnPoint)
+      .field("CarLoaded", &Loadplayer::CarLoaded)
+      .field("FuelSlider", &Loadplayer::FuelSlider)
+      .field("SmokeBtn", &Loadplayer::SmokeBtn)
+      .field("PenumaticBtn", &Loadplayer::PenumaticBtn)
+      .field("SirenBtn", &Loadplayer::SirenBtn)
+      .field("RoofSirenBtn", &Loadplayer::RoofSirenBtn)
+      .field("FlasherBtn", &Loadplayer::FlasherBtn)
+      .field("PlakHiderBtn", &Loadplayer::PlakHiderBtn)
+      .field("NitrousBtn", &Loadplayer::NitrousBtn)
+      .field("minimap", &Loadplayer::minimap)
+      .field("compass", &Loadplayer::compass)
+      .field("BodyClr", &Loadplayer::BodyClr)
+      .field("SoundPlayer", &Loadplayer::SoundPlayer)
+      .op("SpawnCar", &Loadplayer::SpawnCar)
+      .op("RestartPos", &Loadplayer::RestartPos)
+      .op("SaveGas", &Loadplayer::SaveGas)
+      .op("Loadin", &Loadplayer::Loadin)
+      .op("LoadCarStuff", &Loadplayer::LoadCarStuff);
+}
+
+}  // namespace kb
