@@ -168,6 +168,9 @@ void timeOfDay(Scene& s, GameObject& camera) {
 
 void cityWorld(Scene& s, const city::CityLayout& layout, GameObject& canvas, GameObject& camera) {
   cityhud::driftScore(s, canvas);
+  // the player's car (the loader has made it by now) wipes its live score on the walls
+  if (GameObject* car = s.findWithTag("Player"))
+    if (car->GetComponent<VehicleController>()) car->AddComponent<DriftCollision>();
   stations(s, layout, canvas);
   pickups(s, layout);
   sea(s, layout);

@@ -77,8 +77,6 @@ void DriftManager::start() {
 void DriftManager::fixedUpdate() {
   VehicleController* v = car();
   if (!v) return;
-  // whichever car the player drives wipes its live score on the walls
-  if (!v->gameObject().GetComponent<DriftCollision>()) v->gameObject().AddComponent<DriftCollision>()->manager = this;
   if (v->drifting())
     StartDrfit();
   else

@@ -13,18 +13,19 @@ DriftManager& driftScore(Scene& s, GameObject& canvas) {
   auto* dm = host.AddComponent<DriftManager>();
   dm->driftMode = DriftMode::Normal;
 
-  GameObject& live = panel(s, canvas, "DriftPanel", {{0.5f, 0}, {0, 190}, {340, 150}}, Color{0.05f, 0.06f, 0.10f, 0.55f}, 20);
-  text(s, live, "Title", tx("world.Drift"), {{0.5f, 0}, {0, 26}, {300, 36}}, 26, colors::accent);
-  dm->driftScoreText = &text(s, live, "Score", "0", {{0.5f, 0}, {0, 78}, {300, 60}}, 54, colors::text);
-  dm->driftFactorText = &text(s, live, "Factor", "1", {{0.5f, 0}, {0, 126}, {300, 34}}, 28, colors::coin);
+  GameObject& live = panel(s, canvas, "DriftPanel", {{0.5f, 0}, {0, 250}, {300, 140}}, Color{0.05f, 0.06f, 0.10f, 0.55f}, 20);
+  text(s, live, "Title", tx("world.Drift"), {{0.5f, 0}, {0, 24}, {280, 34}}, 24, colors::accent);
+  dm->driftScoreText = &text(s, live, "Score", "0", {{0.5f, 0}, {0, 72}, {280, 56}}, 50, colors::text);
+  dm->driftFactorText = &text(s, live, "Factor", "1", {{0.5f, 0}, {0, 116}, {280, 30}}, 26, colors::coin);
   dm->driftScoreMenu = &live;
   live.SetActive(false);
 
-  GameObject& totals = panel(s, canvas, "DriftTotals", {{0, 0}, {170, 150}, {300, 84}}, Color{0.05f, 0.06f, 0.10f, 0.45f}, 14);
-  text(s, totals, "TotalLabel", tx("world.DriftTotal"), {{0, 0}, {220, 22}, {150, 30}}, 18, colors::muted);
-  dm->totalDriftScoreText = &text(s, totals, "Total", "", {{0, 0}, {80, 22}, {140, 30}}, 22, colors::text);
-  text(s, totals, "CoinsLabel", tx("world.DriftCoins"), {{0, 0}, {220, 60}, {150, 30}}, 18, colors::muted);
-  dm->TotalMoney = &text(s, totals, "Coins", "0", {{0, 0}, {80, 60}, {140, 30}}, 22, colors::coin);
+  // one row under the header: the total (right, read first) and this visit's drift coins
+  GameObject& totals = panel(s, canvas, "DriftTotals", {{0.5f, 0}, {0, 140}, {540, 48}}, Color{0.05f, 0.06f, 0.10f, 0.45f}, 14);
+  text(s, totals, "TotalLabel", tx("world.DriftTotal"), {{1, 0.5f}, {-80, 0}, {150, 32}}, 20, colors::muted);
+  dm->totalDriftScoreText = &text(s, totals, "Total", "", {{1, 0.5f}, {-215, 0}, {120, 32}}, 22, colors::text);
+  text(s, totals, "CoinsLabel", tx("world.DriftCoins"), {{0, 0.5f}, {200, 0}, {120, 32}}, 20, colors::muted);
+  dm->TotalMoney = &text(s, totals, "Coins", "0", {{0, 0.5f}, {80, 0}, {110, 32}}, 22, colors::coin);
   return *dm;
 }
 

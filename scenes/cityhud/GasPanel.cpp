@@ -10,7 +10,7 @@
 namespace kb::build::cityhud {
 
 void gasPanel(Scene& s, GameObject& canvas, GasStation& station, const std::string& suffix) {
-  ui::Button& open = button(s, canvas, "GasBtn" + suffix, tx("world.Fuel"), {{0.5f, 1}, {0, -90}, {200, 90}}, Color{0.85f, 0.42f, 0.08f, 0.95f}, 30);
+  ui::Button& open = button(s, canvas, "GasBtn" + suffix, tx("world.Fuel"), {{1, 0}, {-370, 210}, {170, 84}}, Color{0.85f, 0.42f, 0.08f, 0.95f}, 30);
   open.onClick.bind(station, "StartGasBtn");
   station.StartGas = &open.gameObject();
   open.gameObject().SetActive(false);
