@@ -61,12 +61,12 @@ void hydraulics(Scene& s, GameObject& canvas) {
   auto* vc = host.AddComponent<VehicleCustomizer>();
   vc->dipOnBrake = true;
 
-  GameObject& penu = panel(s, canvas, "PenuPanel", {{0, 0}, {20, 192}, {280, 345}, {0, 0}}, colors::panel, 20);
+  GameObject& penu = panel(s, canvas, "PenuPanel", {{1, 0}, {-336, 186}, {280, 345}, {1, 0}}, colors::panel, 20);
   hops(s, penu, *vc);
   heights(s, penu, *vc);
   penu.SetActive(false);
 
-  ui::Button& open = button(s, canvas, "PenumaticBtn", tx("handling.Pneumatics"), {{0, 0}, {20, 122}, {150, 58}, {0, 0}}, kPad, 24);
+  ui::Button& open = button(s, canvas, "PenumaticBtn", tx("handling.Pneumatics"), {{1, 0}, {-336, 120}, {150, 56}, {1, 0}}, kPad, 24);
   open.onClick.addListener([&penu](const Value&) { penu.SetActive(!penu.activeSelf()); });
   open.gameObject().SetActive(false);  // until the car turns out to have the kit
   vc->PenumaticBtn = &open.gameObject();
