@@ -1,4 +1,4 @@
-// A gas station's controls: the fuel button shown while the car stands in the station, and the
+// A gas station's controls: the fuel button (under the fuel gauge) shown while the car stands in the station, and the
 // refuel panel it opens: the litre slider (up to what the tank still takes), the litres, the
 // price in coins, pay with coins, close, and the not-enough-coins notice.
 #include "platform/runtime/GameObject.h"
@@ -10,7 +10,7 @@
 namespace kb::build::cityhud {
 
 void gasPanel(Scene& s, GameObject& canvas, GasStation& station, const std::string& suffix) {
-  ui::Button& open = button(s, canvas, "GasBtn" + suffix, tx("world.Fuel"), {{1, 0}, {-370, 210}, {170, 84}}, Color{0.85f, 0.42f, 0.08f, 0.95f}, 30);
+  ui::Button& open = button(s, canvas, "GasBtn" + suffix, tx("world.Fuel"), {{0, 0}, {140, 472}, {200, 72}}, Color{0.85f, 0.42f, 0.08f, 0.95f}, 30);
   open.onClick.bind(station, "StartGasBtn");
   station.StartGas = &open.gameObject();
   open.gameObject().SetActive(false);
