@@ -13,6 +13,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
@@ -108,6 +109,8 @@ void buildCityScene(Scene& s) {
     chase->distance = std::max(6.0f, size.z + 2.5f);
     chase->height = std::max(2.0f, size.y + 1.0f);
   }
+
+  cityTraffic(s, layout);
 
   GameObject& c = canvas(s);
   cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car

@@ -12,6 +12,7 @@
 // beach), and trigger volumes ("Sea", "GasStation").
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/Shape.h"
@@ -42,6 +43,11 @@ struct CityLayout {
   float seaLevel = 0.0f;                       // m, height of the water surface
   float seaShoreX = 0.0f;                      // m, the water starts east of this
   int renderers = 0;                           // mesh renderers made (the draw cost of the static city)
+  // The avenue grid as drivers see it: junction centres on the road surface, the stretches of
+  // avenue between neighbouring junctions (two-way), and the width of every road kerb to kerb.
+  std::vector<Vec3> junctions;
+  std::vector<std::pair<int, int>> streets;
+  float roadWidth = 0.0f;
 
   const ColliderDesc* collider(const std::string& name) const;  // nullptr when there is none
   std::vector<const ColliderDesc*> withTag(const std::string& tag) const;

@@ -34,6 +34,16 @@ void Builder::roads() {
   }
   for (float x : kX)
     for (float z : kZ) flat("Asphalt", {x, y + 0.001f, z}, kRoad, kRoad, 2, 2);
+  // the grid for drivers: junction (i, j) is avenue x i crossing avenue z j
+  const int nz = static_cast<int>(kZ.size());
+  for (float x : kX)
+    for (float z : kZ) out.junctions.push_back({x, y, z});
+  for (int i = 0; i < static_cast<int>(kX.size()); ++i)
+    for (int j = 0; j < nz; ++j) {
+      if (j + 1 < nz) out.streets.push_back({i * nz + j, i * nz + j + 1});
+      if (i + 1 < static_cast<int>(kX.size())) out.streets.push_back({i * nz + j, (i + 1) * nz + j});
+    }
+  out.roadWidth = kRoad;
 }
 
 void Builder::crossing(const Vec3& c, float yawDegrees) {

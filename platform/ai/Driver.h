@@ -1,0 +1,108 @@
+#pragma once
+// One computer driver of one car: its path along the road graph (the lanes and the turns it chose),
+// car following on that path (the intelligent driver model: smooth queues, no rear-ending), pure
+// pursuit steering, the speed the bends ahead allow, and asking each junction for its turn.
+// It writes the same four inputs a player gives; the car's physics is the player's.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/ai/RoadGraph.h"
+
+namespace kb {
+class VehicleController;
+}
+
+namespace kb::ai {
+
+struct DriverTuning {
+  float desiredSpeed = 13.9f;  // m/s on a straight
+  float maxAccel = 2.6f;       // m/s², the model's desired acceleration
+  float comfortBrake = 4.5f;   // m/s²
+  float minGap = 2.5f;         // m, bumper to bumper when stopped
+  float headway = 1.2f;        // s
+  float lateralAccel = 3.0f;   // m/s² in a bend
+  float lookGain = 0.15f;      // s: pure pursuit look-ahead = lookGain·v + lookMin
+  float lookMin = 3.5f;        // m
+};
+
+// Anything a driver keeps its distance from: other computer cars, the player, the police.
+struct Obstacle {
+  Vec3 position{0.0f};
+  Vec3 velocity{0.0f};
+  float halfLength = 2.2f, halfWidth = 0.9f;
+  const void* who = nullptr;
+};
+
+// The junctions' one-at-a-time rule: a driver crosses when it holds its junction.
+class JunctionQueue {
+ public:
+  void resize(size_t n) { holder_.assign(n, nullptr); }
+  bool tryHold(int junction, const void* who);
+  void release(int junction, const void* who);
+  void releaseAll(const void* who);
+  const void* holder(int junction) const { return holder_[static_cast<size_t>(junction)]; }
+
+ private:
+  std::vector<const void*> holder_;
+};
+
+class Driver {
+ public:
+  // picks the lane after `lane` at its end junction
+  using Chooser = std::function<int(const RoadGraph&, int lane)>;
+
+  Driver(const RoadGraph& graph, VehicleController& car, DriverTuning tuning);
+
+  // Starts on `lane`, `along` metres from its start junction.
+  void place(int lane, float along, const Chooser& choose);
+  // One physics step: reads the car, writes its inputs. `chase` (optional) is a point to drive at
+  // directly, leaving the path (the police near its target).
+  void step(float dt, const std::vector<Obstacle>& others, JunctionQueue& junctions, const Chooser& choose,
+            const Vec3* chase = nullptr);
+
+  VehicleController& car() const { return *car_; }
+  DriverTuning& tuning() { return tuning_; }
+  float lateralError() const { return lateral_; }   // m, from the path
+  float headingError() const { return heading_; }   // radians, from the path
+  float stalledFor() const { return stalled_; }     // s slow while not waiting for anything
+  bool lost() const;                                // knocked off its path for good
+  float halfLength() const { return halfLength_; }
+  float halfWidth() const { return halfWidth_; }
+  float gapAhead() const { return gap_; }           // m, to what it follows (large when nothing)
+  int currentLane() const { return laneAt(s_); }
+
+ private:
+  struct Crossing {
+    int junction = 0;
+    float sIn = 0, sOut = 0;  // where the path enters and leaves the junction's square
+    bool held = false;
+  };
+  struct Piece {
+    float s = 0;  // path length where a lane's stretch starts
+    int lane = 0;
+  };
+  void extend(const Chooser& choose);
+  void append(const Vec3& p);
+  void localize();
+  Vec3 pointAt(float s) const;
+  Vec3 directionAt(float s) const;
+  float allowedSpeed(float v) const;
+  int laneAt(float s) const;
+
+  const RoadGraph* graph_;
+  VehicleController* car_;
+  DriverTuning tuning_;
+  std::vector<Vec3> pts_;
+  std::vector<float> len_;   // path length at each point
+  std::vector<float> vmax_;  // m/s the bend at each point allows
+  std::vector<Crossing> crossings_;
+  std::vector<Piece> pieces_;
+  int tail_ = 0, tailNext_ = 0;
+  size_t idx_ = 0;
+  float s_ = 0, lateral_ = 0, heading_ = 0, stalled_ = 0, reverseFor_ = 0, gap_ = 1e9f;
+  int tries_ = 0;
+  float halfLength_ = 2.2f, halfWidth_ = 0.9f;
+};
+
+}  // namespace kb::ai

@@ -1,0 +1,305 @@
+#include "platform/ai/Traffic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/Components.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/VehicleController.h"
+
+namespace kb::ai {
+namespace {
+
+Vec3 flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+}  // namespace
+
+void TrafficManager::setLightsOn(bool on) {
+  lightsOn_ = on;
+  for (auto& d : drivers_)
+    if (auto* m = d->car().model()) m->lamps().lowBeam = on;
+}
+
+GameObject* TrafficManager::playerObject() const {
+  std::vector<GameObject*> all = gameObject().scene().findAllWithTag(playerTag);
+  return all.empty() ? nullptr : all.front();
+}
+
+void TrafficManager::cameraPose(Vec3& pos, Vec3& fwd) const {
+  const GameObject* cam = viewer;
+  if (!cam)
+    if (const Camera* c = gameObject().scene().findObjectOfType<Camera>()) cam = &c->gameObject();
+  if (!cam) {
+    pos = Vec3(0.0f);
+    fwd = Vec3(0.0f);
+    return;
+  }
+  pos = cam->transform.position();
+  fwd = cam->transform.rotation() * Vec3(0, 0, 1);
+}
+
+bool TrafficManager::inView(const Vec3& p) const {
+  Vec3 c, f;
+  cameraPose(c, f);
+  if (glm::length(f) < 0.5f) return false;
+  const Vec3 to = p - c;
+  const float d = glm::length(to);
+  if (d < 8.0f) return true;  // beside the camera, half a car is in the picture
+  return glm::dot(to / d, glm::normalize(f)) > std::cos(glm::radians(viewHalfAngle));
+}
+
+Driver::Chooser TrafficManager::randomTurn() {
+  return [this](const RoadGraph& g, int lane) {
+    const auto& next = g.lanes()[static_cast<size_t>(lane)].next;
+    // straight on a little more often than turning
+    std::vector<int> options;
+    for (int n : next) {
+      options.push_back(n);
+      if (glm::dot(g.lanes()[static_cast<size_t>(n)].dir, g.lanes()[static_cast<size_t>(lane)].dir) > 0.7f) options.push_back(n);
+    }
+    if (options.empty()) return lane;
+    return options[std::uniform_int_distribution<size_t>(0, options.size() - 1)(rng_)];
+  };
+}
+
+Driver::Chooser TrafficManager::towardsPlayer() {
+  return [this](const RoadGraph& g, int lane) {
+    const Lane& l = g.lanes()[static_cast<size_t>(lane)];
+    GameObject* p = playerObject();
+    if (!p || l.next.empty()) return l.next.empty() ? lane : l.next.front();
+    const int goal = g.nearestJunction(p->transform.position());
+    const std::vector<int> r = g.route(l.to, goal);
+    if (r.size() >= 2) {
+      const int n = g.laneBetween(r[0], r[1]);
+      if (std::find(l.next.begin(), l.next.end(), n) != l.next.end()) return n;
+    }
+    // at the goal (or it lies back the way we came): the way whose far end is nearest the player
+    int best = l.next.front();
+    float bestD = 1e9f;
+    for (int n : l.next) {
+      const float d = glm::length(flat(g.junctions()[static_cast<size_t>(g.lanes()[static_cast<size_t>(n)].to)] - p->transform.position()));
+      if (d < bestD) {
+        bestD = d;
+        best = n;
+      }
+    }
+    return best;
+  };
+}
+
+bool TrafficManager::findSpot(int& lane, float& along, Vec3& where) {
+  const GameObject* p = playerObject();
+  const Vec3 player = p ? p->transform.position() : Vec3(0.0f);
+  const auto& lanes = graph->lanes();
+  std::uniform_int_distribution<size_t> pick(0, lanes.size() - 1);
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const size_t li = pick(rng_);
+    const Lane& l = lanes[li];
+    const float lo = graph->junctionHalf() + 10.0f, hi = l.length - graph->junctionHalf() - 12.0f;
+    if (hi <= lo) continue;
+    const float s = std::uniform_real_distribution<float>(lo, hi)(rng_);
+    const Vec3 at = l.a + l.dir * s;
+    const float d = glm::length(flat(at - player));
+    if (p && (d < nearPlayer + 5.0f || d > spawnReach)) continue;
+    if (inView(at)) continue;
+    bool clear = true;
+    for (const Obstacle& o : obstacles_)
+      if (glm::length(flat(o.position - at)) < 14.0f) clear = false;
+    for (auto& other : drivers_)
+      if (glm::length(flat(other->car().gameObject().transform.position() - at)) < 14.0f) clear = false;
+    if (!clear) continue;
+    lane = static_cast<int>(li);
+    along = s;
+    where = at;
+    return true;
+  }
+  return false;
+}
+
+void TrafficManager::put(Driver& d, int lane, float along, bool recycled) {
+  const Lane& l = graph->lanes()[static_cast<size_t>(lane)];
+  const Vec3 at = l.a + l.dir * along;
+  junctions_.releaseAll(&d);
+  Transform& t = d.car().gameObject().transform;
+  t.setPosition(at + Vec3(0, 0.15f, 0));
+  t.setEulerAngles({0, glm::degrees(std::atan2(l.dir.x, l.dir.z)), 0});
+  d.place(lane, along, randomTurn());
+  ++spawned_;
+  if (onPlace) {
+    Placement pl;
+    pl.position = at;
+    if (const GameObject* p = playerObject()) pl.player = p->transform.position();
+    cameraPose(pl.cameraPosition, pl.cameraForward);
+    pl.recycled = recycled;
+    onPlace(pl);
+  }
+}
+
+Driver* TrafficManager::make(GameObject& o, const DriverTuning& tuning) {
+  auto* vc = o.GetComponent<VehicleController>();
+  if (!vc) return nullptr;
+  vc->externalController = true;
+  return new Driver(*graph, *vc, tuning);
+}
+
+void TrafficManager::start() {
+  rng_.seed(seed);
+  if (!graph || !makeCar) return;
+  junctions_.resize(graph->junctions().size());
+  for (int i = 0; i < carCount; ++i) {
+    GameObject* o = makeCar(gameObject().scene(), gameObject(), rng_);
+    if (!o) break;
+    DriverTuning tuning;
+    tuning.desiredSpeed = std::uniform_real_distribution<float>(11.0f, 15.5f)(rng_);
+    tuning.headway = std::uniform_real_distribution<float>(1.1f, 1.5f)(rng_);
+    Driver* d = make(*o, tuning);
+    if (!d) continue;
+    drivers_.emplace_back(d);
+    int lane = 0;
+    float along = 0;
+    Vec3 where;
+    if (!findSpot(lane, along, where)) {
+      // no room out of sight yet: park it out of the world until a spot turns up
+      o->SetActive(false);
+      continue;
+    }
+    put(*d, lane, along, false);
+  }
+  started_ = true;
+  setLightsOn(lightsOn_);
+}
+
+void TrafficManager::fixedUpdate() {
+  if (!started_) return;
+  const float dt = engine().time().fixedDeltaTime;
+  ++tick_;
+  obstacles_.clear();
+  auto add = [&](GameObject& o, const void* who) {
+    auto* vc = o.GetComponent<VehicleController>();
+    if (!vc || !vc->model() || !o.activeInHierarchy()) return;
+    Obstacle ob;
+    ob.position = o.transform.position();
+    ob.velocity = vc->model()->velocity();
+    ob.halfLength = vc->figures().dimensions.z * 0.5f;
+    ob.halfWidth = vc->figures().dimensions.x * 0.5f;
+    ob.who = who;
+    obstacles_.push_back(ob);
+  };
+  for (auto& d : drivers_) add(d->car().gameObject(), d.get());
+  if (policeObject_) add(*policeObject_, police_.get());
+  GameObject* player = playerObject();
+  if (player) add(*player, nullptr);
+  const Vec3 playerAt = player ? player->transform.position() : Vec3(0.0f);
+
+  const Driver::Chooser turn = randomTurn();
+  for (size_t i = 0; i < drivers_.size(); ++i) {
+    Driver& d = *drivers_[i];
+    GameObject& o = d.car().gameObject();
+    if (!o.activeSelf()) {
+      // a car still waiting for a spot out of sight
+      if ((tick_ + static_cast<int>(i)) % 25 != 0) continue;
+      int lane = 0;
+      float along = 0;
+      Vec3 where;
+      if (findSpot(lane, along, where)) {
+        o.SetActive(true);
+        put(d, lane, along, false);
+      }
+      continue;
+    }
+    d.step(dt, obstacles_, junctions_, turn);
+    // now and then: is it lost, stalled or left behind, and can it go unseen?
+    if ((tick_ + static_cast<int>(i)) % 25 != 0) continue;
+    const Vec3 at = o.transform.position();
+    const float far = glm::length(flat(at - playerAt));
+    const bool due = d.lost() || d.stalledFor() > stallLimit || (player && far > recycleDistance);
+    if (!due || (player && far < nearPlayer) || inView(at)) continue;
+    int lane = 0;
+    float along = 0;
+    Vec3 where;
+    if (findSpot(lane, along, where)) put(d, lane, along, true);
+  }
+
+  if (police_ && policeObject_) {
+    Driver& d = *police_;
+    const Vec3 at = policeObject_->transform.position();
+    Vec3 target = playerAt;
+    bool direct = false;
+    if (player) {
+      const float gap = glm::length(flat(playerAt - at));
+      if (gap < chaseDirectWithin) {
+        // aim ahead of the player by a lead that fades as the gap closes
+        auto* vc = player->GetComponent<VehicleController>();
+        const Vec3 pv = vc && vc->model() ? vc->model()->velocity() : Vec3(0.0f);
+        target = playerAt + flat(pv) * std::min(1.0f, gap / 30.0f);
+        direct = true;
+      }
+    }
+    if (direct) {
+      d.step(dt, obstacles_, junctions_, towardsPlayer(), &target);
+    } else {
+      if (d.lateralError() > 6.0f) {
+        float along = 0;
+        const int lane = graph->nearestLane(at, Vec3(0.0f), &along);
+        if (lane >= 0) d.place(lane, along, towardsPlayer());
+      }
+      d.step(dt, obstacles_, junctions_, towardsPlayer());
+    }
+  }
+}
+
+GameObject* TrafficManager::spawnPolice(const std::string& anchor) {
+  GameObject* spot = gameObject().scene().find(anchor);
+  if (!spot || !graph || !makePolice) return nullptr;
+  if (!policeObject_) {
+    policeObject_ = makePolice(gameObject().scene(), gameObject());
+    if (!policeObject_) return nullptr;
+    DriverTuning tuning;
+    tuning.desiredSpeed = policeSpeedCap;
+    tuning.minGap = 0.6f;
+    tuning.headway = 0.4f;
+    tuning.lateralAccel = 4.5f;
+    police_.reset(make(*policeObject_, tuning));
+    if (!police_) {
+      gameObject().scene().destroy(*policeObject_);
+      policeObject_ = nullptr;
+      return nullptr;
+    }
+  }
+  junctions_.resize(graph->junctions().size());
+  Transform& t = policeObject_->transform;
+  t.setPosition(spot->transform.position() + Vec3(0, 0.15f, 0));
+  t.setRotation(spot->transform.rotation());
+  if (auto* m = police_->car().model()) {
+    m->setVelocity(Vec3(0.0f));
+    m->siren().setOn(true);
+    m->lamps().lowBeam = true;
+  }
+  float along = 0;
+  const int lane = graph->nearestLane(t.position(), t.rotation() * Vec3(0, 0, 1), &along);
+  police_->place(lane >= 0 ? lane : graph->nearestLane(t.position(), Vec3(0.0f), &along), along, towardsPlayer());
+  started_ = true;
+  return policeObject_;
+}
+
+void TrafficManager::removePolice() {
+  if (!policeObject_) return;
+  junctions_.releaseAll(police_.get());
+  gameObject().scene().destroy(*policeObject_);
+  policeObject_ = nullptr;
+  police_.reset();
+}
+
+GameObject* TrafficManager::police() const { return policeObject_; }
+
+void TrafficManager::onDestroy() {
+  drivers_.clear();
+  police_.reset();
+}
+
+}  // namespace kb::ai

@@ -1,0 +1,96 @@
+#pragma once
+// The city's traffic: a fixed number of computer-driven cars on the road graph around the player,
+// spawned and recycled where the player cannot see (never in the camera's view, never near the
+// player, never inside another car), and the police car that chases the player along the roads.
+//
+// The manager sits on the holder object; the cars are its children, made by the factory the scene
+// hands over (the game's own cars, so they drive on the player's physics). Each physics step every
+// driver writes its car's inputs; a car knocked off its lane for good, stalled, or left far behind
+// is moved to a fresh spot out of sight.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/ai/Driver.h"
+#include "platform/ai/RoadGraph.h"
+#include "platform/runtime/Component.h"
+
+namespace kb {
+class GameObject;
+class Scene;
+class VehicleController;
+}
+
+namespace kb::ai {
+
+class TrafficManager : public Component {
+ public:
+  // [SECTION] set before the first step
+  std::shared_ptr<const RoadGraph> graph;
+  int carCount = 20;
+  // Makes one car under `holder` (the game's car, not yet placed); nullptr when it cannot.
+  std::function<GameObject*(Scene&, GameObject& holder, std::mt19937& rng)> makeCar;
+  std::function<GameObject*(Scene&, GameObject& holder)> makePolice;
+  GameObject* viewer = nullptr;       // the camera; found by its Camera component when unset
+  std::string playerTag = "Player";
+  float viewHalfAngle = 62.0f;        // degrees round the camera's axis counted as seen (wider than the lens)
+  float nearPlayer = 60.0f;           // m: nothing appears or vanishes closer to the player
+  float spawnReach = 160.0f;          // m: new cars appear within this of the player
+  float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
+  float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
+  uint32_t seed = 1;
+
+  // [SECTION] state
+  bool lightsOn() const { return lightsOn_; }
+  void setLightsOn(bool on);          // headlights of every traffic car (night)
+  const std::vector<std::unique_ptr<Driver>>& drivers() const { return drivers_; }
+  const JunctionQueue& junctions() const { return junctions_; }
+  int spawned() const { return spawned_; }        // cars placed (first spawns and recycles)
+
+  // Where and how a car was placed, and what the player saw then (for checks and the log).
+  struct Placement {
+    Vec3 position{0.0f}, player{0.0f}, cameraPosition{0.0f}, cameraForward{0, 0, 1};
+    bool recycled = false;
+  };
+  std::function<void(const Placement&)> onPlace;
+
+  // [SECTION] the police
+  // The police car at the named spot (an object of the scene), siren on, chasing the player;
+  // nullptr when there is no such spot or no police car to make. A second call moves the one car.
+  GameObject* spawnPolice(const std::string& anchor);
+  void removePolice();
+  GameObject* police() const;
+  float policeSpeedCap = 25.0f;       // m/s
+  float chaseDirectWithin = 35.0f;    // m: closer than this the police drives straight at the player
+
+  // Whether `p` is in the camera's sight cone (conservative: occlusion is not counted).
+  bool inView(const Vec3& p) const;
+
+  void start() override;
+  void fixedUpdate() override;
+  void onDestroy() override;
+
+ private:
+  Driver::Chooser randomTurn();
+  Driver::Chooser towardsPlayer();
+  bool findSpot(int& lane, float& along, Vec3& where);
+  void put(Driver& d, int lane, float along, bool recycled);
+  void cameraPose(Vec3& pos, Vec3& fwd) const;
+  GameObject* playerObject() const;
+  Driver* make(GameObject& o, const DriverTuning& tuning);
+  std::vector<Obstacle> obstacles_;
+  std::vector<std::unique_ptr<Driver>> drivers_;
+  std::unique_ptr<Driver> police_;
+  GameObject* policeObject_ = nullptr;
+  JunctionQueue junctions_;
+  std::mt19937 rng_{1};
+  bool lightsOn_ = false;
+  bool started_ = false;
+  int spawned_ = 0;
+  int tick_ = 0;
+};
+
+
+}  // namespace kb::ai
