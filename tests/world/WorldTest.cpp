@@ -128,7 +128,10 @@ TEST_F(CityWorld, EachTimeOfDay) {
 
 TEST_F(CityWorld, TrafficSwitch) {
   enterCity();
-  GameObject& holder = scene->create("TrafficHolder");
+  // the city's own traffic holder
+  GameObject* found = scene->find("TrafficHolder");
+  ASSERT_NE(found, nullptr);
+  GameObject& holder = *found;
   auto* dn = scene->findObjectOfType<DayNight>();
   dn->Find();
   for (auto [setting, shown] : {std::pair{1, false}, {2, true}, {0, true}, {1, false}}) {
