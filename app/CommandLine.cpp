@@ -64,6 +64,13 @@ const Option kOptions[] = {
        a.screenshotFile = v[1];
        return a.screenshotSeconds && s >= 0;
      }},
+    {"--photo", "SECONDS", 1, "a number", "in the window: after SECONDS open photo mode and take a photo half a second later",
+     [](ParsedArgs& a, const char* const* v) {
+       double s = 0;
+       if (!number(v[0], s) || s < 0) return false;
+       a.photoSeconds = s;
+       return true;
+     }},
     {"--stats", "", 0, "", "in the window: print frame-time figures once a second",
      [](ParsedArgs& a, const char* const*) { return a.stats = true; }},
     {"--seconds", "N", 1, "a number", "headless without a script: the game time to run (default 5)",
@@ -113,6 +120,8 @@ ParsedArgs parseArgs(int argc, char** argv) {
     i += o->values;
   }
   // The picture comes from the window: a headless run has none to save.
+  if (a.error.empty() && a.photoSeconds && (a.headless || a.script))
+    a.error = "--photo takes a picture of the window, and a headless run has none: leave out --headless and --script";
   if (a.error.empty() && a.screenshotFile && (a.headless || a.script))
     a.error = "--screenshot saves the window's picture, and a headless run has no window: leave out --headless and "
               "--script (on a machine without a screen, run under xvfb-run)";

@@ -10,6 +10,7 @@
 #include "media/Register.h"
 #include "online/Register.h"
 #include "platform/log/Log.h"
+#include "platform/services/Gallery.h"
 #include "platform/services/Services.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/store/Prefs.h"
@@ -96,6 +97,10 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->engine_ = std::make_unique<Engine>(eo);
   registerAllComponents(g->engine_->registry());
   services::setConfig(*g->engine_, g->config_);
+  services::setDataFolder(*g->engine_, g->dataDir_);  // where the engine's own screen capture goes
+  // Headless photos stay in the data folder; the desktop client points the gallery at the
+  // player's pictures folder.
+  services::folderGallery(*g->engine_).root = g->dataDir_ / "Pictures";
   Prefs::bind(*g->engine_, g->prefs_.get());
   SecurePrefs::bind(*g->engine_, g->secure_.get());
   g->storeSystem_ = std::make_unique<StoreSystem>(*g->prefs_, *g->secure_);

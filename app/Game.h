@@ -30,6 +30,7 @@ struct ParsedArgs {
   std::optional<std::string> script;    // a file, or "-" for standard input
   std::optional<double> screenshotSeconds;
   std::optional<std::string> screenshotFile;
+  std::optional<double> photoSeconds;   // --photo: open photo mode then, and take a photo 0.5 s later
   bool stats = false;
   double runSeconds = 5.0;              // headless run without a script
   int startScene = 0;                   // --scene N: start in scene N instead of the start scene (QA)

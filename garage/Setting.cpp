@@ -227,8 +227,8 @@ void Setting::applyDriveType(VehicleController& v) {
   setField(r, v, "handbrakeGrip", Value(ownHandbrakeGrip_ * p.handbrakeGrip));
 }
 
-bool Setting::callByName(const char* type, const char* op) {
-  Component* c = gameObject().scene().findComponentByTypeName(type);
+bool Setting::callByName(const char* type, const char* op, bool includeInactive) {
+  Component* c = gameObject().scene().findComponentByTypeName(type, includeInactive);
   return c && engine().registry().call(*c, op, {});
 }
 
@@ -241,7 +241,7 @@ void Setting::OpenSettingsPanels(int n) {
 }
 
 void Setting::OpenScreenShot() {
-  callByName("ScreenShot", "Save");
+  callByName("ScreenShot", "Save", true);  // on its panel, which is still hidden
   show(ScreenShot, true);
   show(MiniMap, false);
   show(Controlls, false);
@@ -253,7 +253,7 @@ void Setting::OpenScreenShot() {
 }
 
 void Setting::CloseScreenShot() {
-  callByName("ScreenShot", "Back");  // the camera framing from before photo mode
+  callByName("ScreenShot", "Back", true);  // the camera framing from before photo mode
   show(ScreenShot, false);
   show(MiniMap, true);
   show(Controlls, true);

@@ -90,7 +90,7 @@ class Setting : public Component {
   DrivingButtons* buttons();
   void applyGasType();
   void applyDriveType(VehicleController& v);
-  bool callByName(const char* type, const char* op);
+  bool callByName(const char* type, const char* op, bool includeInactive = false);
 
   VehicleController* presetOn_ = nullptr;   // the vehicle the preset was last applied to
   std::weak_ptr<LifeToken> presetOnToken_;

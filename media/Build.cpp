@@ -1,5 +1,7 @@
 #include "media/Build.h"
 
+#include <utility>
+
 #include "platform/audio/Music.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Widgets.h"
@@ -45,46 +47,57 @@ ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const 
 }  // namespace
 
 Music_Player& buildRadioPanel(Scene& s, GameObject& parent) {
-  GameObject& radio = place(s, parent, "Radio", {0.5f, 0}, {0, 72}, {480, 120});
+  GameObject& radio = place(s, parent, "Radio", {0.5f, 0}, {0, 72}, {560, 120});
   auto* bg = radio.AddComponent<ui::Image>();
   bg->color = kPanel;
   bg->cornerRadius = 18;
   radio.AddComponent<AudioSource>();
   auto* player = radio.AddComponent<Music_Player>();
 
-  GameObject& name = place(s, radio, "TrackName", {0.5f, 0}, {30, 26}, {380, 36});
+  // the top row: the track's name and the folder button
+  GameObject& name = place(s, radio, "TrackName", {0.5f, 0}, {-50, 30}, {420, 36});
   auto* nameText = name.AddComponent<ui::Text>();
   nameText->fontSize = 22;
   nameText->color = kText;
   player->trackNameText = nameText;
+  ui::Button& folder = button(s, radio, "Folder", "پوشه", {1, 0}, {-50, 30}, {80, 40});
 
-  GameObject& off = place(s, radio, "OffBtn", {0, 0.5f}, {44, 0}, {64, 64});
+  // the bottom row: the on/off switch with its label, pause and play, then the track buttons
+  GameObject& off = place(s, radio, "OffBtn", {0, 1}, {80, -36}, {140, 44});
   auto* offToggle = off.AddComponent<ui::Toggle>();
-  label(s, off, "رادیو", 18);
+  GameObject& offLabel = place(s, off, "Label", {1, 0.5f}, {-28, 0}, {56, 36});
+  auto* offText = offLabel.AddComponent<ui::Text>();
+  offText->text = "رادیو";
+  offText->fontSize = 20;
+  offText->color = kText;
   player->_offBtn = offToggle;
 
-  // the pause toggle and the play button share a place: the button shows while paused or off
-  GameObject& pause = place(s, radio, "Pause", {0, 0.5f}, {120, 12}, {64, 56});
+  // the pause switch and the play button share a place: the button shows while paused or off
+  GameObject& pause = place(s, radio, "Pause", {0, 1}, {200, -36}, {84, 44});
   auto* pauseToggle = pause.AddComponent<ui::Toggle>();
-  label(s, pause, "||", 24);
   player->_pause = pauseToggle;
-  GameObject& play = place(s, radio, "PlayBtn", {0, 0.5f}, {120, 12}, {64, 56});
+  GameObject& play = place(s, radio, "PlayBtn", {0, 1}, {200, -36}, {84, 44});
   auto* playImage = play.AddComponent<ui::Image>();
   playImage->color = kButton;
   playImage->cornerRadius = 14;
-  playImage->raycastTarget = false;  // the pause toggle under it takes the touch
-  label(s, play, "▶", 24);
+  playImage->raycastTarget = false;  // the pause switch under it takes the touch
+  GameObject& playIcon = place(s, play, "Icon", {0.5f, 0.5f}, {0, 0}, {28, 28});
+  auto* icon = playIcon.AddComponent<ui::Image>();
+  icon->sprite = "play";
+  icon->raycastTarget = false;
   player->_playBtn = &play;
 
-  GameObject& buttons = place(s, radio, "Buttons", {0.5f, 0.5f}, {60, 18}, {300, 56});
-  ui::Button& prv = button(s, buttons, "Prv", "قبلی", {0, 0.5f}, {40, 0}, {76, 48});
-  ui::Button& nxt = button(s, buttons, "Nxt", "بعدی", {0, 0.5f}, {124, 0}, {76, 48});
-  GameObject& vol = place(s, buttons, "Volume", {1, 0.5f}, {-50, 0}, {96, 28});
+  GameObject& buttons = place(s, radio, "Buttons", {1, 1}, {-150, -36}, {280, 48});
+  ui::Button& prv = button(s, buttons, "Prv", "", {0, 0.5f}, {36, 0}, {64, 44});
+  ui::Button& nxt = button(s, buttons, "Nxt", "", {0, 0.5f}, {106, 0}, {64, 44});
+  for (auto [b, sprite] : {std::pair{&prv, "arrow_left"}, std::pair{&nxt, "arrow_right"}}) {
+    GameObject& arrow = place(s, b->gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, {26, 26});
+    arrow.AddComponent<ui::Image>()->sprite = sprite;
+  }
+  GameObject& vol = place(s, buttons, "Volume", {1, 0.5f}, {-72, 0}, {104, 28});
   auto* volume = vol.AddComponent<ui::Slider>();
   volume->setValueWithoutNotify(1.0f);
   player->Buttons = &buttons;
-
-  ui::Button& folder = button(s, radio, "Folder", "پوشه", {1, 0}, {-40, 26}, {64, 36});
 
   offToggle->onValueChanged.bind(*player, "Pause");
   pauseToggle->onValueChanged.bind(*player, "PauseBtn");

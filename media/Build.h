@@ -7,7 +7,7 @@
 
 namespace kb {
 
-// The car radio panel ("Radio", 480×120 reference pixels, anchored at the parent's top centre):
+// The car radio panel ("Radio", 560×120 reference pixels, anchored at the parent's top centre):
 // the track name, the on/off toggle, the pause toggle with the play button under it, the
 // "Buttons" panel (previous, next, volume) and the folder button (asks for the storage
 // permission, then opens the file picker). Starts off, on the configured folder.

@@ -2,6 +2,8 @@
 
 #include "media/GarageMusicPlayer.h"
 #include "media/Music_Player.h"
+#include "media/ScreenShot.h"
+#include "platform/simulation/ChaseCamera.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
@@ -31,6 +33,29 @@ void registerMedia(Registry& r) {
       .field("_source", &GarageMusicPlayer::_source)
       .property("clipCount", &GarageMusicPlayer::clipCount)
       .op("PlayTrack", &GarageMusicPlayer::PlayTrack);
+  r.add<ScreenShot>("ScreenShot")
+      .field("camera", &ScreenShot::camera)
+      .field("Ui", &ScreenShot::Ui)
+      .field("Logo", &ScreenShot::Logo)
+      .field("Fov", &ScreenShot::Fov)
+      .field("Offsetx", &ScreenShot::Offsetx)
+      .field("Offsety", &ScreenShot::Offsety)
+      .field("Distance", &ScreenShot::Distance)
+      .field("Offset", &ScreenShot::Offset)
+      .field("cameraObject", &ScreenShot::cameraObject)
+      .property("saved", &ScreenShot::saved)
+      .property("capturing", &ScreenShot::capturing)
+      .property("lastFileName", &ScreenShot::lastFileName)
+      .op("Save", &ScreenShot::Save)
+      .op("Back", &ScreenShot::Back)
+      .op("SetFov", &ScreenShot::SetFov)
+      .op("SetDistance", &ScreenShot::SetDistance)
+      .op("SetOffsetX", &ScreenShot::SetOffsetX)
+      .op("SetOffsetY", &ScreenShot::SetOffsetY)
+      .op("SetRotX", &ScreenShot::SetRotX)
+      .op("SetRotY", &ScreenShot::SetRotY)
+      .op("SetRotZ", &ScreenShot::SetRotZ)
+      .op("TakeScreenShot", &ScreenShot::TakeScreenShot);
 }
 
 }  // namespace kb

@@ -21,6 +21,8 @@
 #include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Radio.h"
+#include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/Settings.h"
 
 namespace kb {
@@ -116,7 +118,9 @@ void buildCityScene(Scene& s) {
   cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car
   drivingControls(s, c);
   cityhud::hydraulics(s, c);
+  cityhud::photoMode(s, c, chase);
   cityhud::settings(s, c, cam);
+  cityhud::radio(s, c);
   cityWorld(s, layout, c, cam);
 }
 

@@ -1,8 +1,9 @@
 // Scene 1: the garage. A lit showroom with the car on its turntable; over it the header (avatar,
 // name, wallet), the main menu and the garage's panels: the roster, the welcome and profile
 // panels, the tuning shop with its power bars and kits, the aftermarket shop, the drive start
-// panel, the workshop and photo-mode placeholders, and the notices. The menu controller
-// (UiManager) keeps at most one of the panels open.
+// panel, the workshop and photo-mode placeholders, the notices, the gift-code and social pages,
+// the server's message and the music. The menu controller (UiManager) keeps at most one of the
+// panels open.
 //
 // Each panel is built in its own file under garage/; this file puts them together in order and
 // hands the menu controller the panels it opens and closes.
@@ -56,9 +57,13 @@ void buildGarageScene(Scene& s) {
   GameObject& startGame = driveStart(g);
   const Placeholders later = placeholders(g);
   profilePanel(g);
+  serverMessage(g);  // under the first start's welcome, which comes first
   GameObject& welcomePanel = welcome(g);
   const Notices n = notices(g);
   settings(g, later.screenShot);
+  giftCode(g);
+  socialPage(g);
+  garageMusic(g);
   LoadingPanel lp = loadingPanel(s, c);
 
   UiManager& ui = *g.ui;

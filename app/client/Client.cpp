@@ -8,12 +8,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <utility>
 #include <iostream>
 
 #include "app/client/Backdrop.h"
+#include "app/client/FilePickerView.h"
 #include "app/client/Fonts.h"
 #include "app/client/Gallery.h"
 #include "app/client/Overlay.h"
+#include "app/client/PhotoCapture.h"
 #include "app/client/SdlInput.h"
 #include "app/client/Stats.h"
 #include "app/client/UiRenderer.h"
@@ -21,13 +25,20 @@
 #include "app/client/WorldTexts.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/ScreenCapture.h"
+#include "platform/audio/Music.h"
 #include "platform/audio/SdlOutput.h"
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Register.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/net/LinkOpener.h"
+#include "platform/net/WebClient.h"
+#include "platform/services/FilePicker.h"
+#include "platform/runtime/Registry.h"
+#include "platform/services/Gallery.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Widgets.h"
 
 namespace kb {
 
@@ -80,21 +91,51 @@ class ClientSystem : public EngineSystem {
     ImGui::NewFrame();
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (picture) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
+    // The file picker, while open, takes the pointer and the keys from the game's UI under it.
+    services::InGameFilePicker& picker = services::inGameFilePicker(e);
+    const bool picking = picker.isOpen();
     if (uiScene) {
-      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, input.ui());
+      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, picking ? client::UiInput{} : input.ui());
       figures.uiWidgets = outcome.widgets;
     }
+    if (picking) pickerAction = client::drawFilePicker(picker, fonts, display.x, display.y, input.ui().escape);
     if (showOverlay)
       client::drawOverlay(overlayFigures, overlayFrames, scene ? std::to_string(scene->buildIndex()) + " " + scene->name() : "none",
                           fonts.overlay());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (capture.pending()) drawPhoto(e, w, h, aspect);
+  }
+
+  // A photo asked for in this frame (by a control just pressed, too): the frame again, the 3D
+  // picture with only the photo's overlay over it, read back before the buffers swap. The
+  // player sees this frame as the photo is.
+  void drawPhoto(Engine& e, int w, int h, float aspect) {
+    Scene* scene = e.activeScene();
+    const bool hasCamera = scene && collectFrameScene(*scene, aspect, frame);
+    if (!scene) frame.clear();
+    if (!hasCamera) backdrop.fill(frame, e.time().unscaledTime);
+    renderer.draw(frame, w, h);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    if (ImGui::GetIO().DeltaTime <= 0.0f) ImGui::GetIO().DeltaTime = 1e-4f;  // a second frame within the same tick
+    ImGui::NewFrame();
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    if (hasCamera) client::drawWorldTexts(*scene, frame.camera, ImGui::GetBackgroundDrawList(), {display.x, display.y}, fonts);
+    if (GameObject* logo = capture.overlay(); logo && scene)
+      ui.drawOnly(*scene, *logo, ImGui::GetBackgroundDrawList(), {display.x, display.y});
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    capture.fulfil(w, h);
+    if (reportPhoto) std::cout << "photo read back in " << capture.lastMs << " ms\n";
   }
 
   client::Window& window;
   const client::Fonts& fonts;
   client::SdlInput& input;
   client::UiRenderer ui;
+  client::PhotoCapture capture;
+  bool reportPhoto = false;  // --photo: print what the read-back costs
   client::Backdrop backdrop;
   gl::GlRenderer renderer;
   render::FrameScene frame;
@@ -103,6 +144,7 @@ class ClientSystem : public EngineSystem {
   int overlayFrames = 0;
   bool showOverlay = false;
   std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
+  std::function<void()> pickerAction;         // what the player clicked in the file picker, run between frames
   Clock::time_point lastFixedStep{};
 };
 
@@ -178,6 +220,32 @@ bool saveScreenshot(const std::string& file, client::Window& window, Engine& eng
   return true;
 }
 
+// --photo: the photo path as a player walks it. At the given time the scene's photo button (the
+// garage menu's, or the city settings') is pressed, opening photo mode; half a second later the
+// photo is taken.
+void photoCheck(Engine& engine, double seconds, int& step) {
+  const double now = engine.time().unscaledTime;
+  Scene* scene = engine.activeScene();
+  if (!scene || step >= 2) return;
+  if (step == 0 && now >= seconds) {
+    step = 1;
+    for (const auto& o : scene->objects())  // the menu may be hidden behind a first-start panel
+      if (o->name == "Btn_ScreenShot" || o->name == "Btn_Photo")  // the garage menu's, the city settings'
+        if (auto* button = o->GetComponent<ui::Button>()) button->onClick.fire();
+  } else if (step == 1 && now >= seconds + 0.5) {
+    step = 2;
+    for (const auto& o : scene->objects())
+      for (const auto& c : o->components())
+        if (const TypeInfo* t = engine.registry().of(*c); t && t->name == "ScreenShot") {
+          if (!o->activeInHierarchy()) break;
+          if (const OperationInfo* op = t->operation("TakeScreenShot")) op->call(*c, {});
+          std::cout << "photo taken after " << now << " s, scene " << engine.activeSceneIndex() << "\n";
+          return;
+        }
+    std::cout << "photo: the scene has no open photo mode\n";
+  }
+}
+
 struct SdlSession {
   bool ok = false;
   explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
@@ -225,10 +293,25 @@ int runClient(const ParsedArgs& args) {
     soundSystem.mixer().setMasterVolume(config.masterVolume);
     soundSystem.deviceDriven = sound.open(soundSystem.mixer());
 
+    system->capture.dataFolder = game->dataDir();
+    system->reportPhoto = args.photoSeconds.has_value();
+    services::setScreenCapture(engine, &system->capture);
+    services::folderGallery(engine).root.clear();  // the player's own pictures folder
+    services::folderGallery(engine).background = true;  // the PNG is encoded off the frame
     engine.addSystem(system.get());
+    // The window's game talks to the configured web server and opens links in the browser.
+    std::unique_ptr<net::WebClient> web = net::WebClient::network(config);
+    net::setWeb(engine, web.get());
+    engine.addSystem(web.get());
+    net::SystemLinkOpener browser;
+    net::setLinks(engine, &browser);
+    audio::prepareGarageLoops();  // the garage's music renders while the start scene shows
+    // the file picker opens where the radio's music is, until the player picks elsewhere
+    services::inGameFilePicker(engine).startFolder = config.musicFolder;
     if (status == 0) engine.loadSceneNow(args.startScene);
 
     client::Stats stats;
+    int photoStep = 0;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     bool running = status == 0;
@@ -237,7 +320,8 @@ int runClient(const ParsedArgs& args) {
       sdlInput.beginFrame();
       if (!pollEvents(engine, sdlInput)) break;
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
-                        std::chrono::duration<double>(frameStart - start).count(), system->ui.holdsKeyboard());
+                        std::chrono::duration<double>(frameStart - start).count(),
+                        system->ui.holdsKeyboard() || services::inGameFilePicker(engine).isOpen());
       const input::Input& in = input::of(engine);
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
@@ -252,12 +336,14 @@ int runClient(const ParsedArgs& args) {
       system->figures.physicsMs = std::chrono::duration<double, std::milli>(system->lastFixedStep - engineStart).count();
       if (system->figures.physicsMs < 0) system->figures.physicsMs = 0;
       if (engine.quitRequested()) running = false;
+      if (system->pickerAction) std::exchange(system->pickerAction, nullptr)();
 
       if (system->outcome.editingText != (SDL_IsTextInputActive() == SDL_TRUE)) {
         if (system->outcome.editingText) SDL_StartTextInput();
         else SDL_StopTextInput();
       }
 
+      if (args.photoSeconds) photoCheck(engine, *args.photoSeconds, photoStep);
       if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= *args.screenshotSeconds) {
         if (!saveScreenshot(*args.screenshotFile, window, engine)) status = 1;
         running = false;
@@ -280,6 +366,10 @@ int runClient(const ParsedArgs& args) {
     if (args.stats) std::printf("stats: median frame %.2f ms over the run\n", stats.overallMedianFrameMs());
 
     engine.removeSystem(system.get());
+    engine.removeSystem(web.get());
+    net::setWeb(engine, nullptr);
+    net::setLinks(engine, nullptr);
+    services::setScreenCapture(engine, nullptr);
     sound.close();
     soundSystem.deviceDriven = false;
     system->renderer.shutdown();

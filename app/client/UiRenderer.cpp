@@ -187,6 +187,18 @@ UiOutcome UiRenderer::draw(Scene& scene, ImDrawList* dl, Vec2 screen, const UiIn
   return out;
 }
 
+void UiRenderer::drawOnly(Scene& scene, const GameObject& root, ImDrawList* dl, Vec2 screen) {
+  dl_ = dl;
+  layout(scene, screen);
+  const UiInput none;
+  for (const Node& n : nodes_) {
+    const GameObject* o = n.object;
+    while (o && o != &root) o = o->parent();
+    if (o) drawNode(n, false, none);
+  }
+  nodes_.clear();
+}
+
 void UiRenderer::endEditing() {
   if (auto* f = dynamic_cast<ui::InputField*>(editing_.get())) {
     editing_.set(nullptr);

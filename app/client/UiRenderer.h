@@ -47,6 +47,9 @@ class UiRenderer {
  public:
   explicit UiRenderer(const Fonts& fonts) : fonts_(fonts) {}
   UiOutcome draw(Scene& scene, ImDrawList* dl, Vec2 screen, const UiInput& in);
+  // Only `root` and what lies under it, laid out where the full pass would put it, taking no
+  // input: a photo's logo over a frame drawn without the interface.
+  void drawOnly(Scene& scene, const GameObject& root, ImDrawList* dl, Vec2 screen);
   // True when an opaque panel covers the whole screen (a loading screen): nothing of the 3D
   // picture would show, so the client need not draw it.
   bool coversScreen(Scene& scene, Vec2 screen);

@@ -2,11 +2,14 @@
 // checked the number of words, so a handler checks only what they say.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "app/runner/Runner.h"
 #include "app/runner/Grammar.h"
 #include "platform/log/Log.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/WebClient.h"
 #include "platform/runtime/Collider.h"
 #include "platform/ui/Widgets.h"
 
@@ -284,6 +287,44 @@ std::optional<Runner::Failure> Runner::cmdUi(const Words&, int line) {
     if (auto entry = describeWidget(*o)) out_ << o->path() << " " << *entry << "\n";
   }
   out_.flush();
+  return std::nullopt;
+}
+
+// [SECTION] the scripted web server
+std::optional<Runner::Failure> Runner::cmdWebAnswers(const Words& w, int line) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(w[1], ec)) return scriptError(line, "web-answers: '" + w[1] + "' is not a folder");
+  if (scriptedWeb().loadFolder(w[1]) == 0) return scriptError(line, "web-answers: '" + w[1] + "' holds no answer file");
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdWebAnswer(const Words& w, int line) {
+  if (w[1].empty() || w[1][0] != '/') return scriptError(line, "web-answer takes a path that starts with '/'");
+  if (!isIntText(w[2])) return scriptError(line, "web-answer takes a whole-number status");
+  const long status = std::stol(w[2]);
+  if (status < 100 || status > 599) return scriptError(line, "web-answer takes a status from 100 to 599");
+  scriptedWeb().setAnswer(w[1], static_cast<int>(status), w[3]);
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdWebOffline(const Words& w, int line) {
+  if (w[1] != "on" && w[1] != "off") return scriptError(line, "web-offline takes on or off");
+  scriptedWeb().setOffline(w[1] == "on");
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdWaitWeb(const Words& w, int line) {
+  long maxFrames = 600;
+  if (w.size() > 1) {
+    if (!isIntText(w[1]) || std::stol(w[1]) < 0) return scriptError(line, "wait-web takes a whole number of frames");
+    maxFrames = std::stol(w[1]);
+  }
+  // One frame first: a routine whose request was answered at once (offline) resumes in it.
+  advanceFrames(1);
+  net::WebClient& client = net::web(engine_);
+  if (net::settle(engine_, client, static_cast<int>(std::min(maxFrames, 1000000L))) < 0)
+    return Failure{1, "FAIL line " + std::to_string(line) + ": " + std::to_string(client.inFlight()) +
+                          " web request(s) still in flight after " + std::to_string(maxFrames) + " frames"};
   return std::nullopt;
 }
 

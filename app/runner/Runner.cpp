@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/runner/Grammar.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/WebClient.h"
 #include "platform/runtime/Collider.h"
 
 namespace kb {
@@ -37,6 +39,10 @@ std::span<const Runner::Command> Runner::commands() {
       {"expect-log", "expect-log \"TEXT\"", 1, 1, &Runner::cmdExpectLog},
       {"ui", "ui", 0, kAnyCount, &Runner::cmdUi},
       {"quit", "quit", 0, kAnyCount, &Runner::cmdQuit},
+      {"web-answers", "web-answers FOLDER", 1, 1, &Runner::cmdWebAnswers},
+      {"web-answer", "web-answer PATH STATUS \"BODY\"", 3, 3, &Runner::cmdWebAnswer},
+      {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
+      {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
   };
   return table;
 }
@@ -45,7 +51,12 @@ std::span<const Runner::Command> Runner::commands() {
 Runner::Runner(Engine& engine, store::KeyValueStore& prefs, store::KeyValueStore& secure, std::ostream& out, double fps)
     : engine_(engine), prefs_(prefs), secure_(secure), out_(out), fps_(fps) {}
 
-Runner::~Runner() = default;
+Runner::~Runner() {
+  if (web_) {
+    net::setWeb(engine_, nullptr);
+    engine_.removeSystem(web_.get());
+  }
+}
 
 Runner::Failure Runner::scriptError(int line, const std::string& message) {
   return Failure{2, "script line " + std::to_string(line) + ": " + message};
@@ -107,6 +118,20 @@ int Runner::runFile(const std::string& path) {
 
 void Runner::advanceFrames(long n) {
   for (long i = 0; i < n && !engine_.quitRequested(); ++i) engine_.frame(1.0 / fps_);
+}
+
+net::FakeTransport& Runner::scriptedWeb() {
+  if (!web_) {
+    // Answers are looked up by path; the address is a loopback one that nothing ever contacts.
+    auto transport = std::make_unique<net::FakeTransport>();
+    fakeWeb_ = transport.get();
+    net::WebOptions options;
+    options.baseUrl = "https://127.0.0.1/";
+    web_ = std::make_unique<net::WebClient>(std::move(options), std::move(transport));
+    net::setWeb(engine_, web_.get());
+    engine_.addSystem(web_.get());
+  }
+  return *fakeWeb_;
 }
 
 Collider* Runner::colliderFor(const std::string& tag) {

@@ -19,6 +19,10 @@ namespace kb {
 namespace store {
 class KeyValueStore;
 }
+namespace net {
+class FakeTransport;
+class WebClient;
+}
 
 struct RunnerHooks {
   // drive THROTTLE BRAKE STEER HANDBRAKE: the driver inputs of the active player vehicle.
@@ -103,11 +107,16 @@ class Runner {
   std::optional<Failure> cmdExpectLog(const Words& w, int line);
   std::optional<Failure> cmdUi(const Words& w, int line);
   std::optional<Failure> cmdQuit(const Words& w, int line);
+  std::optional<Failure> cmdWebAnswers(const Words& w, int line);
+  std::optional<Failure> cmdWebAnswer(const Words& w, int line);
+  std::optional<Failure> cmdWebOffline(const Words& w, int line);
+  std::optional<Failure> cmdWaitWeb(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
   std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object
   std::optional<Failure> trigger(const Words& w, TriggerPhase phase, int line);
   void advanceFrames(long n);
+  net::FakeTransport& scriptedWeb();  // installs the runner's scripted web client on first use
   Collider* colliderFor(const std::string& tag);
 
   Engine& engine_;
@@ -120,6 +129,8 @@ class Runner {
     Collider* collider = nullptr;
   };
   std::map<std::string, Proxy> proxies_;
+  std::unique_ptr<net::WebClient> web_;  // the scripted client, once a web command installed it
+  net::FakeTransport* fakeWeb_ = nullptr;
 };
 
 }  // namespace kb

@@ -1,6 +1,7 @@
 // The garage with a car on the turntable: how long pressing "next" takes until the new car
 // stands still on the turntable, and what one frame of the garage costs (the engine's frame, and
-// gathering and planning what it draws) with the number of draw batches it makes.
+// gathering and planning what it draws) with the number of draw batches it makes, and the frame
+// with the online pages open.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -80,6 +81,22 @@ void BM_GarageFrame(benchmark::State& state) {
   for (auto _ : state) g.engine().frame();
 }
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the online pages open over the garage: the gift-code page and the social
+// page shown, the server's message and the notice on screen (the garage builds them hidden).
+void BM_GarageFrameOnlinePagesOpen(benchmark::State& state) {
+  GarageRun g;
+  GameObject* canvas = g.engine().activeScene()->find("/Canvas");
+  int shown = 0;
+  for (const char* path : {"GiftCodePage", "SocialPanel", "SystemMessage/_updatePnl", "SystemMessage/_systemMessagepnl"})
+    if (GameObject* o = canvas ? canvas->find(path) : nullptr) {
+      o->SetActive(true);
+      ++shown;
+    }
+  if (shown != 4) state.SkipWithError("the garage lacks an online page");
+  for (auto _ : state) g.engine().frame();
+}
+BENCHMARK(BM_GarageFrameOnlinePagesOpen)->Unit(benchmark::kMicrosecond);
 
 void BM_GarageDrawPlan(benchmark::State& state) {
   GarageRun g;

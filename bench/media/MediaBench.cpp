@@ -1,6 +1,7 @@
 // What the media features cost: decoding a player's four-minute MP3 (why the radio decodes off
-// the frame), rendering one garage loop (why the loops render once, in parallel), and what the
-// frame pays to poll the track loader while a decode runs.
+// the frame), rendering one garage loop (why the loops render once, in parallel), what the
+// frame pays to poll the track loader while a decode runs, and saving a window-sized photo to
+// the gallery (the frame of a capture pays it; the client prints its read-back time).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/audio/Decode.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/TrackLoader.h"
+#include "platform/services/Gallery.h"
 
 namespace fs = std::filesystem;
 using namespace kb::audio;
@@ -77,5 +79,36 @@ void BM_PollWhileDecoding(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PollWhileDecoding)->Unit(benchmark::kNanosecond);
+
+// A 1280x720 photo saved as a PNG into an album: shaded like a garage picture (smooth gradients
+// with a little grain), since flat colour compresses far faster than a real frame.
+void BM_SavePhoto(benchmark::State& state) {
+  kb::services::Picture pic;
+  pic.width = 1280;
+  pic.height = 720;
+  pic.rgb.resize(1280u * 720u * 3u);
+  uint32_t grain = 7;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) {
+      grain = grain * 1664525u + 1013904223u;
+      const int n = static_cast<int>(grain >> 29);
+      uint8_t* p = &pic.rgb[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 3];
+      p[0] = static_cast<uint8_t>(20 + y / 6 + n);
+      p[1] = static_cast<uint8_t>(25 + y / 5 + (x / 40) % 8 + n);
+      p[2] = static_cast<uint8_t>(40 + y / 4 + n);
+    }
+  const fs::path root = fs::temp_directory_path() / "kb-bench-photo";
+  kb::services::FolderGallery gallery;
+  gallery.root = root;
+  gallery.background = state.range(0) != 0;  // 1: what the desktop's frame pays, the PNG written by a worker
+  for (auto _ : state) {
+    if (!gallery.saveImage(pic, "Khiaban", "Khiaban2026-01-01-12-00-00.png")) return state.SkipWithError("cannot write the photo");
+    state.PauseTiming();
+    gallery.finish();
+    fs::remove_all(root);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SavePhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace

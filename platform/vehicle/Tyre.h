@@ -37,4 +37,11 @@ inline float camberGrip(float camberDeg) {
 
 inline constexpr float kSlidingShare = 0.8f;  // longitudinal grip of a spinning or locked wheel
 
+// Share of the peak forward grip at forward slip `slip`: the whole of it up to the peak near 0.1 (a
+// tyre pulls hardest slipping a little), falling to kSlidingShare by 0.3 and beyond.
+inline float longitudinalCurve(float slip) {
+  const float t = std::clamp((std::abs(slip) - 0.1f) / 0.2f, 0.0f, 1.0f);
+  return 1.0f - (1.0f - kSlidingShare) * t * t * (3.0f - 2.0f * t);
+}
+
 }  // namespace kb::vehicle::tyre

@@ -280,6 +280,7 @@ struct VehicleModel::Frame {
   glm::vec3 up, fwd, right, com;
   float preload = 0.0f;  // N: each wheel's share of the weight
   float kmh = 0.0f;      // road speed, ≥ 0
+  float drivenGrip = 0.0f;  // N: what all the driven tyres together pass on at their peak
 };
 
 // One wheel's contact this substep: the suspension's load and the ground under the tyre.
@@ -294,6 +295,7 @@ struct VehicleModel::Contact {
   float radius = 0.33f, inertia = 1.2f;
   float mu = 1.0f, muLat = 1.0f;    // friction coefficients, forwards and sideways
   float drive = 0.0f, brake = 0.0f, hand = 0.0f;  // N·m on the wheel
+  bool held = false;          // traction control holds the wheel's drive at the tyre's limit
 };
 
 void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
@@ -316,7 +318,11 @@ void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   // what the ones before did (their impulses are capped at what stops the sliding); the order turns
   // round every substep, so neither side of the car is favoured (one order alone slowly yaws it).
   contacts_.resize(wheels);
-  for (size_t i = 0; i < wheels; ++i) contacts_[i] = suspend(i, dt, f);
+  cornering_.resize(wheels, 0.0f);
+  for (size_t i = 0; i < wheels; ++i) {
+    contacts_[i] = suspend(i, dt, f);
+    if (contacts_[i].touching && shares_[i] > 0.0f) f.drivenGrip += tyreMu(i) * contacts_[i].load * pullingShare(i);
+  }
   for (size_t i = 0; i < wheels; ++i)
     if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
   mirrorOrder_ = !mirrorOrder_;
@@ -390,6 +396,16 @@ float VehicleModel::staticLoad(size_t wheel, float preload) const {
                                       : preload * n * (1.0f - front) / static_cast<float>(rears);
 }
 
+float VehicleModel::tyreMu(size_t wheel) const {
+  const WheelFigures& w = figures_.wheels[wheel];
+  return figures_.tyreGrip * tyre::camberGrip(w.camber) * (w.front ? 1.0f : figures_.rearGrip);
+}
+
+float VehicleModel::pullingShare(size_t wheel) const {
+  const float u = wheel < cornering_.size() ? cornering_[wheel] : 0.0f;
+  return std::sqrt(std::max(0.0f, 1.0f - u * u));
+}
+
 float VehicleModel::brakeShare(size_t wheel) const {
   // brakeTorque is the torque per wheel on average; frontBrakeShare of the total goes to the front axle.
   size_t fronts = 0;
@@ -450,7 +466,7 @@ VehicleModel::Contact VehicleModel::suspend(size_t i, float dt, const Frame& f) 
 void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, const Frame& f, Contact& c) {
   const WheelFigures& w = figures_.wheels[i];
   const bool rear = !w.front;
-  c.mu = figures_.tyreGrip * tyre::camberGrip(w.camber) * (rear ? figures_.rearGrip : 1.0f);
+  c.mu = tyreMu(i);
   c.muLat = c.mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
   c.drive = driveTorque_ * shares_[i];
   c.brake = brakePressure_ * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f) * brakeShare(i);
@@ -466,12 +482,17 @@ void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, co
   const bool slide = std::abs(rearRightSidewaysSlip()) > 0.15f;
   if (figures_.tcs && !slide && c.drive != 0.0f) {
     // The most the wheel can take and still grip: what the tyre passes on, plus what spins up the
-    // wheel (and the engine geared to it) along with the car.
-    const float spinUp = c.mu * c.load * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
+    // wheel (and the engine geared to it) along with the car, which all the driven tyres push on
+    // together, as far as cornering leaves them grip to push with; counting this tyre's push alone
+    // would hold a two-wheel-drive car near three quarters of its grip in the low gears, where the
+    // geared-up crank weighs most.
+    const float push = std::max(c.mu * c.load, f.drivenGrip);
+    const float spinUp = push * world_.inverseMassAlong(body_, c.applyLong, c.fwd) * c.inertia / c.radius;
     const bool spinning = s.forwardSlip * c.drive > 0.0f && std::abs(s.forwardSlip) > 0.15f;
     const float cap = spinning ? grip * 0.6f : (grip + spinUp) * 0.97f;
     if (std::abs(c.drive) > cap) {
       c.drive = std::copysign(cap, c.drive);
+      c.held = true;
       tcsActing_ = true;
     }
   }
@@ -504,6 +525,7 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     s.sidewaysSlip = 0.0f;
     s.forwardSlip = 0.0f;
     s.smoke = 0.0f;
+    if (i < cornering_.size()) cornering_[i] = 0.0f;
   } else {
     // Sideways: the tyre curve gives the force, capped at the impulse that stops the sideways sliding.
     s.sidewaysSlip = tyre::sidewaysSlip(c.vLat, c.vLong);
@@ -512,13 +534,30 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
     const float jyMax = c.muLat * c.load * dt;
     float jy = std::copysign(std::min(std::abs(needLat), jyMax * tyre::lateralCurve(s.sidewaysSlip)), needLat);
 
+    const float cornering = std::min(1.0f, std::abs(jy) / std::max(1e-9f, jyMax));
+    if (i < cornering_.size()) cornering_[i] = cornering;
+
     // Forwards: the impulse that makes the rim and the ground speeds agree, shared between the car and the
     // wheel's spin; if it asks for more than the grip the wheel slides (spinning or locked).
     const float rim = omega * c.radius;
     const float invLong = world_.inverseMassAlong(body_, c.applyLong, c.fwd);
     const float needLong = (rim - c.vLong) / (invLong + c.radius * c.radius / c.inertia);
     const float jxMax = c.mu * c.load * dt;
-    float jx = std::abs(needLong) <= jxMax ? needLong : std::copysign(jxMax * tyre::kSlidingShare, needLong);
+    float jx = needLong;
+    if (std::abs(needLong) > jxMax) {
+      // Past the grip the tyre slides. Traction control holding it at its limit keeps it near the
+      // slip where it pulls hardest, so going straight it stays at its peak while the slip left after
+      // the full push is small, falling to the sliding share as that grows; cornering hard, it
+      // slides at once (the peak is for a tyre that does nothing else).
+      const float full = std::copysign(jxMax, needLong);
+      float share = tyre::kSlidingShare;
+      if (c.held) {
+        const float left = tyre::forwardSlip((omega - full * c.radius / c.inertia) * c.radius, c.vLong + full * invLong);
+        const float peak = tyre::longitudinalCurve(left);
+        share = peak + (tyre::kSlidingShare - peak) * cornering;
+      }
+      jx = full * share;
+    }
 
     // Friction ellipse: pushing and cornering share one budget.
     const float e = (jx / jxMax) * (jx / jxMax) + (jy / jyMax) * (jy / jyMax);

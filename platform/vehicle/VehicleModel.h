@@ -183,6 +183,8 @@ class VehicleModel : public physics::SubstepListener {
   void antiRollLoads();
   void updateBrakePressure(float dt, const VehicleInputs& in);
   float brakeShare(size_t wheel) const;  // the wheel's brake torque over brakeTorque
+  float pullingShare(size_t wheel) const;  // 0..1 of the forward grip cornering leaves the wheel
+  float tyreMu(size_t wheel) const;      // the wheel's friction coefficient at the peak of the tyre curve
   float staticLoad(size_t wheel, float preload) const;  // N the wheel carries standing still
   Contact suspend(size_t wheel, float dt, const Frame& f);  // spring, damper, bump stop; the tyre's contact
   void wheelTorques(size_t wheel, const VehicleInputs& in, bool hold, const Frame& f, Contact& c);  // drive, brakes, TCS, ABS
@@ -218,6 +220,7 @@ class VehicleModel : public physics::SubstepListener {
   std::vector<Ray> rays_;
   std::vector<float> shares_, antiRoll_;  // per wheel, reused every substep
   std::vector<Contact> contacts_;         // per wheel, reused every substep
+  std::vector<float> cornering_;          // per wheel, 0..1: the share of the grip the last substep's cornering took
   float steer_ = 0.0f;          // rad, front wheels
   float throttle_ = 0.0f;       // what the engine got last substep (after the automatic reverse swap)
   float driveTorque_ = 0.0f;    // N·m at the wheels, total

@@ -44,9 +44,11 @@ void optionalControls(Scene& s, DrivingButtons& b) {
   mark(stick, "Knob", {{0.5f, 0.5f}, {0, 0}, {100, 100}}, rim, 50);
 }
 
-// A plain photo-mode panel until the media work brings its own: it only closes again.
+// The photo-mode panel the scene built (hidden until opened); a plain one that only closes again
+// when there is none.
 GameObject& photoMode(Scene& s, GameObject& canvas, Setting& st) {
-  GameObject* photo = s.find("ScreenShot");
+  Component* shot = s.findComponentByTypeName("ScreenShot", true);
+  GameObject* photo = shot ? &shot->gameObject() : nullptr;
   if (!photo) {
     photo = &panel(s, canvas, "ScreenShot", {{0.5f, 1}, {0, -24}, {420, 110}, {0.5f, 1}}, colors::panel, 24);
     button(s, *photo, "Btn_ClosePhoto", tx("settings.ClosePhoto"), {{0.5f, 0.5f}, {0, 0}, {300, 70}}, colors::accent, 28)

@@ -78,7 +78,8 @@ struct Placeholders {
   GameObject* screenShot = nullptr;
   GameObject* customCamera = nullptr;
 };
-Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop and photo mode
+Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop, and photo mode in its place
+GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
@@ -92,5 +93,11 @@ struct Notices {
   GameObject* startPanel = nullptr;
 };
 Notices notices(Garage& g);                 // Notices.cpp: "buy a car first", the start overlay
+
+// [SECTION] the online pages and the music
+GameObject& giftCode(Garage& g);            // GiftCode.cpp: the page and the profile's button that opens it
+GameObject& socialPage(Garage& g);          // Social.cpp: the page and the header's button that opens it
+void serverMessage(Garage& g);              // ServerMessage.cpp: the update notice and the server's message
+void garageMusic(Garage& g);                // Music.cpp
 
 }  // namespace kb::build::garage

@@ -1,5 +1,6 @@
 // The panels whose content comes with their features: the workshop ("CustomShop", with the
-// marker its pieces will start from) and photo mode ("ScreenShot", with its camera).
+// marker its pieces will start from and its camera); photo mode ("ScreenShot", Photo.cpp) is built
+// in its place among the canvas's children.
 #include "garage/UiManager.h"
 #include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
@@ -15,10 +16,7 @@ Placeholders placeholders(Garage& g) {
   closeButton(s, shop, *g.ui, "Btn_Back");
   p.customShop = &shop;
   p.customStart = &s.create("CustomStart", &shop);
-  GameObject& photo = panel(s, g.canvas, "ScreenShot", {{0.5f, 1}, {0, -30}, {520, 140}, {0.5f, 1}}, colors::panel, 24);
-  text(s, photo, "Title", tx("garage.Photo"), {{0.5f, 0.5f}, {30, 0}, {300, 60}}, 36, colors::accent);
-  closeButton(s, photo, *g.ui, "Btn_Back");
-  p.screenShot = &photo;
+  p.screenShot = &photoMode(g);
   GameObject& camera = s.create("CustomCamera");
   camera.transform.localPosition = {3.5f, 1.6f, 5.0f};
   camera.transform.lookAt({0, 0.7f, 0});

@@ -33,6 +33,8 @@ TEST(CommandLine, ErrorsSayWhatTheOptionTakes) {
       {{"--clock", "noon"}, "--clock takes a local time as YYYY-MM-DDTHH:MM:SS"},
       {{"--scene", "3"}, "--scene takes 0, 1 or 2"},
       {{"--seconds"}, "--seconds takes a number"},
+      {{"--photo", "-1"}, "--photo takes a number"},
+      {{"--headless", "--photo", "2"}, "--photo takes a picture of the window, and a headless run has none: leave out --headless and --script"},
       {{"--headless", "--fast"}, "unknown option '--fast'"},
   };
   for (const Case& c : cases) EXPECT_EQ(parse(c.words).error, c.error) << c.words[0];

@@ -5,6 +5,8 @@
 
 #include "app/runner/Runner.h"
 #include "platform/log/Log.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/WebClient.h"
 #include "platform/runtime/Collider.h"
 #include "tests/core/GameFixture.h"
 
@@ -74,6 +76,10 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
       {"print \"open", "script line 1: unterminated quoted word"},
       {"drive 1 0 0", "script line 1: there is no player vehicle to drive"},
       {"toggle /Canvas/Header", "script line 1: usage: toggle REF on|off"},
+      {"web-answer /api 99 \"\"", "script line 1: web-answer takes a status from 100 to 599"},
+      {"web-answer api 200 \"\"", "script line 1: web-answer takes a path that starts with '/'"},
+      {"web-answers /no/such/folder", "script line 1: web-answers: '/no/such/folder' is not a folder"},
+      {"web-offline maybe", "script line 1: web-offline takes on or off"},
       {"print @TCoin.Money",
        "script line 1: '@TCoin.Money': '@' only starts an argument (ARG, VALUE); a REF goes without it: 'TCoin.Money'"},
   };
@@ -81,6 +87,39 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
     EXPECT_EQ(run(c.script), 2) << c.script;
     EXPECT_EQ(out.str(), c.message + "\n") << c.script;
   }
+}
+
+// The scripted web server lives as long as its runner: requests are answered by path once frames
+// run, wait-web fails while an answer is still on its way, and the game is offline again after.
+TEST_F(RunnerTest, ScriptedWebServerAnswersByPathWhileTheRunnerLives) {
+  engine().loadSceneNow(0);
+  {
+    Runner r(engine(), game->prefs(), game->secure(), out, 60);
+    ASSERT_EQ(r.run("web-answer /velkaro/system/message.php 200 \"0#a#id:\"\nweb-answer /down 503 \"busy\"\n"), 0) << out.str();
+    net::WebClient& web = net::web(engine());
+    auto listed = web.get("velkaro/system/message.php");
+    auto down = web.get("/down");
+    auto missing = web.get("/nothing");
+    EXPECT_FALSE(listed->done());
+    ASSERT_EQ(r.run("wait-web\n"), 0) << out.str();
+    EXPECT_EQ(listed->body(), "0#a#id:");
+    EXPECT_EQ(down->status(), 503);
+    EXPECT_FALSE(down->ok());
+    EXPECT_EQ(missing->status(), 404);
+
+    dynamic_cast<net::FakeTransport&>(web.transport()).setLatencyPolls(5);
+    auto slow = web.get("/down");
+    EXPECT_EQ(r.run("wait-web 2\n"), 1);
+    EXPECT_EQ(out.str(), "FAIL line 1: 1 web request(s) still in flight after 2 frames\n");
+    EXPECT_EQ(r.run("wait-web\n"), 0);
+    EXPECT_TRUE(slow->done());
+
+    ASSERT_EQ(r.run("web-offline on\n"), 0);
+    EXPECT_EQ(web.get("/velkaro/system/message.php")->error(), net::WebError::Offline);
+  }
+  auto after = net::web(engine()).get("/velkaro/system/message.php");
+  EXPECT_TRUE(after->done());
+  EXPECT_FALSE(after->ok());
 }
 
 TEST_F(RunnerTest, PressNeedsAVisibleInteractableButton) {

@@ -82,22 +82,25 @@ TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
   }
 }
 
-// Once the tyres cannot pass on more (traction control holding them at their grip in every gear up to
-// 100 km/h), a further level leaves the 0-100 time as it is; it is never slower.
+// Every engine level is felt until the tyres hold the car at their limit for most of the way (a
+// further level then only quickens what is left); it is never slower. Where traction control holds
+// a full engine, the tyres pass on nearly all they can: the control must not guess the limit low.
 TEST_F(CityDrive, EngineLevelsQuickenZeroToHundred) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
-    const float stock = zeroToHundred(rig, c, c.figures.maxEngineTorque);
-    float last = stock;
+    const Sprint stock = sprintToHundred(rig, c, c.figures.maxEngineTorque);
+    Sprint last = stock;
     for (int level = 1; level <= kEngineLevels; ++level) {
-      const float t = zeroToHundred(rig, c, c.figures.maxEngineTorque + kEngineStep * static_cast<float>(level));
-      if (level == 1) {
-        EXPECT_LT(t, stock * 0.97f) << "the first level is felt";
+      SCOPED_TRACE("level " + std::to_string(level));
+      const Sprint s = sprintToHundred(rig, c, c.figures.maxEngineTorque + kEngineStep * static_cast<float>(level));
+      EXPECT_LE(s.time, last.time + kStep);
+      if (last.tyreLimited < 0.75f) {
+        EXPECT_LT(s.time, last.time * 0.98f) << "the level is felt while the tyres have grip to spare";
       }
-      EXPECT_LE(t, last + kStep) << "level " << level;
-      last = t;
+      last = s;
     }
-    EXPECT_LT(last, stock * 0.85f) << "a full engine";
+    EXPECT_LT(last.time, stock.time * 0.85f) << "a full engine";
+    EXPECT_GT(last.gripUsed, 0.92f) << "a full engine gets what the tyres pass on";
   }
 }
 

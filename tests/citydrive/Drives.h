@@ -114,6 +114,46 @@ inline float zeroToHundred(CityRig& rig, const content::CarInfo& info, float tor
   return accelerate(rig, car, 100.0f);
 }
 
+// 0-100 km/h on the avenue, watching what holds the car back: the share of the time in gear when
+// traction control held a driven wheel at its tyre's limit, and, over those moments below 60 km/h
+// (where drag is small), the push the car got as a share of what the driven tyres could pass on.
+struct Sprint {
+  float time = 0.0f;         // s
+  float tyreLimited = 0.0f;  // 0..1 of the time in gear
+  float gripUsed = 0.0f;     // mass x acceleration over the driven tyres' friction x load
+};
+
+inline Sprint sprintToHundred(CityRig& rig, const content::CarInfo& info, float torque) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.setMaximumTorque(torque);
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  const vehicle::VehicleFigures& f = car.figures();
+  Sprint s;
+  int inGear = 0, limited = 0;
+  double pushed = 0.0, grip = 0.0;
+  while (s.time < 30.0f && car.speed() < 100.0f) {
+    float tyres = 0.0f;
+    for (size_t i = 0; i < car.wheelCount(); ++i)
+      if (isDriven(car, i)) tyres += f.tyreGrip * (f.wheels[i].front ? 1.0f : f.rearGrip) * car.wheels()[i].load;
+    const float before = car.speed() / 3.6f;
+    rig.world().step();
+    s.time += kStep;
+    if (car.changingGear()) continue;
+    ++inGear;
+    if (!car.tcsActing()) continue;
+    ++limited;
+    if (car.speed() < 60.0f) {
+      pushed += f.mass * (car.speed() / 3.6f - before) / kStep;
+      grip += tyres;
+    }
+  }
+  car.inputs() = {};
+  s.tyreLimited = inGear ? static_cast<float>(limited) / static_cast<float>(inGear) : 0.0f;
+  s.gripUsed = grip > 0.0 ? static_cast<float>(pushed / grip) : 0.0f;
+  return s;
+}
+
 struct Stop {
   float distance = 0.0f;  // m
   bool abs = false;       // ABS stepped in on the way

@@ -112,9 +112,12 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
   ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);  // D-Bus and the GL driver keep allocations to the end
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);        // no sound card on a test machine; keep ALSA quiet
+  // The window's game asks its web server as the garage opens: here a loopback port nobody serves.
+  const fs::path config = dir / "khiaban.toml";
+  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
   auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
-    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--screenshot",
-                            seconds, shot.string()},
+    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--config",
+                            config.string(), "--screenshot", seconds, shot.string()},
                            log, 90);
     std::ifstream in(log);
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -163,6 +166,55 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   EXPECT_LT(balanceInk, 0.6) << "the balance area is one gold block, not text";
   EXPECT_GT(balancePanel, 0.35) << "the balance does not stand on the dark wallet panel";
 
+  if (!HasFailure()) fs::remove_all(dir);
+  else std::cerr << "kept " << dir << " for a look\n";
+}
+
+// Photo mode in the real client: the garage menu's photo button opens it, a photo is taken, and
+// the player's pictures folder (from the XDG user-dirs file) then holds a PNG of the window's
+// size with the logo at its bottom left and none of the photo mode controls at its right; the
+// engine's own capture lies in the data folder.
+TEST(ClientPhoto, APhotoLandsInThePicturesFolderAtTheWindowsSize) {
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client photo test needs a virtual X server";
+  char tmpl[] = "/tmp/khiaban-photo-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, config = dir / "config", pictures = dir / "pictures", log = dir / "output.txt";
+  fs::create_directories(config);
+  std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--scene", "1", "--data-dir",
+                          (dir / "data").string(), "--photo", "2", "--screenshot", "3.5", (dir / "open.png").string()},
+                         log, 90);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_NE(output.find("photo taken"), std::string::npos) << output;
+
+  std::vector<fs::path> photos;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(pictures / "Khiaban", ec)) photos.push_back(e.path());
+  ASSERT_EQ(photos.size(), 1u) << "no photo in " << pictures << "\n" << output;
+  EXPECT_EQ(photos[0].extension(), ".png");
+  Picture pic;
+  int channels = 0;
+  unsigned char* px = stbi_load(photos[0].c_str(), &pic.width, &pic.height, &channels, 3);
+  ASSERT_NE(px, nullptr) << photos[0] << ": " << stbi_failure_reason();
+  pic.rgb.assign(px, px + static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
+  stbi_image_free(px);
+  EXPECT_EQ(pic.width, 1280);
+  EXPECT_EQ(pic.height, 720);
+  // the logo's orange bar (x 38..48, y 624..682) near the bottom left corner
+  auto orange = [](Picture::Px p) { return p.r > 0.8f && p.g > 0.45f && p.g < 0.75f && p.b < 0.3f; };
+  EXPECT_GT(pic.share(40, 630, 46, 676, orange), 0.6) << "no logo at the bottom left";
+  // the controls' orange capture button (x 920..1220, y 602..666) is not in the photo
+  EXPECT_LT(pic.share(940, 610, 1200, 660, orange), 0.2) << "the capture button is in the photo";
+  int w = 0, h = 0;
+  EXPECT_TRUE(stbi_info((dir / "data" / "folan").c_str(), &w, &h, &channels)) << "no engine capture in the data folder";
+  EXPECT_EQ(w, 1280);
   if (!HasFailure()) fs::remove_all(dir);
   else std::cerr << "kept " << dir << " for a look\n";
 }

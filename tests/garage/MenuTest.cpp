@@ -4,6 +4,10 @@
 
 #include "core/SceneLoading.h"
 #include "core/StoredKeys.h"
+#include "media/ScreenShot.h"
+#include "platform/graphics/Collect.h"
+#include "platform/graphics/Components.h"
+#include "platform/simulation/ChaseCamera.h"
 #include "platform/ui/Layout.h"
 #include "scenes/garage/Garage.h"
 #include "tests/garage/GarageRig.h"
@@ -21,6 +25,30 @@ TEST_F(MenuTest, NewPlayerGetsTheRosterAndWelcomeAndCannotLeaveWithoutACar) {
   menu().Btn_Back();
   EXPECT_TRUE(visible("MostBuyCar"));
   EXPECT_TRUE(visible("CarBuy")) << "the notice opens on top of the roster";
+}
+
+// Photo mode from the garage menu: its own chase camera frames the car and the framing it opened
+// with comes back on closing.
+TEST_F(MenuTest, PhotoModeFramesTheCarWithItsOwnCameraAndClosingPutsTheFramingBack) {
+  ownAndSelect(1);
+  auto press = [&](const std::string& path) { obj(path).GetComponent<ui::Button>()->onClick.fire(); };
+  ScreenShot& photo = *scene().findObjectOfType<ScreenShot>(true);
+  ChaseCamera& chase = *photo.camera;
+  const float distance = chase.distance;
+  press("Btn_ScreenShot");
+  EXPECT_TRUE(visible("ScreenShot"));
+  EXPECT_TRUE(photo.cameraObject->activeSelf());
+  EXPECT_EQ(activeCamera(scene()), photo.cameraObject->GetComponent<Camera>());
+  run(0.5f);
+  const Vec3 framed = photo.cameraObject->transform.position();
+  EXPECT_LT(glm::length(framed - roster().SpawnedCar->transform.position()), distance + 2.0f) << "the camera stands by the car";
+  photo.sliders[1]->setValue(11);  // distance
+  EXPECT_EQ(chase.distance, 11);
+  press("/Canvas/ScreenShot/Ui/Btn_Back");
+  EXPECT_FALSE(visible("ScreenShot"));
+  EXPECT_TRUE(visible("MainMenu"));
+  EXPECT_FALSE(photo.cameraObject->activeSelf());
+  EXPECT_EQ(chase.distance, distance);
 }
 
 TEST_F(MenuTest, PanelsOpenOneAtATimeAndBackReturnsToTheMainMenu) {

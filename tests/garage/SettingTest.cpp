@@ -165,12 +165,19 @@ TEST_F(SettingTest, PhotoModeInTheCityFramesTheCarAndLeavesTheSoundSwitchAlone) 
   Setting& st = setting();
   st.Sounds(false);
   chase().chaseView = false;
+  const float distance = chase().distance, fov = chase().fieldOfView;
   st.OpenScreenShot();
   EXPECT_TRUE(chase().chaseView);
   EXPECT_TRUE(st.ScreenShot->activeSelf());
   EXPECT_FALSE(st.Controlls->activeSelf());
   EXPECT_TRUE(muted());
-  press("/Canvas/ScreenShot/Btn_ClosePhoto");
+  // the photo panel's sliders frame the car; closing puts the framing from before back
+  engine().registry().call(*engine().activeScene()->findComponentByTypeName("ScreenShot"), "SetDistance", {{Value(12.0f)}});
+  engine().registry().call(*engine().activeScene()->findComponentByTypeName("ScreenShot"), "SetFov", {{Value(25.0f)}});
+  EXPECT_EQ(chase().distance, 12.0f);
+  press("/Canvas/ScreenShot/Ui/Btn_Back");
+  EXPECT_EQ(chase().distance, distance);
+  EXPECT_EQ(chase().fieldOfView, fov);
   EXPECT_FALSE(st.ScreenShot->activeSelf());
   EXPECT_TRUE(st.Controlls->activeSelf());
   EXPECT_TRUE(muted()) << "the sound was switched off before photo mode";

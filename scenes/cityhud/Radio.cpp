@@ -1,0 +1,26 @@
+#include "scenes/cityhud/Radio.h"
+
+#include "media/Build.h"
+#include "scenes/Texts.h"
+#include "scenes/UiBuild.h"
+
+namespace kb::build::cityhud {
+
+void radio(Scene& s, GameObject& canvas) {
+  // The radio lives on a canvas of its own that the button shows and hides: closing the panel
+  // keeps the music playing and advancing. The panel hangs under the header at the top centre.
+  GameObject& layer = build::canvas(s, "RadioCanvas");
+  auto* radioCanvas = layer.GetComponent<ui::Canvas>();
+  radioCanvas->sortOrder = 1;
+  GameObject& hud = s.create("RadioHud", &layer);
+  rect(hud, {{0.5f, 0}, {0, 112}, {560, 140}, {0.5f, 0}});
+  buildRadioPanel(s, hud);
+  radioCanvas->setEnabled(false);
+
+  GameObject* header = s.find("Header");
+  ui::Button& b = button(s, header ? *header : canvas, "RadioBtn", tx("online.Radio"), {{0.5f, 0.5f}, {0, 0}, {150, 64}},
+                         colors::panelLight, 26);
+  b.onClick.addListener([radioCanvas](const Value&) { radioCanvas->setEnabled(!radioCanvas->enabled()); });
+}
+
+}  // namespace kb::build::cityhud

@@ -1,0 +1,1 @@
+https://t.me/khiaban_game;https://instagram.com/khiaban_game
