@@ -4,6 +4,7 @@
 
 #include "core/Register.h"
 #include "core/StoredKeys.h"
+#include "world/Register.h"
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
 #include "media/Register.h"
@@ -39,6 +40,7 @@ void registerAllComponents(Registry& r) {
   registerSimulation(r);
   registerTuning(r);
   registerDrive(r);
+  registerWorld(r);
   registerMedia(r);
   registerOnline(r);
   registerWorldEvents(r);

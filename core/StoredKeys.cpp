@@ -45,6 +45,7 @@ std::vector<KeyInfo> buildList() {
       {CoinsText, Fixed, S, T, "core", "the coin balance as text, snapshot when the start scene starts"},
       {GemsText, Fixed, S, T, "core", "the gem balance as text, snapshot when the start scene starts"},
       {FirstStartBase, PerUser, S, I, "core", "1 once the starting coins and gems were granted"},
+      {TotalScoresBase, PerUser, S, I, "world", "total drift score, whole points"},
       {UserName, Fixed, S, T, "core", "the per-user key suffix; never written, so it reads empty"},
       // experience and level
       {LevelBase, PerUser, S, I, "core", "the player's level; 0 for a new player"},
@@ -151,6 +152,7 @@ void refuse(Store store, std::string_view key) {
 // [SECTION] composing keys
 
 std::string firstStart() { return join(FirstStartBase, SecurePrefs::GetString(UserName)); }
+std::string totalScores() { return join(TotalScoresBase, SecurePrefs::GetString(UserName)); }
 std::string level() { return join(LevelBase, SecurePrefs::GetString(UserName)); }
 std::string levelXp() { return join(LevelXpBase, SecurePrefs::GetString(UserName)); }
 std::string levelMaxXp() { return join(LevelMaxXpBase, SecurePrefs::GetString(UserName)); }

@@ -74,6 +74,7 @@ inline constexpr std::string_view GasType = "GasType";            // SecurePrefs
 
 // [SECTION] literals of composed keys
 inline constexpr std::string_view FirstStartBase = "FirstStart0";  // + user
+inline constexpr std::string_view TotalScoresBase = "TotalScores";  // + user
 inline constexpr std::string_view LevelBase = "Level";             // + user
 inline constexpr std::string_view LevelXpBase = "LevelXp";         // + user
 inline constexpr std::string_view LevelMaxXpBase = "LevelMaxXp";   // + user
@@ -117,6 +118,7 @@ inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
 
 // [SECTION] composing keys
 std::string firstStart();                                  // "FirstStart0" + user
+std::string totalScores();                                 // "TotalScores" + user
 std::string level();                                       // "Level" + user: the player's level
 std::string levelXp();                                     // "LevelXp" + user: points toward the next level
 std::string levelMaxXp();                                  // "LevelMaxXp" + user: points the next level needs

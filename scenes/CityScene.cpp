@@ -15,6 +15,7 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/CityEvents.h"
 #include "scenes/CityTraffic.h"
+#include "scenes/CityWorld.h"
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
@@ -122,6 +123,7 @@ void buildCityScene(Scene& s) {
   cityhud::photoMode(s, c, chase);
   cityhud::settings(s, c, cam);
   cityhud::radio(s, c);
+  cityWorld(s, layout, c, cam);
   cityhud::rewardPanel(s, c);
   cityEvents(s);
 }

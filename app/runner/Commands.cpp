@@ -178,6 +178,16 @@ std::optional<Runner::Failure> Runner::cmdDrive(const Words& w, int line) {
   return std::nullopt;
 }
 
+std::optional<Runner::Failure> Runner::cmdPlace(const Words& w, int line) {
+  GameObject* o = nullptr;
+  if (auto f = resolveObject(w[1], o, line)) return f;
+  if (!o) return scriptError(line, "'" + w[1] + "' is not an object");
+  if (!hooks.place) return scriptError(line, "there is no player vehicle to place");
+  std::string error;
+  if (!hooks.place(*o, &error)) return scriptError(line, error);
+  return std::nullopt;
+}
+
 // [SECTION] values
 std::optional<Runner::Failure> Runner::cmdSet(const Words& w, int line) {
   Ref r;

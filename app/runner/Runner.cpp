@@ -32,6 +32,7 @@ std::span<const Runner::Command> Runner::commands() {
       {"stay", "stay REF TAG", 2, 2, &Runner::cmdStay},
       {"exit", "exit REF TAG", 2, 2, &Runner::cmdExit},
       {"drive", "drive THROTTLE BRAKE STEER [HANDBRAKE]", 3, 4, &Runner::cmdDrive},
+      {"place", "place REF", 1, 1, &Runner::cmdPlace},
       {"set", "set REF VALUE", 2, 2, &Runner::cmdSet},
       {"print", "print REF", 1, 1, &Runner::cmdPrint},
       {"expect", "expect REF OP VALUE", 3, 3, &Runner::cmdExpect},

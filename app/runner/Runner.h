@@ -32,6 +32,8 @@ struct RunnerHooks {
   std::function<Collider*(const std::string& tag)> colliderForTag;
   // The component that `Vehicle` names: the active player vehicle (nullptr when there is none).
   std::function<Component*()> vehicle;
+  // place REF: puts the active player vehicle at the object's pose, standing still.
+  std::function<bool(GameObject&, std::string*)> place;
 };
 
 class Runner {
@@ -98,6 +100,7 @@ class Runner {
   std::optional<Failure> cmdStay(const Words& w, int line);
   std::optional<Failure> cmdExit(const Words& w, int line);
   std::optional<Failure> cmdDrive(const Words& w, int line);
+  std::optional<Failure> cmdPlace(const Words& w, int line);
   std::optional<Failure> cmdSet(const Words& w, int line);
   std::optional<Failure> cmdPrint(const Words& w, int line);
   std::optional<Failure> cmdExpect(const Words& w, int line);

@@ -30,11 +30,30 @@ void VehicleController::setScriptInputs(float throttle, float brake, float steer
 
 float VehicleController::speed() const { return model_ ? model_->speed() : 0.0f; }
 
+float VehicleController::driftSlip() const {
+  if (!model_) return 0.0f;
+  const auto& w = model_->wheels();
+  const size_t i = static_cast<size_t>(modelWheel(3));
+  return i < w.size() && w[i].grounded ? w[i].sidewaysSlip : 0.0f;
+}
+
 void VehicleController::setKinematic(bool on) {
   if (model_)
     model_->setKinematic(on);
   else
     kinematicBeforeWake_ = on;
+}
+
+void VehicleController::placeAt(const Vec3& position, const Quat& rotation) {
+  Transform& t = gameObject().transform;
+  t.setPosition(position);
+  t.setRotation(rotation);
+  if (!model_) return;
+  const Vec3 p = t.position();
+  const Quat q = t.rotation();
+  model_->setPose(bodyPositionFor(p, q), q * kTurn);
+  writtenPosition_ = p;
+  writtenRotation_ = q;
 }
 
 bool VehicleController::kinematic() const { return model_ ? model_->kinematic() : kinematicBeforeWake_; }

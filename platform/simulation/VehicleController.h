@@ -58,7 +58,14 @@ class VehicleController : public Collider {
   bool canControl = true;                   // false: the driver is ignored and the brakes hold (passed on when changed)
   Vec3 bodyOffset{0.0f};                    // where the body's centre sits in the object's frame, m
   float speed() const;                      // km/h
+  // The drift report, each physics step: the sideways slip of the car's own rear-right wheel (rad)
+  // and whether its size passes 0.25.
+  float driftSlip() const;
+  bool drifting() const { return driftSlip() > 0.25f || driftSlip() < -0.25f; }
   void setKinematic(bool on);
+  // Puts the car's object and body at a world pose at once, standing still (the sea's return
+  // spot, a script placing the car).
+  void placeAt(const Vec3& position, const Quat& rotation);
   bool kinematic() const;
   bool isActivePlayer() const;              // the active player vehicle of its scene
   Vec3 originPosition() const;              // world position of the car's object as the body has it now

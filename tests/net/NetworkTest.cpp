@@ -21,6 +21,7 @@
 using namespace kb;
 using namespace kb::net;
 using kb::devserver::TestCa;
+using kb::devserver::RefusingPort;
 using kb::devserver::TestServer;
 
 namespace {
@@ -51,23 +52,16 @@ class Network : public ::testing::Test {
     ASSERT_TRUE(server_->start());
     ASSERT_TRUE(otherCaServer_->start());
     ASSERT_TRUE(wrongHostServer_->start());
-    // A port on this machine that is taken but where nobody listens: connections are refused,
-    // and no other server can be given it while the tests run.
-    closedSocket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(closedSocket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::getsockname(closedSocket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    closedPort_ = ntohs(address.sin_port);
+    refusing_ = new RefusingPort();
+    ASSERT_NE(refusing_->port(), 0);
+    closedPort_ = refusing_->port();
   }
 
   static void TearDownTestSuite() {
     delete server_;
     delete otherCaServer_;
     delete wrongHostServer_;
-    ::close(closedSocket_);
+    delete refusing_;
     fs::remove_all(dir_);
   }
 
@@ -110,7 +104,7 @@ class Network : public ::testing::Test {
   static inline TestServer* server_ = nullptr;
   static inline TestServer* otherCaServer_ = nullptr;
   static inline TestServer* wrongHostServer_ = nullptr;
-  static inline int closedSocket_ = -1;
+  static inline RefusingPort* refusing_ = nullptr;  // connections refused: the server is down
   static inline int closedPort_ = 0;
 };
 

@@ -17,6 +17,7 @@
 
 using namespace kb;
 using namespace kb::testing;
+using kb::devserver::RefusingPort;
 using kb::devserver::TestCa;
 using kb::devserver::TestServer;
 
@@ -47,20 +48,14 @@ class OnlineServer : public OnlineRig {
     stranger_ = new TestServer({root_ / "answers", otherCa.cert, otherCa.key, {}});
     ASSERT_TRUE(server_->start());
     ASSERT_TRUE(stranger_->start());
-    // a port that is taken but where nobody listens: connections are refused
-    closed_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(closed_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::getsockname(closed_, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    closedPort_ = ntohs(address.sin_port);
+    refusing_ = new RefusingPort();  // connections refused: the server is down
+    ASSERT_NE(refusing_->port(), 0);
+    closedPort_ = refusing_->port();
   }
   static void TearDownTestSuite() {
     delete server_;
     delete stranger_;
-    ::close(closed_);
+    delete refusing_;
     fs::remove_all(root_);
   }
   void connect(const std::string& base) {
@@ -80,7 +75,7 @@ class OnlineServer : public OnlineRig {
   static inline fs::path root_;
   static inline TestServer* server_ = nullptr;
   static inline TestServer* stranger_ = nullptr;
-  static inline int closed_ = -1;
+  static inline RefusingPort* refusing_ = nullptr;
   static inline int closedPort_ = 0;
 };
 

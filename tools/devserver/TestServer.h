@@ -51,4 +51,19 @@ class TestServer {
   int port_ = 0;
 };
 
+// A loopback port that is taken but where nobody listens: connections to it are refused, and no
+// other server can be given it while the holder lives. port is 0 when none could be had.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
 }  // namespace kb::devserver
