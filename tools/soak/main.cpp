@@ -266,7 +266,7 @@ int runSoak(const Options& o) {
         haveFirst = true;
         print("start", first);
       }
-      if (e.time().time - clock0 >= nextReport && e.activeSceneIndex() == kCity) {
+      if (e.time().time - clock0 >= nextReport && nextReport < total && e.activeSceneIndex() == kCity) {
         print("at", snapshot(e, frames, clock0));
         nextReport += 300.0;
       }
