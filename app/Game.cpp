@@ -17,6 +17,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Scenes.h"
 #include "tuning/Register.h"
+#include "world/events/Register.h"
 #include "scenes/cars/CarModel.h"
 
 #include "platform/graphics/Register.h"
@@ -42,6 +43,7 @@ void registerAllComponents(Registry& r) {
   registerWorld(r);
   registerMedia(r);
   registerOnline(r);
+  registerWorldEvents(r);
   cars::registerCarModel(r);
 }
 

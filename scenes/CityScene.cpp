@@ -13,6 +13,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityEvents.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
 #include "scenes/Common.h"
@@ -23,6 +24,7 @@
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/Photo.h"
+#include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
 
 namespace kb {
@@ -122,6 +124,8 @@ void buildCityScene(Scene& s) {
   cityhud::settings(s, c, cam);
   cityhud::radio(s, c);
   cityWorld(s, layout, c, cam);
+  cityhud::rewardPanel(s, c);
+  cityEvents(s);
 }
 
 }  // namespace kb

@@ -15,6 +15,8 @@
 #include "scenes/cars/CarModel.h"
 #include "scenes/city/CityLayout.h"
 #include "tuning/DashboardInputs.h"
+#include "world/events/NearMiss.h"
+#include "world/events/PoliceHit.h"
 
 namespace kb::build {
 namespace {
@@ -88,13 +90,18 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
     const content::CarInfo& car = *street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
     GameObject* o = carFor(sc, h, car, "TrafficCar");
     if (!o) return nullptr;
+    addNearMissZones(*o, car.figures.dimensions);
     if (auto* model = o->GetComponent<cars::CarModel>())
       if (model->visuals.materials.BodyMat)
         model->visuals.materials.BodyMat->setMainColor(glm::vec4(kPaints[std::uniform_int_distribution<size_t>(0, kPaints.size() - 1)(rng)], 1));
     return o;
   };
   if (police)
-    traffic->makePolice = [police](Scene& sc, GameObject& h) -> GameObject* { return carFor(sc, h, *police, "Police"); };
+    traffic->makePolice = [police](Scene& sc, GameObject& h) -> GameObject* {
+      GameObject* o = carFor(sc, h, *police, "Police");
+      if (o) addPoliceHit(*o, police->figures.dimensions);
+      return o;
+    };
   return traffic;
 }
 

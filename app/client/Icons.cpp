@@ -170,6 +170,32 @@ void car(const Pen& p) {
   p.circle({0.52f, 0.44f}, 0.10f, {0.75f, 0.77f, 0.80f, 1});
 }
 
+// a roadside camera on its arm, with a flash burst
+void speedCamera(const Pen& p) {
+  const Color body{0.92f, 0.93f, 0.96f, 1}, dark{0.16f, 0.18f, 0.24f, 1}, flash{1.0f, 0.86f, 0.30f, 1};
+  p.rect({-0.62f, -0.30f}, {0.50f, 0.30f}, 0.10f, body);
+  p.convex({{0.50f, -0.18f}, {0.82f, -0.30f}, {0.82f, 0.30f}, {0.50f, 0.18f}}, body);
+  p.circle({-0.06f, 0}, 0.20f, dark);
+  p.circle({-0.06f, 0}, 0.09f, {0.55f, 0.75f, 1.0f, 1});
+  p.stroke({{-0.20f, 0.30f}, {-0.20f, 0.86f}}, 0.12f, dark);
+  for (int i = 0; i < 3; ++i) {
+    const float a = kPi * (1.05f + 0.22f * static_cast<float>(i));
+    const Vec2 d(std::cos(a), std::sin(a));
+    p.stroke({Vec2(-0.70f, -0.46f) + d * 0.10f, Vec2(-0.70f, -0.46f) + d * 0.30f}, 0.08f, flash);
+  }
+}
+
+// two cars passing side by side, a hair apart
+void nearMiss(const Pen& p) {
+  const Color a{0.95f, 0.30f, 0.22f, 1}, b{0.25f, 0.60f, 0.98f, 1}, streak{1.0f, 1.0f, 1.0f, 0.8f};
+  p.rect({-0.80f, -0.62f}, {0.40f, -0.10f}, 0.14f, a);
+  p.rect({-0.40f, 0.10f}, {0.80f, 0.62f}, 0.14f, b);
+  p.stroke({{0.52f, -0.52f}, {0.92f, -0.52f}}, 0.07f, streak);
+  p.stroke({{0.60f, -0.22f}, {0.88f, -0.22f}}, 0.07f, streak);
+  p.stroke({{-0.92f, 0.22f}, {-0.52f, 0.22f}}, 0.07f, streak);
+  p.stroke({{-0.88f, 0.52f}, {-0.60f, 0.52f}}, 0.07f, streak);
+}
+
 // [SECTION] families by name prefix: player avatars and car make badges
 
 uint32_t hashName(std::string_view s) {
@@ -263,6 +289,8 @@ const Entry kIcons[] = {
     {"gear", gear},
     {"settings", gear},
     {"car", car},
+    {"speed_camera", speedCamera},
+    {"near_miss", nearMiss},
 };
 
 const Entry* find(std::string_view sprite) {

@@ -1,0 +1,56 @@
+#include "world/events/PoliceHit.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/Colliders.h"
+#include "platform/simulation/VehicleController.h"
+#include "tuning/DashboardInputs.h"
+
+namespace kb {
+
+void PoliceHit::start() {
+  // every car carries a dashboard: the one that counts is the player's
+  const DashboardInputs* dash = nullptr;
+  if (const VehicleController* car = activePlayerVehicle(engine())) dash = car->gameObject().GetComponent<DashboardInputs>();
+  if (!dash) dash = gameObject().scene().findObjectOfType<DashboardInputs>(true);
+  if (dash) HitImg = dash->HitImg;
+}
+
+void PoliceHit::onTriggerExit(Collider& other) {
+  if (other.tag() != "Player") return;
+  if (HitImg) HitImg->SetActive(true);
+  Hit += 1;
+  if (Hit == 3) Busted();
+  Invoke("SetF", 0.6f);
+}
+
+void PoliceHit::Busted() {
+  // the mission controller is found by its registered name: the police know nothing else of it
+  Scene& s = gameObject().scene();
+  if (Component* levels = s.findComponentByTypeName("Levels")) {
+    const Registry& r = engine().registry();
+    const TypeInfo* t = r.of(*levels);
+    const FieldInfo* started = t ? t->field("Started") : nullptr;
+    const bool running = started && started->get(*levels).toBool().value_or(false);
+    if (running) r.call(*levels, "LoseLevel", {});
+  }
+  Hit = 0;
+  Invoke("SetF", 0.3f);
+}
+
+void PoliceHit::SetF() {
+  if (HitImg) HitImg->SetActive(false);
+}
+
+PoliceHit* addPoliceHit(GameObject& police, Vec3 carSize, float margin) {
+  SceneBuild building(police.scene());  // the volume is a trigger from its first step
+  GameObject& zone = police.scene().create("PoliceTrigger", &police);
+  auto* box = zone.AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = carSize + Vec3(2.0f * margin);
+  if (const auto* vc = police.GetComponent<VehicleController>()) box->center = vc->bodyOffset;
+  return zone.AddComponent<PoliceHit>();
+}
+
+}  // namespace kb
