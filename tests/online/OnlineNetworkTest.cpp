@@ -3,9 +3,6 @@
 // each ending in "no data" with nothing granted while the frames keep running.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
