@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include "core/Register.h"
+#include "customization/Register.h"
 #include "core/StoredKeys.h"
 #include "world/Register.h"
 #include "drive/VehicleSound.h"
 #include "garage/Register.h"
 #include "media/Register.h"
+#include "missions/Register.h"
 #include "online/Register.h"
 #include "platform/log/Log.h"
 #include "platform/services/Gallery.h"
@@ -45,6 +47,8 @@ void registerAllComponents(Registry& r) {
   registerOnline(r);
   registerWorldEvents(r);
   cars::registerCarModel(r);
+  registerCustomization(r);
+  registerMissions(r);
 }
 
 // [SECTION] the stores as an engine system: written at pause, quit and scene change
