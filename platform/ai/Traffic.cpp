@@ -107,6 +107,7 @@ bool TrafficManager::findSpot(int& lane, float& along, Vec3& where) {
     const float d = glm::length(flat(at - player));
     if (p && (d < nearPlayer + 5.0f || d > spawnReach)) continue;
     if (inView(at)) continue;
+    if (keepOff && keepOff(at)) continue;
     bool clear = true;
     for (const Obstacle& o : obstacles_)
       if (glm::length(flat(o.position - at)) < 14.0f) clear = false;
@@ -194,6 +195,7 @@ void TrafficManager::fixedUpdate() {
   if (policeObject_) add(*policeObject_, police_.get());
   GameObject* player = playerObject();
   if (player) add(*player, nullptr);
+  if (moreObstacles) moreObstacles(obstacles_);
   const Vec3 playerAt = player ? player->transform.position() : Vec3(0.0f);
 
   const Driver::Chooser turn = randomTurn();
@@ -217,7 +219,7 @@ void TrafficManager::fixedUpdate() {
     if ((tick_ + static_cast<int>(i)) % 25 != 0) continue;
     const Vec3 at = o.transform.position();
     const float far = glm::length(flat(at - playerAt));
-    const bool due = d.lost() || d.stalledFor() > stallLimit || (player && far > recycleDistance);
+    const bool due = d.lost() || d.stalledFor() > stallLimit || (player && far > recycleDistance) || (keepOff && keepOff(at));
     if (!due || (player && far < nearPlayer) || inView(at)) continue;
     int lane = 0;
     float along = 0;

@@ -41,6 +41,11 @@ class TrafficManager : public Component {
   float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
   float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
   uint32_t seed = 1;
+  // Ground the traffic keeps off (a race's course): no car is placed there, and a car found there
+  // is moved away once out of sight. Unset: everywhere is fine.
+  std::function<bool(const Vec3&)> keepOff;
+  // Cars the scene adds to what every driver keeps its distance from (a race's opponents).
+  std::function<void(std::vector<Obstacle>&)> moreObstacles;
 
   // [SECTION] state
   bool lightsOn() const { return lightsOn_; }

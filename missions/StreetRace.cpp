@@ -1,0 +1,346 @@
+#include "missions/StreetRace.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/LevelXp.h"
+#include "core/StoredKeys.h"
+#include "core/TCoin.h"
+#include "drive/Loadplayer.h"
+#include "platform/ai/RacingAi.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/VehicleController.h"
+#include "platform/store/Prefs.h"
+
+namespace kb {
+namespace {
+
+void show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void tint(GameObject* o, Color c) {
+  if (!o) return;
+  if (auto* img = o->GetComponent<ui::Image>()) img->color = c;
+}
+
+void write(ui::Text* t, int32_t v) {
+  if (t) t->text = std::to_string(v);
+}
+
+void refreshWalletAndLevel(Scene& scene) {
+  if (auto* wallet = scene.findObjectOfType<TCoin>()) wallet->RefreshData();
+  if (auto* level = scene.findObjectOfType<LevelXp>()) level->Refresh();
+}
+
+// The car a collider belongs to: the object holding its vehicle controller (or the collider's own).
+GameObject& carOf(Collider& c) {
+  if (auto* vc = c.gameObject().GetComponentInParent<VehicleController>()) return vc->gameObject();
+  return c.gameObject();
+}
+
+float distanceToCourse(const std::vector<Vec3>& course, const Vec3& p) {
+  float best = 1e9f;
+  for (size_t i = 0; i + 1 < course.size(); ++i) {
+    const Vec3 a(course[i].x, 0, course[i].z), d = Vec3(course[i + 1].x, 0, course[i + 1].z) - a;
+    const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
+    best = std::min(best, glm::length(Vec3(p.x, 0, p.z) - (a + d * t)));
+  }
+  return best;
+}
+
+}  // namespace
+
+// [SECTION] StreetDragRace
+void StreetDragRace::start() {
+  Scene& scene = gameObject().scene();
+  streetRaceManager = scene.findObjectOfType<StreetRaceManager>();
+  Random& dice = engine().random();
+  _reward = dice.Range(500, 600);
+  _rewardXp = dice.Range(100, 400);
+  _rewardGem = 2;
+  const auto labels = scene.findAllWithTag("CountDownTxt");
+  TxtDisplay = labels.empty() ? nullptr : labels.front();
+  PriceTXT = scene.findObjectOfType<TCoin>();
+  if (!_raceObj) _raceObj = &gameObject();
+}
+
+void StreetDragRace::setLabel(const std::string& s) {
+  if (!TxtDisplay) return;
+  if (auto* t = TxtDisplay->GetComponent<ui::Text>()) t->text = s;
+}
+
+void StreetDragRace::update() {
+  if (!raceStatistics) {
+    raceStatistics = gameObject().GetComponent<ai::RaceStatistics>();
+    if (!raceStatistics) raceStatistics = gameObject().scene().findObjectOfType<ai::RaceStatistics>();
+  }
+  if (!started_) {
+    if (timeValue > 0) {
+      timeValue -= engine().time().deltaTime;
+      setLabel(std::to_string(static_cast<int>(std::floor(std::max(0.0f, timeValue)))));
+      return;
+    }
+    setLabel("");
+    startRace();
+    return;
+  }
+  // driving away from the course gives the race up
+  if (ended_ || !streetRaceManager || !raceStatistics) return;
+  checkIn_ -= engine().time().deltaTime;
+  if (checkIn_ > 0) return;
+  checkIn_ = 0.5f;
+  GameObject* car = streetRaceManager->playerCar();
+  if (!car) return;
+  if (distanceToCourse(raceStatistics->waypoints, car->transform.position()) > leaveDistance) away_ += 0.5f;
+  else away_ = 0.0f;
+  if (away_ >= leaveGrace) streetRaceManager->Retire();
+}
+
+void StreetDragRace::startRace() {
+  // the start happens once: the opponents, the controls, the car and the lights
+  if (started_) return;
+  started_ = true;
+  for (GameObject* car : _playerAi)
+    if (car)
+      if (auto* ai = car->GetComponent<ai::RacingAiInput>()) ai->setEnabled(true);
+  if (streetRaceManager) show(streetRaceManager->_playerController, true);
+  if (VehicleController* v = activePlayerVehicle(engine())) v->setKinematic(false);
+  if (raceStatistics) raceStatistics->StartRace();
+}
+
+void StreetDragRace::opponentFinished(GameObject& car) {
+  if (ended_) return;
+  if (std::find(finishedCars_.begin(), finishedCars_.end(), &car) != finishedCars_.end()) return;
+  finishedCars_.push_back(&car);
+  ++_playerPos;
+}
+
+void StreetDragRace::EndRace() {
+  if (ended_) return;
+  ended_ = true;
+  StreetRaceManager* host = streetRaceManager;
+  if (_playerPos == 1) {
+    if (host) {
+      show(host->_racePnlEnd, true);
+      tint(host->_racePnlEnd, Color{0, 1, 0, 1});
+      if (host->_winOrLose) host->_winOrLose->text = host->_winTxt;
+    }
+    Lose();
+  } else {
+    if (_playerPos == 2) {
+      _reward = kSecondCoins;
+      _rewardXp = kSecondXp;
+      _rewardGem = kSecondGems;
+    } else {
+      _reward = kLaterCoins;
+      _rewardXp = kLaterXp;
+      _rewardGem = kLaterGems;
+    }
+    if (host) {
+      show(host->_racePnlEnd, true);
+      if (host->_winOrLose) host->_winOrLose->text = host->_loseTxt;
+      tint(host->_racePnlEnd, Color{1, 0, 0, 1});
+    }
+    Lose();
+    Invoke("Lose", 0.2f);
+  }
+  if (host) show(host->_retireBtn, false);
+  if (PriceTXT) {
+    PriceTXT->setMoney(PriceTXT->getMoney() + _reward);
+    PriceTXT->setGem(PriceTXT->getGem() + _rewardGem);
+  }
+  const std::string xpKey = keys::levelXp();
+  SecurePrefs::SetInt(xpKey, SecurePrefs::GetInt(xpKey) + _rewardXp);
+  Invoke("DestroyRace", 3.0f);
+  Checking();
+}
+
+void StreetDragRace::Lose() {
+  if (!streetRaceManager) return;
+  write(streetRaceManager->_rewardTxt, _reward);
+  write(streetRaceManager->_rewardGem, _rewardGem);
+  write(streetRaceManager->_rewardXp, _rewardXp);
+}
+
+void StreetDragRace::DestroyRace() {
+  if (_raceObj) gameObject().scene().destroy(*_raceObj);
+}
+
+void StreetDragRace::Checking() { refreshWalletAndLevel(gameObject().scene()); }
+
+// [SECTION] EndLine
+void EndLine::onTriggerEnter(Collider& other) {
+  const std::string& tag = other.tag();
+  if (half) {
+    if (tag == "AiPlayer" && !_nxt) {
+      show(_endLine, true);
+      return;
+    }
+    if (tag == "Player") {
+      show(_endLine, true);
+      if (_endLineSc) _endLineSc->_player = true;
+    }
+    return;
+  }
+  if (!streetDragRace) return;
+  if (tag == "AiPlayer") streetDragRace->opponentFinished(carOf(other));
+  else if (tag == "Player" && _player) streetDragRace->EndRace();
+}
+
+// [SECTION] StreetRaceManager
+StreetDragRace* StreetRaceManager::race() const { return raceToken_.expired() ? nullptr : race_; }
+
+GameObject* StreetRaceManager::playerCar() const {
+  if (loadplayer && loadplayer->CarLoaded) return loadplayer->CarLoaded;
+  if (VehicleController* v = activePlayerVehicle(engine())) return &v->gameObject();
+  return nullptr;
+}
+
+void StreetRaceManager::StartRace() {
+  // one race at a time: a start while one runs (or is being removed) changes nothing
+  if (race() || _races.empty()) return;
+  if (VehicleController* v = activePlayerVehicle(engine())) v->setKinematic(true);
+  const std::string& name = _races[static_cast<size_t>(engine().random().Range(0, static_cast<int>(_races.size())))];
+  GameObject* made = engine().resources().instantiate(gameObject().scene(), name, _spawnRace);
+  show(_racePnlStart, false);
+  show(_racePnlEnd, false);
+  show(_playerController, false);
+  show(_startRacePos, false);
+  race_ = made ? made->GetComponent<StreetDragRace>() : nullptr;
+  raceToken_ = race_ ? race_->lifeToken() : std::weak_ptr<LifeToken>();
+  _raceInstance = race_ ? made : nullptr;
+  if (!race_) {
+    // nothing to race: the car and the start point come back
+    if (VehicleController* v = activePlayerVehicle(engine())) v->setKinematic(false);
+    show(_playerController, true);
+    show(_startRacePos, true);
+    return;
+  }
+  show(_retireBtn, true);
+  Invoke("setPos", 0.6f);
+  Invoke("setPos", 1.0f);
+}
+
+void StreetRaceManager::Find() { _raceInstance = race() ? &race()->gameObject() : nullptr; }
+
+void StreetRaceManager::setPos() {
+  Find();
+  StreetDragRace* r = race();
+  GameObject* car = playerCar();
+  if (!r || !r->_playerPosition || !car) return;
+  const Transform& spot = r->_playerPosition->transform;
+  car->transform.setPosition(spot.position());
+  car->transform.setRotation(spot.rotation());
+  if (auto* vc = car->GetComponent<VehicleController>()) vc->placeAt(spot.position(), spot.rotation());
+}
+
+void StreetRaceManager::EndRace() {
+  show(_racePnlStart, false);
+  show(_racePnlEnd, false);
+  show(_startRacePos, true);
+  Checking();
+}
+
+void StreetRaceManager::EnterCollider() {
+  show(_racePnlStart, true);
+  tint(_racePnlEnd, Color{0, 0, 1, 1});
+}
+
+void StreetRaceManager::Checking() { refreshWalletAndLevel(gameObject().scene()); }
+
+void StreetRaceManager::Retire() {
+  StreetDragRace* r = race();
+  if (!r || r->finished()) return;
+  CancelInvoke("setPos");
+  GameObject* obj = r->_raceObj ? r->_raceObj : &r->gameObject();
+  if (r->TxtDisplay)
+    if (auto* t = r->TxtDisplay->GetComponent<ui::Text>()) t->text = "";
+  gameObject().scene().destroy(*obj);
+  race_ = nullptr;
+  raceToken_.reset();
+  _raceInstance = nullptr;
+  if (VehicleController* v = activePlayerVehicle(engine())) v->setKinematic(false);
+  show(_retireBtn, false);
+  show(_playerController, true);
+  show(_racePnlStart, false);
+  show(_racePnlEnd, false);
+  show(_startRacePos, true);
+}
+
+// [SECTION] StartDrag
+void StartDrag::onTriggerEnter(Collider& other) {
+  if (other.tag() != "Player" || !_startPnl) return;
+  _startPnl->SetActive(true);
+  tint(_startPnl, Color{0, 0, 1, 1});
+}
+
+void StartDrag::onTriggerExit(Collider& other) {
+  if (other.tag() != "Player") return;
+  show(_startPnl, false);
+}
+
+// [SECTION] registry
+void registerStreetRaces(Registry& r) {
+  r.add<StreetDragRace>("StreetDragRace")
+      .field("_playerPos", &StreetDragRace::_playerPos)
+      .field("_playerPosition", &StreetDragRace::_playerPosition)
+      .field("streetRaceManager", &StreetDragRace::streetRaceManager)
+      .field("_reward", &StreetDragRace::_reward)
+      .field("_rewardXp", &StreetDragRace::_rewardXp)
+      .field("_rewardGem", &StreetDragRace::_rewardGem)
+      .field("_raceObj", &StreetDragRace::_raceObj)
+      .field("timeValue", &StreetDragRace::timeValue)
+      .field("TxtDisplay", &StreetDragRace::TxtDisplay)
+      .field("PriceTXT", &StreetDragRace::PriceTXT)
+      .op("startRace", &StreetDragRace::startRace)
+      .op("EndRace", &StreetDragRace::EndRace)
+      .op("Lose", &StreetDragRace::Lose)
+      .op("DestroyRace", &StreetDragRace::DestroyRace)
+      .op("Checking", &StreetDragRace::Checking);
+  r.add<EndLine>("EndLine")
+      .field("streetDragRace", &EndLine::streetDragRace)
+      .field("half", &EndLine::half)
+      .field("_nxt", &EndLine::_nxt)
+      .field("_player", &EndLine::_player)
+      .field("_endLine", &EndLine::_endLine)
+      .field("_endLineSc", &EndLine::_endLineSc);
+  r.add<StreetRaceManager>("StreetRaceManager")
+      .field("loadplayer", &StreetRaceManager::loadplayer)
+      .field("_winTxt", &StreetRaceManager::_winTxt)
+      .field("_loseTxt", &StreetRaceManager::_loseTxt)
+      .field("_winOrLose", &StreetRaceManager::_winOrLose)
+      .field("_racePnlEnd", &StreetRaceManager::_racePnlEnd)
+      .field("_racePnlStart", &StreetRaceManager::_racePnlStart)
+      .field("_rewardTxt", &StreetRaceManager::_rewardTxt)
+      .field("_rewardGem", &StreetRaceManager::_rewardGem)
+      .field("_rewardXp", &StreetRaceManager::_rewardXp)
+      .field("_spawnRace", &StreetRaceManager::_spawnRace)
+      .field("_raceInstance", &StreetRaceManager::_raceInstance)
+      .field("_playerController", &StreetRaceManager::_playerController)
+      .field("_playerpos", &StreetRaceManager::_playerpos)
+      .field("_startRacePos", &StreetRaceManager::_startRacePos)
+      .op("StartRace", &StreetRaceManager::StartRace)
+      .op("setPos", &StreetRaceManager::setPos)
+      .op("Find", &StreetRaceManager::Find)
+      .op("EndRace", &StreetRaceManager::EndRace)
+      .op("EnterCollider", &StreetRaceManager::EnterCollider)
+      .op("Checking", &StreetRaceManager::Checking)
+      .op("Retire", &StreetRaceManager::Retire);
+  r.add<StartDrag>("StartDrag").field("_startPnl", &StartDrag::_startPnl);
+  r.add<ai::RaceStatistics>("RaceStatistics")
+      .field("halfWidth", &ai::RaceStatistics::halfWidth)
+      .field("drag", &ai::RaceStatistics::drag)
+      .op("StartRace", &ai::RaceStatistics::StartRace);
+  r.add<ai::RacingAiInput>("RacingAiInput")
+      .field("skill", &ai::RacingAiInput::skill)
+      .field("pace", &ai::RacingAiInput::pace)
+      .field("reaction", &ai::RacingAiInput::reaction)
+      .field("lane", &ai::RacingAiInput::lane);
+}
+
+}  // namespace kb

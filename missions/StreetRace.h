@@ -1,0 +1,128 @@
+#pragma once
+// Street races. The host `StreetRaceManager` (one per city) sits by the race start point: driving
+// into the start point (`StartDrag`) shows the start panel; starting freezes the player's car,
+// spawns one race at random from its list and puts the car on the race's grid. The race object
+// carries `StreetDragRace`: a 6-second countdown, then the opponents and the player go; the
+// halfway line (`EndLine`) reveals and arms the finish line, and the finishing order pays coins,
+// gems and experience. The race object is removed 3 s after the player finishes.
+//
+// A race pays once: the finish is taken once, whatever crosses the line afterwards, and each
+// opponent car is counted once however many colliders it has. Only one race runs at a time; the
+// retire button, or driving away from the course, removes an unfinished race and re-opens the
+// start point.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Collider.h"
+#include "platform/runtime/Component.h"
+#include "platform/ui/Widgets.h"
+
+namespace kb {
+
+class TCoin;
+class Loadplayer;
+class StreetRaceManager;
+namespace ai {
+class RaceStatistics;
+}
+
+class StreetDragRace : public Component {
+ public:
+  static constexpr int32_t kSecondCoins = 300, kSecondXp = 150, kSecondGems = 1;
+  static constexpr int32_t kLaterCoins = 200, kLaterXp = 100, kLaterGems = 0;
+
+  int32_t _playerPos = 1;                   // 1 + the opponents across the finish before the player
+  std::vector<GameObject*> _playerAi;       // the opponents' cars
+  GameObject* _playerPosition = nullptr;    // the player's grid spot
+  StreetRaceManager* streetRaceManager = nullptr;
+  int32_t _reward = 0;
+  int32_t _rewardXp = 0;
+  int32_t _rewardGem = 2;
+  GameObject* _raceObj = nullptr;           // removed 3 s after the finish (this object when unset)
+  float timeValue = 6;                      // s of countdown
+  GameObject* TxtDisplay = nullptr;         // the countdown label ("CountDownTxt")
+  ai::RaceStatistics* raceStatistics = nullptr;
+  TCoin* PriceTXT = nullptr;
+  float leaveDistance = 60.0f;              // m from the course the player may stray while racing
+  float leaveGrace = 4.0f;                  // s away from it before the race is given up
+
+  void startRace();
+  void EndRace();
+  void Lose();
+  void DestroyRace();
+  void Checking();
+  // An opponent's car reached the finish line (counted once per car).
+  void opponentFinished(GameObject& car);
+
+  bool raceStarted() const { return started_; }
+  bool finished() const { return ended_; }
+
+  void start() override;
+  void update() override;
+
+ private:
+  void setLabel(const std::string& s);
+  bool started_ = false, ended_ = false;
+  float away_ = 0.0f, checkIn_ = 0.0f;
+  std::vector<const GameObject*> finishedCars_;
+};
+
+class EndLine : public Component {
+ public:
+  StreetDragRace* streetDragRace = nullptr;
+  bool half = false;                 // the halfway line
+  bool _nxt = false;                 // on the halfway line: opponents do not reveal the finish
+  bool _player = false;              // the finish line counts the player (armed by the halfway line)
+  GameObject* _endLine = nullptr;    // the finish line the halfway line reveals
+  EndLine* _endLineSc = nullptr;
+
+  void onTriggerEnter(Collider& other) override;
+};
+
+class StreetRaceManager : public Component {
+ public:
+  Loadplayer* loadplayer = nullptr;
+  std::vector<std::string> _races;   // race resources
+  std::string _winTxt, _loseTxt;
+  ui::Text* _winOrLose = nullptr;
+  GameObject* _racePnlEnd = nullptr;
+  GameObject* _racePnlStart = nullptr;
+  ui::Text* _rewardTxt = nullptr;
+  ui::Text* _rewardGem = nullptr;
+  ui::Text* _rewardXp = nullptr;
+  GameObject* _spawnRace = nullptr;
+  GameObject* _raceInstance = nullptr;
+  GameObject* _playerController = nullptr;
+  GameObject* _playerpos = nullptr;
+  GameObject* _startRacePos = nullptr;
+  GameObject* _retireBtn = nullptr;  // shown while a race runs
+
+  void StartRace();
+  void setPos();
+  void Find();
+  void EndRace();
+  void EnterCollider();
+  void Checking();
+  void Retire();                     // gives up an unfinished race
+  // The race now running (or finished and not yet removed); nullptr when none.
+  StreetDragRace* race() const;
+  GameObject* playerCar() const;
+
+ private:
+  std::weak_ptr<LifeToken> raceToken_;
+  StreetDragRace* race_ = nullptr;
+};
+
+class StartDrag : public Component {
+ public:
+  GameObject* _startPnl = nullptr;
+
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+};
+
+void registerStreetRaces(Registry& r);
+
+}  // namespace kb

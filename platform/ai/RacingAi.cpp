@@ -1,0 +1,94 @@
+#include "platform/ai/RacingAi.h"
+
+#include <algorithm>
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/VehicleController.h"
+
+namespace kb::ai {
+
+// [SECTION] RaceStatistics
+void RaceStatistics::StartRace() {
+  ++requests_;
+  if (started_) return;
+  started_ = true;
+  time_ = 0.0f;
+  for (RacingAiInput* r : racers_)
+    if (r->driver() && r->isActiveAndEnabled()) r->driver()->start();
+}
+
+std::shared_ptr<const RacingLine> RaceStatistics::line() {
+  if (!line_) {
+    RacingCourse course;
+    course.waypoints = waypoints;
+    course.halfWidth = drag ? 0.0f : halfWidth;
+    line_ = std::make_shared<const RacingLine>(makeRacingLine(course, drag ? 0 : 600));
+  }
+  return line_;
+}
+
+const std::vector<Obstacle>& RaceStatistics::obstacles() {
+  const double now = engine().time().fixedTime;
+  if (now == stamp_) return obstacles_;
+  stamp_ = now;
+  obstacles_.clear();
+  Scene& scene = gameObject().scene();
+  for (const std::string& tag : carTags)
+    for (GameObject* o : scene.findAllWithTag(tag)) {
+      auto* vc = o->GetComponent<VehicleController>();
+      if (!vc || !vc->model() || !o->activeInHierarchy()) continue;
+      Obstacle ob;
+      ob.position = o->transform.position();
+      ob.velocity = vc->model()->velocity();
+      const Vec3 d = vc->figures().dimensions;
+      ob.halfWidth = d.x * 0.5f;
+      ob.halfLength = d.z * 0.5f;
+      ob.who = vc;
+      obstacles_.push_back(ob);
+    }
+  return obstacles_;
+}
+
+void RaceStatistics::fixedUpdate() {
+  if (started_) time_ += engine().time().fixedDeltaTime;
+}
+
+void RaceStatistics::onDestroy() {
+  for (RacingAiInput* r : racers_) r->race = nullptr;
+  racers_.clear();
+}
+
+// [SECTION] RacingAiInput
+void RacingAiInput::start() {
+  if (!race) race = gameObject().GetComponentInParent<RaceStatistics>();
+  if (!race) return;
+  raceToken_ = race->lifeToken();
+  race->racers_.push_back(this);
+}
+
+void RacingAiInput::fixedUpdate() {
+  if (!race || raceToken_.expired()) return;
+  auto* vc = gameObject().GetComponent<VehicleController>();
+  if (!vc || !vc->model()) return;
+  if (!driver_) {
+    RacingStyle style;
+    style.skill = skill;
+    style.pace = pace;
+    style.reaction = reaction;
+    style.drag = race->drag;
+    driver_ = std::make_unique<RacingDriver>(race->line(), *vc, style, lane);
+  }
+  if (race->raceStarted() && !driver_->started()) driver_->start();
+  driver_->step(engine().time().fixedDeltaTime, race->obstacles());
+}
+
+void RacingAiInput::onDestroy() {
+  if (race && !raceToken_.expired()) {
+    auto& list = race->racers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+}  // namespace kb::ai

@@ -1,0 +1,305 @@
+#include "scenes/CityRaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "content/Cars.h"
+#include "content/Races.h"
+#include "drive/Loadplayer.h"
+#include "missions/StreetRace.h"
+#include "platform/ai/RacingAi.h"
+#include "platform/ai/Traffic.h"
+#include "platform/graphics/Components.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilders.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Resources.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/Colliders.h"
+#include "platform/simulation/VehicleController.h"
+#include "platform/ui/MiniMap.h"
+#include "scenes/Texts.h"
+#include "scenes/cars/CarModel.h"
+#include "scenes/city/CityLayout.h"
+#include "scenes/cityhud/Race.h"
+#include "tuning/DashboardInputs.h"
+
+namespace kb::build {
+namespace {
+
+constexpr float kGround = 0.07f;  // just above the road surface
+
+// Bright paints for the opponents.
+constexpr glm::vec3 kRacePaints[] = {{0.85f, 0.10f, 0.08f}, {0.05f, 0.30f, 0.80f}, {0.95f, 0.75f, 0.05f}, {0.10f, 0.60f, 0.25f},
+                                     {0.95f, 0.45f, 0.05f}, {0.55f, 0.10f, 0.60f}, {0.92f, 0.92f, 0.92f}, {0.08f, 0.08f, 0.09f}};
+
+struct Along {
+  Vec3 at{0.0f}, dir{0, 0, 1};
+};
+
+// The point `dist` metres along the route, and the way it runs there.
+Along along(const std::vector<Vec3>& route, float dist) {
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    const Vec3 d = route[i + 1] - route[i];
+    const float len = glm::length(d);
+    if (dist <= len || i + 2 == route.size()) return {route[i] + d * (std::min(dist, len) / std::max(1e-4f, len)), d / std::max(1e-4f, len)};
+    dist -= len;
+  }
+  return {route.back(), Vec3(0, 0, 1)};
+}
+
+Vec3 leftOf(const Vec3& d) { return Vec3(-d.z, 0.0f, d.x); }
+Quat facing(const Vec3& d) { return glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0)); }
+
+MaterialPtr glow(Resources& res, const std::string& name, glm::vec3 colour) {
+  return res.getOrMake<render::Material>(name, [&] {
+    auto m = render::litMaterial(name, colour, 0.3f, 0.2f);
+    m->enableKeyword("_EMISSION");
+    m->setColor("_EmissionColor", glm::vec4(colour * 0.6f, 1));
+    return m;
+  });
+}
+
+void mesh(GameObject& o, render::MeshData data, const std::string& name, MaterialPtr mat) {
+  auto* r = o.AddComponent<MeshRenderer>();
+  r->mesh = std::make_shared<render::Mesh>(std::move(data), name);
+  r->sharedMaterials = {std::move(mat)};
+  r->castShadows = false;
+}
+
+// A line across the road: a trigger the width of the road, a painted strip and two posts with a
+// banner over the road.
+GameObject& line(Scene& s, GameObject& parent, const std::string& name, const Along& a, float roadWidth, bool finish) {
+  Resources& res = s.engine().resources();
+  GameObject& o = s.create(name, &parent);
+  o.transform.setPosition(Vec3(a.at.x, 0.0f, a.at.z));
+  o.transform.setRotation(facing(a.dir));
+  auto* box = o.AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->center = {0, 1.5f, 0};
+  box->size = {roadWidth, 3.0f, 2.0f};
+  const glm::vec3 colour = finish ? glm::vec3(0.95f, 0.95f, 0.95f) : glm::vec3(1.0f, 0.62f, 0.10f);
+  GameObject& strip = s.create("Strip", &o);
+  strip.transform.localPosition = {0, kGround, 0};
+  mesh(strip, render::plane(roadWidth, 1.2f), "RaceStrip", glow(res, finish ? "RaceFinish" : "RaceHalf", colour));
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = s.create("Post", &o);
+    post.transform.localPosition = {side * (roadWidth * 0.5f + 1.2f), 2.5f, 0};
+    mesh(post, render::cylinder(0.18f, 5.0f, 8), "RacePost", glow(res, "RacePost", glm::vec3(0.2f, 0.2f, 0.22f)));
+  }
+  GameObject& banner = s.create("Banner", &o);
+  banner.transform.localPosition = {0, 5.0f, 0};
+  mesh(banner, render::roundedBox({roadWidth + 2.4f, 0.8f, 0.15f}, 0.05f), "RaceBanner", glow(res, finish ? "RaceFinish" : "RaceHalf", colour));
+  return o;
+}
+
+// An opponent: a car of the roster, driven by its racing driver, never the player's vehicle.
+GameObject* opponent(Scene& s, GameObject& parent, const content::CarInfo& car) {
+  SceneBuild building(s);
+  GameObject* o = s.engine().resources().instantiate(s, car.templateName, &parent);
+  if (!o) return nullptr;
+  o->tag = "AiPlayer";
+  if (auto* vc = o->GetComponent<VehicleController>()) {
+    vc->registerAsPlayer = false;
+    vc->externalController = true;
+  }
+  if (auto* g = o->GetComponent<DashboardGauges>()) {
+    if (g->Interior) g->Interior->SetActive(false);
+    if (g->InteriorLow) g->InteriorLow->SetActive(true);
+    g->setEnabled(false);
+  }
+  if (auto* d = o->GetComponent<DashboardInputs>()) d->setEnabled(false);
+  if (auto* n = o->GetComponent<TurboNeddle>()) n->setEnabled(false);
+  return o;
+}
+
+}  // namespace
+
+GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& race, float roadWidth, uint32_t seed) {
+  std::mt19937 rng(seed);
+  GameObject& root = s.create(race.name, parent);
+  std::vector<Vec3> route = race.route;
+  for (Vec3& p : route) p.y = 0.0f;
+  auto* stats = root.AddComponent<ai::RaceStatistics>();
+  stats->waypoints = route;
+  stats->drag = race.drag;
+  // the car's centre keeps its half width and a margin from the kerb
+  stats->halfWidth = std::max(1.0f, roadWidth * 0.5f - 1.65f);
+  auto* sdr = root.AddComponent<StreetDragRace>();
+  sdr->_raceObj = &root;
+
+  // [SECTION] the grid: two by two behind the start (street), or side by side in lanes (drag)
+  const size_t cars = race.opponents.size() + 1;
+  auto slot = [&](size_t k, float& lane) {
+    if (race.drag) {
+      static constexpr float kLanes[] = {-4.1f, -1.4f, 1.4f, 4.1f};
+      lane = kLanes[std::min<size_t>(k, 3)];
+      return along(route, 10.0f);
+    }
+    const size_t row = k / 2;
+    lane = (k % 2 == 0) ? 2.3f : -2.3f;
+    return along(route, 26.0f - 8.0f * static_cast<float>(row));
+  };
+  std::vector<size_t> order(cars);
+  for (size_t i = 0; i < cars; ++i) order[i] = i;
+  // the player starts at the back (street) or in the kerb-side lane (drag)
+  const size_t playerSlot = race.drag ? 0 : cars - 1;
+  float lane = 0.0f;
+  const Along ps = slot(playerSlot, lane);
+  GameObject& spot = s.create("PlayerPosition", &root);
+  spot.transform.setPosition(ps.at + leftOf(ps.dir) * lane + Vec3(0, 0.1f, 0));
+  spot.transform.setRotation(facing(ps.dir));
+  sdr->_playerPosition = &spot;
+
+  // [SECTION] the opponents: equal skills are spread by their form on the day
+  const content::CarTable& table = content::builtinCars();
+  std::vector<const content::CarInfo*> street;
+  for (const content::CarInfo& c : table.realCars())
+    if (c.figures.dimensions.z <= 5.0f) street.push_back(&c);
+  std::vector<float> pace(race.opponents.size(), 1.0f);
+  for (size_t i = 0; i < race.opponents.size(); ++i) {
+    std::vector<size_t> same;
+    for (size_t j = 0; j < race.opponents.size(); ++j)
+      if (std::abs(race.opponents[j].skill - race.opponents[i].skill) < 1e-3f) same.push_back(j);
+    if (same.size() < 2 || same.front() != i) continue;
+    std::shuffle(same.begin(), same.end(), rng);
+    for (size_t r = 0; r < same.size(); ++r)
+      pace[same[r]] = 1.0f - 0.022f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.003f)(rng);
+  }
+  size_t k = 0;
+  for (size_t i = 0; i < race.opponents.size(); ++i, ++k) {
+    if (k == playerSlot) ++k;
+    const content::RaceOpponentInfo& info = race.opponents[i];
+    const content::CarInfo* car = info.car > 0 ? table.atRoster(info.car) : nullptr;
+    if (!car && !street.empty()) car = street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
+    if (!car) continue;
+    GameObject* o = opponent(s, root, *car);
+    if (!o) continue;
+    const Along a = slot(k, lane);
+    auto* vc = o->GetComponent<VehicleController>();
+    const Vec3 at = a.at + leftOf(a.dir) * lane + Vec3(0, 0.1f, 0);
+    if (vc) {
+      vc->placeAt(at, facing(a.dir));
+      vc->setScriptInputs(0.0f, 0.0f, 0.0f, 1.0f);  // held on the grid
+    } else {
+      o->transform.setPosition(at);
+      o->transform.setRotation(facing(a.dir));
+    }
+    if (auto* model = o->GetComponent<cars::CarModel>())
+      if (model->visuals.materials.BodyMat)
+        model->visuals.materials.BodyMat->setMainColor(
+            glm::vec4(kRacePaints[std::uniform_int_distribution<size_t>(0, std::size(kRacePaints) - 1)(rng)], 1));
+    // hook: the workshop's RandomColors and RandomParts dress the opponent `o` here
+    auto* ai = o->AddComponent<ai::RacingAiInput>();
+    ai->race = stats;
+    ai->skill = info.skill;
+    ai->pace = pace[i];
+    ai->reaction = std::clamp(0.15f + 0.04f * (1.0f - info.skill) + std::uniform_real_distribution<float>(0.0f, 0.01f)(rng), 0.15f, 0.20f);
+    ai->lane = race.drag ? lane : 0.0f;
+    ai->setEnabled(false);
+    sdr->_playerAi.push_back(o);
+  }
+
+  // [SECTION] the halfway line and the finish line (hidden until the halfway line shows it)
+  const float finishAt = race.length() - race.runOut;
+  GameObject& halfObj = line(s, root, "HalfLine", along(route, finishAt * 0.5f), roadWidth, false);
+  GameObject& endObj = line(s, root, "EndLine", along(route, finishAt), roadWidth, true);
+  auto* endLine = endObj.AddComponent<EndLine>();
+  endLine->streetDragRace = sdr;
+  auto* halfLine = halfObj.AddComponent<EndLine>();
+  halfLine->streetDragRace = sdr;
+  halfLine->half = true;
+  halfLine->_endLine = &endObj;
+  halfLine->_endLineSc = endLine;
+  endObj.SetActive(false);
+  return root;
+}
+
+void raceTemplates(Scene& s, float roadWidth) {
+  Resources& res = s.engine().resources();
+  for (const content::RaceInfo& race : content::builtinRaces().races) {
+    if (res.hasTemplate(race.name)) continue;
+    res.registerTemplate(race.name, [race, roadWidth](Scene& sc, GameObject* parent) -> GameObject& {
+      const auto seed = static_cast<uint32_t>(sc.engine().random().Range(1, 1 << 30));
+      return buildRace(sc, parent, race, roadWidth, seed);
+    });
+  }
+}
+
+StreetRaceManager* cityRaces(Scene& s, const city::CityLayout& layout, GameObject& canvas) {
+  const content::RaceTable& table = content::builtinRaces();
+  if (table.races.empty() || layout.roadWidth <= 0.0f) return nullptr;
+  raceTemplates(s, layout.roadWidth);
+
+  GameObject& hostObj = s.create("StreetRaceManager");
+  auto* host = hostObj.AddComponent<StreetRaceManager>();
+  for (const content::RaceInfo& r : table.races) host->_races.push_back(r.name);
+  host->_spawnRace = &s.create("RaceSpawn");
+  host->loadplayer = s.findObjectOfType<Loadplayer>(true);
+  host->_playerController = s.find("DrivingControls");
+  host->_winTxt = tx("race.Win");
+  host->_loseTxt = tx("race.Lose");
+
+  // the start point: a glowing pad in the lane with its trigger and its minimap marker
+  Resources& res = s.engine().resources();
+  GameObject& start = s.create("StartRacePos");
+  start.transform.setPosition({table.startPoint.x, 0.0f, table.startPoint.z});
+  auto* box = start.AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->center = {0, 1.5f, 0};
+  box->size = {8.0f, 3.0f, 10.0f};
+  GameObject& pad = s.create("Pad", &start);
+  pad.transform.localPosition = {0, kGround, 0};
+  mesh(pad, render::cylinder(3.6f, 0.03f, 24), "RacePad", glow(res, "RacePad", glm::vec3(0.15f, 0.45f, 1.0f)));
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& flag = s.create("Flag", &start);
+    flag.transform.localPosition = {side * 4.5f, 1.6f, 0};
+    mesh(flag, render::roundedBox({0.25f, 3.2f, 0.25f}, 0.05f), "RaceFlag", glow(res, "RaceHalf", glm::vec3(1.0f, 0.62f, 0.10f)));
+  }
+  auto* marker = start.AddComponent<ui::MiniMapMarker>();
+  marker->color = Color{0.25f, 0.55f, 1.0f, 1.0f};
+  host->_startRacePos = &start;
+
+  cityhud::racePanels(s, canvas, *host);
+  start.AddComponent<StartDrag>()->_startPnl = host->_racePnlStart;
+
+  // traffic keeps off a running race's course and out of its opponents' way
+  if (GameObject* holder = s.find("TrafficHolder"))
+    if (auto* traffic = holder->GetComponent<ai::TrafficManager>()) {
+      std::weak_ptr<LifeToken> alive = host->lifeToken();
+      traffic->keepOff = [host, alive](const Vec3& p) {
+        if (alive.expired()) return false;
+        StreetDragRace* race = host->race();
+        if (!race || !race->raceStatistics) return false;
+        const std::vector<Vec3>& c = race->raceStatistics->waypoints;
+        for (size_t i = 0; i + 1 < c.size(); ++i) {
+          const Vec3 a(c[i].x, 0, c[i].z), d = Vec3(c[i + 1].x, 0, c[i + 1].z) - a;
+          const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
+          if (glm::length(Vec3(p.x, 0, p.z) - (a + d * t)) < 9.0f) return true;
+        }
+        return false;
+      };
+      traffic->moreObstacles = [host, alive](std::vector<ai::Obstacle>& out) {
+        if (alive.expired()) return;
+        StreetDragRace* race = host->race();
+        if (!race) return;
+        for (GameObject* car : race->_playerAi) {
+          auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+          if (!vc || !vc->model()) continue;
+          ai::Obstacle o;
+          o.position = car->transform.position();
+          o.velocity = vc->model()->velocity();
+          o.halfLength = vc->figures().dimensions.z * 0.5f;
+          o.halfWidth = vc->figures().dimensions.x * 0.5f;
+          o.who = vc;
+          out.push_back(o);
+        }
+      };
+    }
+  return host;
+}
+
+}  // namespace kb::build
