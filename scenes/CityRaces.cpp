@@ -120,6 +120,7 @@ GameObject* opponent(Scene& s, GameObject& parent, const content::CarInfo& car) 
 
 GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& race, float roadWidth, uint32_t seed) {
   std::mt19937 rng(seed);
+  SceneBuild building(s);  // everything wakes once it is all in place
   GameObject& root = s.create(race.name, parent);
   std::vector<Vec3> route = race.route;
   for (Vec3& p : route) p.y = 0.0f;
@@ -139,9 +140,9 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
       lane = kLanes[std::min<size_t>(k, 3)];
       return along(route, 10.0f);
     }
-    const size_t row = k / 2;
+    // staggered: each car a few metres behind the one beside it, so that one always leads
     lane = (k % 2 == 0) ? 2.3f : -2.3f;
-    return along(route, 26.0f - 8.0f * static_cast<float>(row));
+    return along(route, 30.0f - 5.5f * static_cast<float>(k));
   };
   std::vector<size_t> order(cars);
   for (size_t i = 0; i < cars; ++i) order[i] = i;
@@ -169,25 +170,23 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     for (size_t r = 0; r < same.size(); ++r)
       pace[same[r]] = 1.0f - 0.022f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.003f)(rng);
   }
+  // one model for the whole field (a fair race between its drivers), each in its own paint
+  const content::CarInfo* raceCar = street.empty() ? nullptr : street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
   size_t k = 0;
   for (size_t i = 0; i < race.opponents.size(); ++i, ++k) {
     if (k == playerSlot) ++k;
     const content::RaceOpponentInfo& info = race.opponents[i];
     const content::CarInfo* car = info.car > 0 ? table.atRoster(info.car) : nullptr;
-    if (!car && !street.empty()) car = street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
+    if (!car) car = raceCar;
     if (!car) continue;
     GameObject* o = opponent(s, root, *car);
     if (!o) continue;
     const Along a = slot(k, lane);
     auto* vc = o->GetComponent<VehicleController>();
     const Vec3 at = a.at + leftOf(a.dir) * lane + Vec3(0, 0.1f, 0);
-    if (vc) {
-      vc->placeAt(at, facing(a.dir));
-      vc->setScriptInputs(0.0f, 0.0f, 0.0f, 1.0f);  // held on the grid
-    } else {
-      o->transform.setPosition(at);
-      o->transform.setRotation(facing(a.dir));
-    }
+    o->transform.setPosition(at);
+    o->transform.setRotation(facing(a.dir));
+    if (vc) vc->setScriptInputs(0.0f, 0.0f, 0.0f, 1.0f);  // held on the grid
     if (auto* model = o->GetComponent<cars::CarModel>())
       if (model->visuals.materials.BodyMat)
         model->visuals.materials.BodyMat->setMainColor(

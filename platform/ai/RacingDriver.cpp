@@ -141,7 +141,8 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
   const float hw = f.dimensions.x * 0.5f, hl = f.dimensions.z * 0.5f;
   float lo = -line.roomRight[idx_], hi = line.roomLeft[idx_];
   float desired = style_.drag ? lane_ : 0.0f;
-  float cap = 1e9f;
+  float cap = 1e9f, yieldTo = 1e9f;
+  const float vFree = targetSpeed(std::max(0.0f, v));
   for (const Obstacle& o : others) {
     if (o.who == car_) continue;
     const Vec3 rel = flat(o.position - pos);
@@ -154,16 +155,23 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
     const float lenSum = hl + o.halfLength;
     const Vec3 dj = line.directionAt(line.s[j], j);
     const float vo = glm::dot(flat(o.velocity), dj);
-    if (std::abs(ds) < lenSum + 1.5f) {
+    if (std::abs(ds) < lenSum + 2.5f) {
       if (across >= e) lo = std::max(lo, e + sep);
       else hi = std::min(hi, e - sep);
+      // the car behind gives way to one alongside that it cannot keep clear of sideways
+      if (ds > 0.0f && std::abs(across - e) < sep + 0.6f) yieldTo = std::min(yieldTo, std::max(0.0f, vo - 3.0f));
       continue;
     }
     if (ds <= 0.0f) continue;
     const float gap = ds - lenSum;
     const float closing = v - vo;
-    const bool inTheWay = std::abs(e - offset_) < sep;
-    if (!style_.drag && std::abs(e - desired) < sep && gap < 12.0f + std::max(0.0f, closing) * 3.0f) {
+    // in the way where the car is now or where it is heading (and where the other is heading)
+    const float eAhead = e + glm::dot(flat(o.velocity), lj) * 0.5f;
+    const bool inTheWay = std::abs(e - across) < sep || std::abs(e - offset_) < sep || std::abs(eAhead - across) < sep;
+    // pass only a car well off the pace (one getting going again, or traffic): between drivers
+    // of the same car the order is settled in the bends, never side by side into them
+    const bool slow = vo < 0.8f * vFree && closing > 1.5f;
+    if (!style_.drag && slow && std::abs(e - desired) < sep && gap < 12.0f + std::max(0.0f, closing) * 3.0f) {
       const float candL = e + sep, candR = e - sep;
       const bool okL = candL <= std::min(line.roomLeft[j], line.roomLeft[idx_]);
       const bool okR = -candR <= std::min(line.roomRight[j], line.roomRight[idx_]);
@@ -171,14 +179,16 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
       else if (okR) desired = candR;
     }
     if (inTheWay) {
-      const float brakeRoom = std::max(0.0f, gap - 3.0f);
+      const float brakeRoom = std::max(0.0f, gap - 3.5f - 0.35f * std::max(0.0f, v));
       cap = std::min(cap, std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * assumed_.brake * 0.5f * brakeRoom));
     }
   }
   if (!style_.drag) {
     desired = std::clamp(desired, -line.roomRight[idx_], line.roomLeft[idx_]);
     if (lo <= hi) desired = std::clamp(desired, lo, hi);
-    const float rate = 2.2f * dt;
+    else cap = std::min(cap, yieldTo);  // squeezed between a car and the kerb: drop back
+    if (std::abs(across - desired) > 0.5f || yieldTo < v - 1.0f) cap = std::min(cap, yieldTo);
+    const float rate = 3.5f * dt;
     offset_ += std::clamp(desired - offset_, -rate, rate);
   } else {
     offset_ = lane_;

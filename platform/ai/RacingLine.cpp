@@ -23,22 +23,28 @@ float curvature(const Vec3& a, const Vec3& b, const Vec3& c) {
   return -2.0f * cross / d;
 }
 
-// Distance from `p` to the centre polyline, looking at segments near `seg`.
-float offCentre(const std::vector<Vec3>& centre, const Vec3& p, size_t seg, Vec3* closest = nullptr) {
-  float best = 1e9f;
-  const size_t lo = seg > 2 ? seg - 2 : 0, hi = std::min(centre.size() - 1, seg + 3);
-  for (size_t k = lo; k < hi; ++k) {
-    const Vec3 a = flat(centre[k]), d = flat(centre[k + 1]) - a;
-    const float len2 = std::max(1e-6f, glm::dot(d, d));
-    const float t = std::clamp(glm::dot(flat(p) - a, d) / len2, 0.0f, 1.0f);
-    const Vec3 q = a + d * t;
-    const float dist = glm::length(flat(p) - q);
-    if (dist < best) {
-      best = dist;
-      if (closest) *closest = q;
-    }
+// Whether `p` lies on the course's streets, each street a strip `hw` either side of its centre
+// line and `hw` past its ends (the junction squares).
+bool onCourse(const std::vector<Vec3>& c, const Vec3& p, float hw) {
+  for (size_t k = 0; k + 1 < c.size(); ++k) {
+    const Vec3 a = flat(c[k]), d = flat(c[k + 1]) - a;
+    const float len = glm::length(d);
+    if (len < 1e-4f) continue;
+    const Vec3 u = d / len, q = flat(p) - a;
+    const float along = glm::dot(q, u), side = u.x * q.z - u.z * q.x;
+    if (along >= -hw && along <= len + hw && std::abs(side) <= hw) return true;
   }
-  return best;
+  return false;
+}
+
+// How far from `p` along `dir` the course goes on (up to `reach`), in `step`s.
+float roomAlong(const std::vector<Vec3>& c, const Vec3& p, const Vec3& dir, float hw, float reach, float step) {
+  float room = 0.0f;
+  for (float t = step; t <= reach + 1e-3f; t += step) {
+    if (!onCourse(c, p + dir * t, hw)) break;
+    room = t;
+  }
+  return room;
 }
 
 }  // namespace
@@ -98,70 +104,97 @@ RacingLine makeRacingLine(const RacingCourse& course, int passes) {
   RacingLine line;
   const std::vector<Vec3>& c = course.waypoints;
   if (c.size() < 2) return line;
-  // [SECTION] the centre line every metre, each point remembering its segment
-  std::vector<Vec3> p;
-  std::vector<size_t> seg;
-  for (size_t k = 0; k + 1 < c.size(); ++k) {
-    const Vec3 d = c[k + 1] - c[k];
-    const float len = glm::length(flat(d));
-    const int n = std::max(1, static_cast<int>(std::round(len)));
-    for (int j = 0; j < n; ++j) {
-      p.push_back(c[k] + d * (static_cast<float>(j) / static_cast<float>(n)));
-      seg.push_back(k);
-    }
-  }
-  p.push_back(c.back());
-  seg.push_back(c.size() - 2);
-  const size_t n = p.size();
   const float w = std::max(0.0f, course.halfWidth);
 
-  // [SECTION] pull it straight, sideways only, coarse to fine: the fourth difference of the points
-  // (the change of curvature) is driven out, and every point is held inside the corridor
-  auto keepInside = [&](size_t i) {
-    Vec3 q;
-    const float d = offCentre(c, p[i], seg[i], &q);
-    if (d > w) {
-      const Vec3 out = flat(p[i]) - q;
-      p[i] = Vec3(q.x, p[i].y, q.z) + out * (w / d);
-    }
+  // [SECTION] the centre line every metre, its corners rounded (so that moving a point sideways
+  // never folds the line over itself), with the way left at each point
+  constexpr float kRound = 10.0f;
+  std::vector<Vec3> centre, left;
+  auto put = [&](const Vec3& p, const Vec3& dir) {
+    centre.push_back(p);
+    left.push_back(Vec3(-dir.z, 0.0f, dir.x));
   };
-  const int strides[] = {24, 12, 6, 3, 1};
-  for (int stride : strides) {
-    const size_t k = static_cast<size_t>(stride);
-    const int rounds = passes / 5;
-    for (int r = 0; r < rounds; ++r) {
-      for (size_t i = 2 * k; i + 2 * k < n; ++i) {
-        const Vec3 d4 = p[i - 2 * k] - 4.0f * p[i - k] + 6.0f * p[i] - 4.0f * p[i + k] + p[i + 2 * k];
-        const Vec3 along = glm::normalize(flat(p[i + 1] - p[i - 1]) + Vec3(1e-6f, 0, 0));
-        Vec3 move = -0.06f * flat(d4);
-        move -= along * glm::dot(move, along);
-        p[i] += move;
-        keepInside(i);
+  Vec3 from = c.front();
+  for (size_t k = 0; k + 1 < c.size(); ++k) {
+    const Vec3 d = flat(c[k + 1] - c[k]);
+    const float len = glm::length(d);
+    if (len < 1e-3f) continue;
+    const Vec3 u = d / len;
+    // where this street's straight ends: short of the next corner by the rounding's reach
+    float cut = 0.0f, turn = 0.0f;
+    Vec3 u2 = u;
+    if (k + 2 < c.size()) {
+      const Vec3 d2 = flat(c[k + 2] - c[k + 1]);
+      const float len2 = glm::length(d2);
+      if (len2 > 1e-3f) {
+        u2 = d2 / len2;
+        turn = std::atan2(u.x * u2.z - u.z * u2.x, glm::dot(u, u2));
+        const float r = std::min(kRound, 0.45f * std::min(len, len2) / std::max(1e-3f, std::tan(std::abs(turn) * 0.5f)));
+        cut = r * std::tan(std::abs(turn) * 0.5f);
       }
     }
+    const Vec3 end = c[k + 1] - u * cut;
+    const float straight = glm::length(flat(end - from));
+    for (float t = 0.0f; t < straight; t += 1.0f) put(from + u * t, u);
+    if (cut > 1e-3f) {
+      // the arc from this street into the next
+      const float r = cut / std::tan(std::abs(turn) * 0.5f);
+      const float arc = r * std::abs(turn);
+      const int n = std::max(1, static_cast<int>(std::round(arc)));
+      const Vec3 side = turn > 0 ? Vec3(-u.z, 0, u.x) : Vec3(u.z, 0, -u.x);
+      const Vec3 centreOf = end + side * r;
+      for (int j = 0; j < n; ++j) {
+        const float a = turn * static_cast<float>(j) / static_cast<float>(n);
+        const Vec3 dir(u.x * std::cos(a) - u.z * std::sin(a), 0.0f, u.x * std::sin(a) + u.z * std::cos(a));
+        const Vec3 out = turn > 0 ? Vec3(dir.z, 0, -dir.x) : Vec3(-dir.z, 0, dir.x);
+        put(Vec3(centreOf.x, c[k + 1].y, centreOf.z) + out * r, dir);
+      }
+      from = c[k + 1] + u2 * cut;
+    } else {
+      from = end;
+    }
+  }
+  put(c.back(), glm::normalize(flat(c.back() - c[c.size() - 2])));
+  const size_t n = centre.size();
+
+  // [SECTION] how far each point may move either side, on the course's own streets
+  std::vector<float> lo(n, 0.0f), hi(n, 0.0f), a(n, 0.0f);
+  for (size_t i = 0; i < n; ++i) {
+    hi[i] = roomAlong(c, centre[i], left[i], w, 2.0f * w + 6.0f, 0.1f);
+    lo[i] = -roomAlong(c, centre[i], -left[i], w, 2.0f * w + 6.0f, 0.1f);
+  }
+
+  // [SECTION] bend it as little as possible: each point moves sideways against the change of the
+  // bend through it (the fourth difference), coarse spacing first; the ends stay
+  auto at = [&](size_t i) { return centre[i] + left[i] * a[i]; };
+  const int strides[] = {32, 16, 8, 4, 2, 1};
+  const int rounds = std::max(0, passes) / 6;
+  for (int stride : strides) {
+    const size_t k = static_cast<size_t>(stride);
+    for (int r = 0; r < rounds; ++r)
+      for (size_t i = 2 * k; i + 2 * k < n; ++i) {
+        const Vec3 d4 = at(i - 2 * k) - 4.0f * at(i - k) + 6.0f * at(i) - 4.0f * at(i + k) + at(i + 2 * k);
+        a[i] = std::clamp(a[i] - 0.06f * glm::dot(flat(d4), left[i]), lo[i], hi[i]);
+      }
   }
 
   // [SECTION] even spacing again, lengths, bends and the room either side
+  std::vector<Vec3> p(n);
+  for (size_t i = 0; i < n; ++i) p[i] = at(i);
   std::vector<Vec3> even{p.front()};
-  std::vector<size_t> evenSeg{seg.front()};
   float carry = 0.0f;
   for (size_t i = 1; i < n; ++i) {
-    const Vec3 a = p[i - 1], b = p[i];
-    const float len = glm::length(flat(b - a));
-    float at = 1.0f - carry;
-    while (at <= len) {
-      even.push_back(a + (b - a) * (at / std::max(1e-6f, len)));
-      evenSeg.push_back(seg[i]);
-      at += 1.0f;
+    const Vec3 pa = p[i - 1], pb = p[i];
+    const float len = glm::length(flat(pb - pa));
+    float t = 1.0f - carry;
+    while (t <= len) {
+      even.push_back(pa + (pb - pa) * (t / std::max(1e-6f, len)));
+      t += 1.0f;
     }
-    carry = len - (at - 1.0f);
+    carry = len - (t - 1.0f);
   }
-  if (glm::length(flat(even.back() - p.back())) > 0.2f) {
-    even.push_back(p.back());
-    evenSeg.push_back(seg.back());
-  } else {
-    even.back() = p.back();
-  }
+  if (glm::length(flat(even.back() - p.back())) > 0.2f) even.push_back(p.back());
+  else even.back() = p.back();
   line.points = even;
   const size_t m = even.size();
   line.s.assign(m, 0.0f);
@@ -169,23 +202,16 @@ RacingLine makeRacingLine(const RacingCourse& course, int passes) {
   line.curvature.assign(m, 0.0f);
   constexpr size_t kSpan = 3;  // the bend over six metres: smooth, yet sharp enough for a junction
   for (size_t i = 0; i < m; ++i) {
-    const size_t a = i > kSpan ? i - kSpan : 0, b = std::min(m - 1, i + kSpan);
-    if (a == i || b == i) continue;
-    line.curvature[i] = curvature(even[a], even[i], even[b]);
+    const size_t ia = i > kSpan ? i - kSpan : 0, ib = std::min(m - 1, i + kSpan);
+    if (ia == i || ib == i) continue;
+    line.curvature[i] = curvature(even[ia], even[i], even[ib]);
   }
   line.roomLeft.assign(m, 0.0f);
   line.roomRight.assign(m, 0.0f);
   for (size_t i = 0; i < m; ++i) {
-    const Vec3 left = line.leftAt(i);
-    for (int side = 0; side < 2; ++side) {
-      const Vec3 dir = side == 0 ? left : -left;
-      float room = 0.0f;
-      for (float t = 0.25f; t <= 2.0f * w + 0.01f; t += 0.25f) {
-        if (offCentre(c, even[i] + dir * t, evenSeg[i]) > w + 1e-3f) break;
-        room = t;
-      }
-      (side == 0 ? line.roomLeft : line.roomRight)[i] = room;
-    }
+    const Vec3 l = line.leftAt(i);
+    line.roomLeft[i] = roomAlong(c, even[i], l, w, 2.0f * w + 2.0f, 0.25f);
+    line.roomRight[i] = roomAlong(c, even[i], -l, w, 2.0f * w + 2.0f, 0.25f);
   }
   return line;
 }
