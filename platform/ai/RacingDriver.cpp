@@ -42,12 +42,15 @@ CarLimits estimateLimits(const vehicle::VehicleFigures& f) {
 
 float bestShiftRpm(const vehicle::VehicleFigures& f, int gear) {
   const size_t g = static_cast<size_t>(std::max(1, gear));
-  if (g >= f.gearRatios.size()) return f.maxEngineRPM * 0.97f;
+  if (g >= f.gearRatios.size()) return f.maxEngineRPM * 0.965f;
   const float now = f.gearRatios[g - 1], next = f.gearRatios[g];
   const float q = next / std::max(1e-3f, now);
-  for (float x = 0.3f; x <= 1.0f; x += 0.0005f)
+  // the engine runs out of breath over the last 3 % before the cut-off and, pulling a car, never
+  // quite gets through it: past that the shift only comes late
+  constexpr float kLast = 0.965f;
+  for (float x = 0.3f; x <= kLast; x += 0.0005f)
     if (driveAt(f, x) * now < driveAt(f, x * q) * next) return x * f.maxEngineRPM;
-  return f.maxEngineRPM * 0.97f;
+  return f.maxEngineRPM * kLast;
 }
 
 RacingDriver::RacingDriver(std::shared_ptr<const RacingLine> line, VehicleController& car, RacingStyle style, float lane)
@@ -131,9 +134,14 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
     return;
   }
   clock_ += dt;
+  // a drag starter changes gear itself, as a player with the manual box does, at the best engine speed
+  bool shiftUp = false;
   if (style_.drag) {
+    model->figures().automaticGear = false;
     const int gear = model->currentGear();
-    if (gear >= 1) model->figures().gearShiftingThreshold = bestShiftRpm(model->figures(), gear) / model->figures().maxEngineRPM;
+    if (gear >= 1 && !model->changingGear() && gear < static_cast<int>(model->figures().gearRatios.size()) &&
+        model->engineRPM() >= bestShiftRpm(model->figures(), gear) - 20.0f)
+      shiftUp = true;
   }
 
   // [SECTION] the others: alongside (never turn into them), ahead (pass or follow)
@@ -256,6 +264,7 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
   if (throttle > 0.0f && firstThrottle_ < 0.0f) firstThrottle_ = clock_;
   steer_ = steer;
   car_->setScriptInputs(throttle, brake, steer, handbrake);
+  if (shiftUp) car_->inputs().gearUp = true;
 }
 
 }  // namespace kb::ai

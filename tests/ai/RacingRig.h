@@ -184,7 +184,7 @@ class RaceCity {
         if (r.finishTime < 0) all = false;
         if (std::getenv("KB_RACE_TRACE") && i == 0 && step % 25 == 0) {
           const Vec3 p = cars[i]->gameObject().transform.position();
-          std::printf("t %.1f pos %.1f %.1f s %.1f v %.1f target %.1f off %.2f lat %.2f gear %d thr %.2f br %.2f st %.2f\n", t, p.x, p.z, d->progress(),
+          std::printf("t %.1f rpm %.0f/%.0f thr %.3f pos %.1f %.1f s %.1f v %.1f target %.1f off %.2f lat %.2f gear %d thr %.2f br %.2f st %.2f\n", t, m.engineRPM(), m.figures().maxEngineRPM, m.figures().gearShiftingThreshold, p.x, p.z, d->progress(),
                       glm::length(cars[i]->model()->velocity()), d->targetProfile()[std::min(d->targetProfile().size() - 1, static_cast<size_t>(d->progress()))],
                       d->offset(), d->offLine(), m.currentGear(), m.inputs().throttle, m.inputs().brake, m.inputs().steer);
         }
