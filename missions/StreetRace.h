@@ -45,7 +45,7 @@ class StreetDragRace : public Component {
   GameObject* TxtDisplay = nullptr;         // the countdown label ("CountDownTxt")
   ai::RaceStatistics* raceStatistics = nullptr;
   TCoin* PriceTXT = nullptr;
-  float leaveDistance = 60.0f;              // m from the course the player may stray while racing
+  float leaveDistance = 25.0f;              // m from the course the player may stray while racing (off its streets)
   float leaveGrace = 4.0f;                  // s away from it before the race is given up
 
   void startRace();
