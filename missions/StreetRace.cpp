@@ -149,7 +149,10 @@ void StreetDragRace::EndRace() {
     Lose();
     Invoke("Lose", 0.2f);
   }
-  if (host) show(host->_retireBtn, false);
+  if (host) {
+    show(host->_retireBtn, false);
+    host->lastFinish = _playerPos;
+  }
   if (PriceTXT) {
     PriceTXT->setMoney(PriceTXT->getMoney() + _reward);
     PriceTXT->setGem(PriceTXT->getGem() + _rewardGem);
@@ -194,6 +197,11 @@ void EndLine::onTriggerEnter(Collider& other) {
 
 // [SECTION] StreetRaceManager
 StreetDragRace* StreetRaceManager::race() const { return raceToken_.expired() ? nullptr : race_; }
+
+bool StreetRaceManager::racing() const {
+  const StreetDragRace* r = race();
+  return r && !r->finished();
+}
 
 GameObject* StreetRaceManager::playerCar() const {
   if (loadplayer && loadplayer->CarLoaded) return loadplayer->CarLoaded;
@@ -324,6 +332,8 @@ void registerStreetRaces(Registry& r) {
       .field("_playerController", &StreetRaceManager::_playerController)
       .field("_playerpos", &StreetRaceManager::_playerpos)
       .field("_startRacePos", &StreetRaceManager::_startRacePos)
+      .field("lastFinish", &StreetRaceManager::lastFinish)
+      .property("racing", &StreetRaceManager::racing)
       .op("StartRace", &StreetRaceManager::StartRace)
       .op("setPos", &StreetRaceManager::setPos)
       .op("Find", &StreetRaceManager::Find)

@@ -98,6 +98,7 @@ class StreetRaceManager : public Component {
   GameObject* _playerpos = nullptr;
   GameObject* _startRacePos = nullptr;
   GameObject* _retireBtn = nullptr;  // shown while a race runs
+  int32_t lastFinish = 0;            // the player's position in the last race finished (0: none yet)
 
   void StartRace();
   void setPos();
@@ -108,6 +109,7 @@ class StreetRaceManager : public Component {
   void Retire();                     // gives up an unfinished race
   // The race now running (or finished and not yet removed); nullptr when none.
   StreetDragRace* race() const;
+  bool racing() const;               // a race is on its grid or running, not yet finished
   GameObject* playerCar() const;
 
  private:

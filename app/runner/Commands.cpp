@@ -328,6 +328,29 @@ std::optional<Runner::Failure> Runner::cmdWaitWeb(const Words& w, int line) {
   return std::nullopt;
 }
 
+// The city's street race host ("StreetRaceManager"), reached by name through the registry.
+std::optional<Runner::Failure> Runner::cmdRaceWait(const Words& w, int line) {
+  double seconds = 600.0;
+  if (w.size() > 1) {
+    if (!isIntText(w[1]) || std::stol(w[1]) <= 0) return scriptError(line, "race-wait takes a whole number of seconds");
+    seconds = static_cast<double>(std::stol(w[1]));
+  }
+  Scene* scene = engine_.activeScene();
+  GameObject* hostObj = scene ? scene->find("StreetRaceManager") : nullptr;
+  Component* host = hostObj ? hostObj->componentByTypeName("StreetRaceManager") : nullptr;
+  const TypeInfo* type = engine_.registry().find("StreetRaceManager");
+  const FieldInfo* racing = type ? type->field("racing") : nullptr;
+  if (!host || !racing) return scriptError(line, "there is no street race host in this scene");
+  const long frames = static_cast<long>(seconds * fps_ + 0.5);
+  for (long i = 0; i < frames; ++i) {
+    if (!racing->get(*host).toBool().value_or(false)) return std::nullopt;
+    advanceFrames(1);
+    if (engine_.activeScene() != scene) return scriptError(line, "the scene changed while waiting for the race");
+  }
+  if (!racing->get(*host).toBool().value_or(false)) return std::nullopt;
+  return Failure{1, "FAIL line " + std::to_string(line) + ": the race is still running after " + formatFloat(static_cast<float>(seconds)) + " s"};
+}
+
 std::optional<Runner::Failure> Runner::cmdQuit(const Words&, int) {
   engine_.quit();
   return std::nullopt;
