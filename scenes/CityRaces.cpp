@@ -216,12 +216,19 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     if (same.size() < 2 || same.front() != i) continue;
     std::shuffle(same.begin(), same.end(), rng);
     for (size_t r = 0; r < same.size(); ++r)
-      pace[same[r]] = 1.0f - 0.022f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.003f)(rng);
+      pace[same[r]] = 1.0f - 0.015f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.003f)(rng);
   }
+  // the grid in order of pace: the quickest at the front, nobody held up from the start
+  std::vector<size_t> grid(race.opponents.size());
+  for (size_t i = 0; i < grid.size(); ++i) grid[i] = i;
+  std::stable_sort(grid.begin(), grid.end(), [&](size_t x, size_t y) {
+    return race.opponents[x].skill * pace[x] > race.opponents[y].skill * pace[y];
+  });
   // one model for the whole field (a fair race between its drivers), each in its own paint
   const content::CarInfo* raceCar = street.empty() ? nullptr : street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
   size_t k = 0;
-  for (size_t i = 0; i < race.opponents.size(); ++i, ++k) {
+  for (size_t g = 0; g < grid.size(); ++g, ++k) {
+    const size_t i = grid[g];
     if (k == playerSlot) ++k;
     const content::RaceOpponentInfo& info = race.opponents[i];
     const content::CarInfo* car = info.car > 0 ? table.atRoster(info.car) : nullptr;

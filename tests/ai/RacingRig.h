@@ -229,41 +229,51 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
   };
   auto speed = [&] { return glm::length(Vec3(car.model()->velocity().x, 0, car.model()->velocity().z)); };
 
-  // full throttle along the avenue x = -150 northbound, then full brakes
+  // full throttle along the avenue x = -150 northbound, from one end to the other
   car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
   std::vector<float> sum(40, 0.0f), count(40, 0.0f);
   float last = 0.0f;
   l.accelStep = 2.0f;
   uint64_t lastStep = city.world().stepCount();
-  bool braking = false;
-  float brakeFrom = 0, brakeTime = 0;
   city.run(40.0f, [&] {
     const Vec3 p = car.gameObject().transform.position();
     if (city.world().stepCount() == lastStep) return true;
     lastStep = city.world().stepCount();
     const float v = speed();
-    if (!braking && p.z < 120.0f) {
-      car.setScriptInputs(1, 0, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
-      const size_t bin = static_cast<size_t>(v / l.accelStep);
-      if (bin < sum.size() && last > 0.0f) {
-        sum[bin] += (v - last) / 0.02f;
-        count[bin] += 1;
-      }
-    } else {
-      if (!braking) {
-        braking = true;
-        brakeFrom = v;
-      }
-      car.setScriptInputs(0, 1, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
-      if (v > 3.0f) brakeTime += 0.02f;
-      else {
-        if (brakeTime > 0) l.brake = (brakeFrom - v) / brakeTime;
-        return false;
-      }
+    if (p.z > 150.0f) return false;
+    car.setScriptInputs(1, 0, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    const size_t bin = static_cast<size_t>(v / l.accelStep);
+    if (bin < sum.size() && last > 0.0f) {
+      sum[bin] += (v - last) / 0.02f;
+      count[bin] += 1;
     }
     last = v;
     return true;
+  });
+  // up to 25 m/s again, then full brakes down to 3 m/s
+  car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
+  city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
+  bool braking = false;
+  float brakeFrom = 0, brakeTime = 0;
+  lastStep = city.world().stepCount();
+  city.run(40.0f, [&] {
+    const Vec3 p = car.gameObject().transform.position();
+    if (city.world().stepCount() == lastStep) return true;
+    lastStep = city.world().stepCount();
+    const float v = speed();
+    if (!braking && v >= 25.0f) {
+      braking = true;
+      brakeFrom = v;
+    }
+    car.setScriptInputs(braking ? 0.0f : 1.0f, braking ? 1.0f : 0.0f, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    if (!braking) return true;
+    if (v > 3.0f) {
+      brakeTime += 0.02f;
+      return true;
+    }
+    if (brakeTime > 0) l.brake = (brakeFrom - v) / brakeTime;
+    return false;
   });
   l.accel.clear();
   for (size_t i = 0; i < sum.size(); ++i) {

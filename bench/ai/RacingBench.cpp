@@ -1,0 +1,65 @@
+// Street races, headless: one frame of the city (logic, physics, every driver) while a race of
+// three opponents runs with the player's car on its grid and 20 traffic cars about; and the
+// racing drivers alone (one physics step's worth of driving per opponent, physics aside).
+#include <benchmark/benchmark.h>
+
+#include "content/Races.h"
+#include "missions/StreetRace.h"
+#include "platform/ai/RacingAi.h"
+#include "platform/ai/Traffic.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/PhysicsSystem.h"
+#include "platform/simulation/VehicleController.h"
+#include "scenes/CityRaces.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace kb;
+
+struct RaceCity {
+  Engine engine;
+  StreetDragRace* race = nullptr;
+
+  explicit RaceCity(int trafficCars) {
+    registerSimulation(engine.registry());
+    engine.addSystem(&PhysicsSystem::of(engine));
+    engine.registerScene(2, "City", buildCityScene);
+    engine.loadSceneNow(2);
+    engine.activeScene()->find("TrafficHolder")->GetComponent<ai::TrafficManager>()->carCount = trafficCars;
+    engine.frame();
+    // the serpentine: three opponents
+    const content::RaceInfo* info = nullptr;
+    for (const content::RaceInfo& r : content::builtinRaces().races)
+      if (r.opponents.size() == 3 && !r.drag) info = &r;
+    GameObject& root = build::buildRace(*engine.activeScene(), nullptr, *info, 12.0f, 7);
+    race = root.GetComponent<StreetDragRace>();
+    if (VehicleController* v = activePlayerVehicle(engine)) v->placeAt(race->_playerPosition->transform.position(), race->_playerPosition->transform.rotation());
+    for (int i = 0; i < 60 * 10; ++i) engine.frame();  // the countdown and the first seconds of racing
+  }
+};
+
+void BM_RaceFrame(benchmark::State& state) {
+  RaceCity city(static_cast<int>(state.range(0)));
+  for (auto _ : state) city.engine.frame();
+  state.counters["opponents"] = static_cast<double>(city.race->_playerAi.size());
+}
+BENCHMARK(BM_RaceFrame)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RacingDrivers(benchmark::State& state) {
+  RaceCity city(20);
+  std::vector<ai::RacingAiInput*> inputs;
+  for (GameObject* car : city.race->_playerAi) inputs.push_back(car->GetComponent<ai::RacingAiInput>());
+  ai::RaceStatistics* stats = city.race->raceStatistics;
+  for (auto _ : state) {
+    const std::vector<ai::Obstacle>& others = stats->obstacles();
+    for (ai::RacingAiInput* in : inputs) in->driver()->step(0.02f, others);
+  }
+  state.counters["perOpponent"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(inputs.size()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RacingDrivers)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
