@@ -9,10 +9,12 @@
 #include "ads/EmptyTankOffer.h"
 #include "ads/Interstitial.h"
 #include "ads/RewardedScene.h"
+#include "core/StoredKeys.h"
 #include "missions/TestTimer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/simulation/VehicleController.h"
+#include "platform/store/Prefs.h"
 #include "scenes/Texts.h"
 #include "scenes/UiBuild.h"
 #include "tuning/VehicleCustomizer.h"
@@ -72,10 +74,18 @@ GameObject& notice(Scene& s, GameObject& canvas, const std::string& name, const 
   return p;
 }
 
+// A trial ends, and its card closes, by reloading the saved set-up. A car still on its factory
+// set-up has none saved, so the set-up it drives is saved first: otherwise the tried one would
+// stay for nothing.
+void keepSetupToReturnTo(VehicleController* v) {
+  if (!Prefs::HasKey(VehicleSetup::key(v, keys::setup::MaximumTorque))) VehicleSetup::SaveStats(v);
+}
+
 // The trials' set-ups, put on the car while the card is open (and kept during the trial).
 void sportSuspension(Engine& e) {
   VehicleController* v = activePlayerVehicle(e);
   if (!v) return;
+  keepSetupToReturnTo(v);
   VehicleSetup::SetFrontSuspensionsDistances(v, 0.12f);
   VehicleSetup::SetRearSuspensionsDistances(v, 0.12f);
   VehicleSetup::SetFrontSuspensionsSpringForce(v, 65000);
@@ -89,6 +99,7 @@ void sportSuspension(Engine& e) {
 void strongEngine(Engine& e) {
   VehicleController* v = activePlayerVehicle(e);
   if (!v || !v->model()) return;
+  keepSetupToReturnTo(v);
   const auto& f = v->model()->figures();
   VehicleSetup::SetMaximumTorque(v, f.maxEngineTorque * 1.25f);
   VehicleSetup::SetMaximumSpeed(v, f.maxSpeed + 20);
