@@ -67,6 +67,7 @@ class HouseAdService : public AdService, public EngineSystem {
   bool closeEarly();  // the back key: ends the view unearned; false when nothing shows
   void clickShowing();  // the page's button was pressed (counted, the view goes on)
   int clicks() const { return clicks_; }
+  std::size_t listenerCount() const { return listeners_.size(); }
   int nativeClicks() const { return nativeClicks_; }
   const std::vector<std::string>& configuredIds() const { return configured_; }
 
