@@ -98,6 +98,17 @@ class ClientSystem : public EngineSystem {
     const bool picking = picker.isOpen();
     // a house advertisement covers the game and takes its input until it is closed
     const bool advert = services::houseAdsInstalled(e) && services::houseAds(e).showing();
+    // and, as on a phone where the advertisement's screen sends the game to the background, the
+    // game's clock stands still under it (the advertisement's countdown runs on real time)
+    if (advert != pausedForAdvert) {
+      if (advert) {
+        scaleBeforeAdvert = e.time().timeScale;
+        e.time().timeScale = 0;
+      } else {
+        e.time().timeScale = scaleBeforeAdvert;
+      }
+      pausedForAdvert = advert;
+    }
     if (uiScene) {
       outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y},
                         picking || advert ? client::UiInput{} : input.ui());
@@ -149,6 +160,8 @@ class ClientSystem : public EngineSystem {
   client::FrameFigures figures, overlayFigures;
   int overlayFrames = 0;
   bool showOverlay = false;
+  bool pausedForAdvert = false;
+  float scaleBeforeAdvert = 1;
   std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
   std::function<void()> pickerAction;         // what the player clicked in the file picker, run between frames
   Clock::time_point lastFixedStep{};
