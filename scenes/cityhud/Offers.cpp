@@ -219,7 +219,14 @@ void offers(Scene& s, GameObject& canvas) {
   GameObject& inter = s.create("InterstitialAd");
   auto* ad = inter.AddComponent<InterstitialAd>();
   if (GameObject* toGarage = canvas.findDeep("Btn_Garage"))
-    if (auto* b = toGarage->GetComponent<ui::Button>()) b->onClick.bind(*ad, "Show");
+    if (auto* b = toGarage->GetComponent<ui::Button>()) {
+      // shown before the button's own work: the garage loads at once, and the city with it goes
+      std::vector<ui::UiEvent::Binding> theirs = b->onClick.bindings();
+      b->onClick.clearBindings();
+      b->onClick.bind(*ad, "Show");
+      for (const ui::UiEvent::Binding& t : theirs)
+        if (!t.token.expired()) b->onClick.bind(*t.target, t.operation, t.argument);
+    }
 
   // the emergency-fuel card opens by itself when the tank runs dry
   auto* dry = host.AddComponent<EmptyTankOffer>();
