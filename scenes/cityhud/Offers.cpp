@@ -195,11 +195,16 @@ void offers(Scene& s, GameObject& canvas) {
   }
   menu.SetActive(false);
 
-  // [SECTION] cover and notices
-  GameObject& cover = panel(s, canvas, "AdLoading", stretch(), Color{0, 0, 0, 0.78f}, 0);
-  text(s, cover, "Text", tx("ads.Loading"), {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 34, colors::text);
-  cover.SetActive(false);
-  rs->LoadingPanel = &cover;
+  // [SECTION] covers and notices
+  auto makeCover = [&](const std::string& name) -> GameObject& {
+    GameObject& c = panel(s, canvas, name, stretch(), Color{0, 0, 0, 0.78f}, 0);
+    text(s, c, "Text", tx("ads.Loading"), {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 34, colors::text);
+    c.SetActive(false);
+    return c;
+  };
+  rs->LoadingPanel = &makeCover("AdLoading");
+  // the stations' own: each cover comes down on its own clock, not on the other's
+  GameObject& stationCover = makeCover("GasAdLoading");
   rs->NoAdNotice = &notice(s, canvas, "NoAdNotice", tx("ads.NoAd"), Color{0.20f, 0.24f, 0.34f, 0.95f});
   GameObject& broke = notice(s, canvas, "AdNotEnoughCash", tx("ads.NotEnough"), Color{0.5f, 0.1f, 0.1f, 0.95f});
   ui::Button& ok = button(s, broke, "Btn_Ok", "", stretch(), Color{0, 0, 0, 0}, 10);
@@ -208,7 +213,7 @@ void offers(Scene& s, GameObject& canvas) {
 
   // [SECTION] each gas station's panel: pay with an advertisement
   for (GasStation* st : s.findObjectsOfType<GasStation>(true)) {
-    st->LoadingPanel = &cover;
+    st->LoadingPanel = &stationCover;
     if (!st->AskPnl) continue;
     ui::Button& ad = button(s, *st->AskPnl, "Btn_AdGas", tx("ads.Watch"), {{0.5f, 1}, {0, -130}, {260, 60}}, kWatch, 25);
     image(s, ad.gameObject(), "Icon", "play", {{1, 0.5f}, {-28, 0}, {28, 28}});
