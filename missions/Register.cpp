@@ -1,5 +1,6 @@
 #include "missions/Register.h"
 
+#include "missions/RegisterTestTimer.h"
 #include "missions/StreetRace.h"
 #include "platform/runtime/Registry.h"
 
@@ -7,6 +8,7 @@ namespace kb {
 
 void registerMissions(Registry& r) {
   (void)r;
+  registerTestTimer(r);
   registerStreetRaces(r);
 }
 
