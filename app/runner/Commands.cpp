@@ -351,6 +351,8 @@ std::optional<Runner::Failure> Runner::cmdRaceWait(const Words& w, int line) {
   }
   if (!racing->get(*host).toBool().value_or(false)) return std::nullopt;
   return Failure{1, "FAIL line " + std::to_string(line) + ": the race is still running after " + formatFloat(static_cast<float>(seconds)) + " s"};
+}
+
 // [SECTION] the house advertisements
 namespace {
 services::HouseAdService& houseAdsOf(Engine& e) {
