@@ -41,6 +41,12 @@ RaceTable loadRaceTable(std::string_view jsonText, std::string_view fileName) {
     return t;
   }
   if (auto it = doc.find("startPoint"); it != doc.end() && !point(*it, t.startPoint)) warn("startPoint", "expected [x, z]");
+  if (auto it = doc.find("carLimits"); it != doc.end() && it->is_object())
+    for (auto& [car, v] : it->items()) {
+      const double grip = v.is_object() ? v.value("grip", 0.0) : 0.0, brake = v.is_object() ? v.value("brake", 0.0) : 0.0;
+      if (grip > 0.2 && grip < 3.0 && brake > 1.0 && brake < 40.0) t.carLimits[car] = {static_cast<float>(grip), static_cast<float>(brake)};
+      else warn("carLimits." + car, "expected grip 0.2..3 g and brake 1..40 m/s2; the car is judged by its figures");
+    }
   auto list = doc.find("races");
   if (list == doc.end() || !list->is_array()) {
     warn("races", "expected a list; no races");

@@ -3,6 +3,7 @@
 // along the streets, its kind (a street race or a straight drag), where its finish line stands and
 // who drives against the player. Bad entries are left out with a warning naming the file and the
 // key path; the game never stops for them.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,14 @@ struct RaceInfo {
   float length() const;              // m, the whole route
 };
 
+struct CarLimitsInfo {
+  float grip = 0.0f;   // g sideways
+  float brake = 0.0f;  // m/s² at full brake
+};
+
 struct RaceTable {
   Vec3 startPoint{0.0f};
+  std::map<std::string, CarLimitsInfo> carLimits;  // by car template name
   std::vector<RaceInfo> races;
   std::vector<std::string> warnings;
 };

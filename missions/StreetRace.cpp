@@ -350,7 +350,9 @@ void registerStreetRaces(Registry& r) {
       .field("skill", &ai::RacingAiInput::skill)
       .field("pace", &ai::RacingAiInput::pace)
       .field("reaction", &ai::RacingAiInput::reaction)
-      .field("lane", &ai::RacingAiInput::lane);
+      .field("lane", &ai::RacingAiInput::lane)
+      .field("gripLimit", &ai::RacingAiInput::gripLimit)
+      .field("brakeLimit", &ai::RacingAiInput::brakeLimit);
 }
 
 }  // namespace kb

@@ -216,7 +216,7 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     if (same.size() < 2 || same.front() != i) continue;
     std::shuffle(same.begin(), same.end(), rng);
     for (size_t r = 0; r < same.size(); ++r)
-      pace[same[r]] = 1.0f - 0.015f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.003f)(rng);
+      pace[same[r]] = 1.0f - 0.009f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.002f)(rng);
   }
   // the grid in order of pace: the quickest at the front, nobody held up from the start
   std::vector<size_t> grid(race.opponents.size());
@@ -253,6 +253,11 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     ai->pace = pace[i];
     ai->reaction = std::clamp(0.15f + 0.04f * (1.0f - info.skill) + std::uniform_real_distribution<float>(0.0f, 0.01f)(rng), 0.15f, 0.20f);
     ai->lane = race.drag ? lane : 0.0f;
+    const auto& measured = content::builtinRaces().carLimits;
+    if (auto it = measured.find(car->templateName); it != measured.end()) {
+      ai->gripLimit = it->second.grip;
+      ai->brakeLimit = it->second.brake;
+    }
     ai->setEnabled(false);
     sdr->_playerAi.push_back(o);
   }

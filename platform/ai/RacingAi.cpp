@@ -78,6 +78,8 @@ void RacingAiInput::fixedUpdate() {
     style.pace = pace;
     style.reaction = reaction;
     style.drag = race->drag;
+    style.grip = gripLimit;
+    style.brake = brakeLimit;
     driver_ = std::make_unique<RacingDriver>(race->line(), *vc, style, lane);
   }
   if (race->raceStarted() && !driver_->started()) driver_->start();

@@ -54,6 +54,8 @@ class RacingAiInput : public Component {
   float pace = 1.0f;                  // form on the day, ≤ 1
   float reaction = 0.17f;             // s, drag starts
   float lane = 0.0f;                  // m left of the course's line (drag lanes)
+  float gripLimit = 0.0f;             // g, the car's measured grip (0: judged by its figures)
+  float brakeLimit = 0.0f;            // m/s², its measured braking (0: judged by its figures)
   RaceStatistics* race = nullptr;     // found in the parents when unset
 
   RacingDriver* driver() { return driver_.get(); }

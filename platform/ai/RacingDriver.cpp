@@ -57,6 +57,8 @@ RacingDriver::RacingDriver(std::shared_ptr<const RacingLine> line, VehicleContro
     : line_(std::move(line)), car_(&car), style_(style), lane_(lane) {
   style_.skill = std::clamp(style_.skill, 0.0f, 1.0f);
   assumed_ = estimateLimits(car.figures());
+  if (style_.grip > 0.0f) assumed_.grip = style_.grip;
+  if (style_.brake > 0.0f) assumed_.brake = style_.brake;
   // skill is the share of the grip and of the brakes a driver dares to use
   const float dare = 0.84f + 0.14f * style_.skill;
   assumed_.grip *= dare;

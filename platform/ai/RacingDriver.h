@@ -35,6 +35,8 @@ struct RacingStyle {
   float pace = 1.0f;        // this driver's form on the day: a share of its skill's speed (≤ 1)
   float reaction = 0.17f;   // s from the start to the throttle (drag races)
   bool drag = false;        // a straight sprint in its own lane: no passing, shifts at the best engine speed
+  float grip = 0.0f;        // g, the car's measured grip (0: judged by its figures)
+  float brake = 0.0f;       // m/s², its measured full braking (0: judged by its figures)
 };
 
 class RacingDriver {
