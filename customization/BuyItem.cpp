@@ -1,5 +1,7 @@
 #include "customization/BuyItem.h"
 
+#include <algorithm>
+
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
@@ -21,11 +23,15 @@ CustomizeBtns* buttons(const Component& c) { return c.gameObject().scene().findO
 bool isKept(const BuyItem& e) {
   GameObject* marker = e.gameObject().parent();
   if (!marker) return false;
+  // rims and tyres share their markers: the slot is the one whose catalogue holds the entry
+  const std::string& n = e.gameObject().name;
+  const std::string templ = n.ends_with("(Clone)") ? n.substr(0, n.size() - 7) : n;
+  auto holds = [&templ](const std::vector<std::string>& list) { return std::find(list.begin(), list.end(), templ) != list.end(); };
   for (auto* slot : e.gameObject().scene().findObjectsOfType<CarItemPrefs>(true))
-    if (!slot->SpawnPos.empty() && slot->SpawnPos.front() == marker) return slot->storedIndex() == e.Index;
+    if (!slot->SpawnPos.empty() && slot->SpawnPos.front() == marker && holds(slot->name)) return slot->storedIndex() == e.Index;
   for (auto* slot : e.gameObject().scene().findObjectsOfType<ChangeSpawnPos>(true))
     for (GameObject* p : slot->ExtraSpawnPos)
-      if (p == marker) return slot->storedIndex(p) == e.Index;
+      if (p == marker && holds(slot->name)) return slot->storedIndex(p) == e.Index;
   return false;
 }
 }  // namespace

@@ -38,13 +38,27 @@ void storeIndex(const std::string& key, int index) {
 
 namespace {
 
-// The first child of a marker that is not on its way out: a replaced entry stays a child until
-// the end of the frame.
-GameObject* firstLiving(const GameObject* marker) {
+// The first entry on a marker that is not on its way out (a replaced entry stays a child until
+// the end of the frame). Markers hold other things too: the exhaust's flame, and on the wheels
+// both the rim and the tyre. Only this slot's entries count.
+bool ofCatalogue(GameObject* c, const std::vector<std::string>& catalogue) {
+  if (!catalogue::entryOf(c)) return false;
+  for (const std::string& t : catalogue)
+    if (c->name.size() == t.size() + 7 && c->name.starts_with(t) && c->name.ends_with("(Clone)")) return true;
+  return false;
+}
+
+GameObject* firstLiving(const GameObject* marker, const std::vector<std::string>& catalogue) {
   if (!marker) return nullptr;
   for (GameObject* c : marker->children())
-    if (!c->destroyed()) return c;
+    if (ofCatalogue(c, catalogue)) return c;
   return nullptr;
+}
+
+void removeEntries(Scene& s, const GameObject* marker, const std::vector<std::string>& catalogue) {
+  if (!marker) return;
+  for (GameObject* c : marker->children())
+    if (ofCatalogue(c, catalogue)) s.destroy(*c);
 }
 
 int wrapNext(int i, int n) { return i + 1 >= n ? 0 : i + 1; }
@@ -93,15 +107,11 @@ void CarItemPrefs::FP() { Find(); }
 
 void CarItemPrefs::Find() {
   LoadedPart.assign(SpawnPos.size(), nullptr);
-  for (std::size_t i = 0; i < SpawnPos.size(); ++i) LoadedPart[i] = firstLiving(SpawnPos[i]);
+  for (std::size_t i = 0; i < SpawnPos.size(); ++i) LoadedPart[i] = firstLiving(SpawnPos[i], name);
 }
 
 void CarItemPrefs::DestroyObj() {
-  for (GameObject* marker : SpawnPos) {
-    if (!marker) continue;
-    for (GameObject* c : marker->children())
-      if (!c->destroyed()) gameObject().scene().destroy(*c);
-  }
+  for (GameObject* marker : SpawnPos) removeEntries(gameObject().scene(), marker, name);
   LoadedPart.assign(SpawnPos.size(), nullptr);
 }
 
@@ -181,7 +191,7 @@ void ChangeSpawnPos::LoadPart() {
   Invoke("Find", 0.1f);
 }
 
-void ChangeSpawnPos::Find() { LoadedPart = firstLiving(SpawnPos); }
+void ChangeSpawnPos::Find() { LoadedPart = firstLiving(SpawnPos, name); }
 
 void ChangeSpawnPos::CheckPos() {
   if (ExtraSpawnPos.empty()) {
@@ -193,9 +203,7 @@ void ChangeSpawnPos::CheckPos() {
 }
 
 void ChangeSpawnPos::DestroyObj() {
-  if (!SpawnPos) return;
-  for (GameObject* c : SpawnPos->children())
-    if (!c->destroyed()) gameObject().scene().destroy(*c);
+  removeEntries(gameObject().scene(), SpawnPos, name);
   LoadedPart = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "customization/RandomParts.h"
 
+#include "customization/BuyItem.h"
 #include "customization/CatalogueData.h"
 #include "customization/CarCatalogue.h"
 #include "platform/runtime/Engine.h"
@@ -15,11 +16,19 @@ const std::string* pick(const std::vector<std::string>& list, Random& random) {
   return &list[static_cast<std::size_t>(random.Range(0, static_cast<int>(list.size())))];
 }
 
-// Replaces what hangs on the marker (a slot's fitted entry too) with one new copy of templ.
+// Replaces the entry on the marker (a slot's fitted one too) with one new copy of templ; what
+// else hangs there (the exhaust's flame) stays.
+std::string slotOf(std::string name) {
+  if (name.ends_with("(Clone)")) name.resize(name.size() - 7);
+  while (!name.empty() && name.back() >= '0' && name.back() <= '9') name.pop_back();
+  return name;
+}
+
 GameObject* fitOn(Scene& s, GameObject* marker, const std::string& templ) {
   if (!marker) return nullptr;
+  const std::string slot = slotOf(templ);  // a rim replaces the rim, not the tyre beside it
   for (GameObject* c : marker->children())
-    if (!c->destroyed()) s.destroy(*c);
+    if (!c->destroyed() && c->GetComponent<BuyItem>() && slotOf(c->name) == slot) s.destroy(*c);
   return s.engine().resources().instantiate(s, templ, marker);
 }
 
