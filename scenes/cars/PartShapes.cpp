@@ -272,7 +272,7 @@ void antenna(Parts& p, int v) {
     case 2: p.add(render::wedge({0.06f, 0.07f, 0.18f}), at({0, 0.035f, 0}) * glm::rotate(glm::mat4(1.0f), glm::radians(180.0f), glm::vec3(0, 1, 0)), ps::Paint); break;
     case 3:
       p.add(render::cylinder(0.02f, 0.04f, 8), at({0, 0.02f, 0}), ps::Trim);
-      p.beam({0, 0.03f, 0}, {0, 0.85f, -0.25f}, 0.007f, ps::Chrome);
+      p.beam({0, 0.03f, 0}, {0, 0.65f, -0.2f}, 0.007f, ps::Chrome);
       break;
     default:
       for (float x : {-0.08f, 0.08f}) p.beam({x, 0, 0}, {x, 0.45f, -0.1f}, 0.008f, ps::Trim);

@@ -42,7 +42,7 @@ struct ChoiceButtons {
 
 ChoiceButtons choiceButtons(Scene& s, GameObject& group, const std::string& suffix, CustomizeBtns& btns, const char* buyOp,
                             const char* selectOp) {
-  const Rect at{{0.5f, 1}, {0, -62}, {250, 72}};
+  const Rect at{{1, 1}, {-150, -60}, {250, 72}};
   ChoiceButtons c;
   ui::Button& buy = button(s, group, "Btn_Buy" + suffix, tx("garage.Buy"), at, colors::accent, 32);
   buy.onClick.bind(btns, buyOp);
@@ -59,7 +59,7 @@ ChoiceButtons choiceButtons(Scene& s, GameObject& group, const std::string& suff
 
 // The price of the entry on the car, beside the buy button; hidden for parts already owned.
 void priceBox(Garage& g, GameObject& group) {
-  GameObject& box = panel(g.s, group, "PriceBox", {{0.5f, 1}, {0, -140}, {220, 56}}, colors::panelLight, 16);
+  GameObject& box = panel(g.s, group, "PriceBox", {{1, 1}, {-150, -138}, {220, 56}}, colors::panelLight, 16);
   ui::Text& figure = text(g.s, box, "PriceTxt", "0", {{0.5f, 0.5f}, {-20, 0}, {140, 50}}, 30, colors::coin);
   ui::Image& icon = image(g.s, box, "PriceType", "coin", {{1, 0.5f}, {-30, 0}, {38, 38}});
   if (TextPrice* price = g.header.price) {
@@ -108,7 +108,7 @@ GameObject& severalPointButtons(Garage& g, GameObject& workshop, CustomizeBtns& 
 
 // A slot panel: the slot's heading, the name of the part on the car and where it is in the list.
 GameObject& slotPanel(Scene& s, GameObject& workshop, const CatalogueSlot& slot) {
-  GameObject& p = panel(s, workshop, slot.panel, {{0.5f, 1}, {0, -236}, {520, 96}}, colors::panel, 18);
+  GameObject& p = panel(s, workshop, slot.panel, {{0, 1}, {290, -70}, {520, 96}}, colors::panel, 18);
   text(s, p, "Title", slot.title, {{0.5f, 0}, {0, 22}, {480, 36}}, 26, colors::muted);
   auto* ui = p.AddComponent<BuyItemUI>();
   ui->SearchPart = slot.objectName();
