@@ -288,11 +288,15 @@ void turnSignal(Parts& p, int v, float side) {
   }
 }
 
+// A plate stands a little off its marker, clear of the fullest bumper of the catalogue.
+constexpr float kPlateOut = 0.03f;
+
 void plate(Parts& p, int v) {
-  p.add(render::box({0.52f, 0.12f, 0.008f}), at({0, 0, 0.004f}), v == 2 ? ps::Trim : ps::Accent);
-  p.add(render::box({0.07f, 0.12f, 0.01f}), at({-0.225f, 0, 0.006f}), ps::Lens);  // the blue band
+  p.add(render::box({0.52f, 0.12f, 0.008f}), at({0, 0, kPlateOut}), v == 2 ? ps::Trim : ps::Accent);
+  p.add(render::box({0.07f, 0.12f, 0.01f}), at({-0.225f, 0, kPlateOut + 0.002f}), ps::Lens);  // the blue band
+  p.add(render::box({0.3f, 0.06f, kPlateOut}), at({0, 0, kPlateOut * 0.5f}), ps::Trim);       // the bracket
   if (v == 1)
-    for (float y : {-0.068f, 0.068f}) p.add(render::box({0.56f, 0.016f, 0.014f}), at({0, y, 0.006f}), ps::Chrome);
+    for (float y : {-0.068f, 0.068f}) p.add(render::box({0.56f, 0.016f, 0.014f}), at({0, y, kPlateOut + 0.002f}), ps::Chrome);
 }
 
 void bullBar(Parts& p, const Frame& f, int v) {
@@ -447,7 +451,8 @@ render::MeshData partMesh(std::string_view slot, int variant, const content::Car
 }
 
 glm::vec3 partAnchor(std::string_view slot, int variant, const content::CarInfo& car, std::string_view /*mount*/) {
-  if (slot == "FLight" || slot == "BLight" || slot == "Plate" || slot == "Flasher") return {0, 0, 0.03f};
+  if (slot == "Plate") return {0, 0, kPlateOut + 0.006f};  // the plate's face, where its text goes
+  if (slot == "FLight" || slot == "BLight" || slot == "Flasher") return {0, 0, 0.03f};
   if (slot == "Exhaust") return {0, 0, -0.02f};
   if (slot == "Aviz") return {0, -0.14f, 0};
   (void)variant;
