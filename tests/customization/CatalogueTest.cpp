@@ -11,6 +11,8 @@
 #include "customization/CatalogueSlots.h"
 #include "customization/CustomizeBtns.h"
 #include "customization/Fittings.h"
+#include "customization/RandomParts.h"
+#include "platform/runtime/Random.h"
 #include "drive/Loadplayer.h"
 #include "platform/graphics/Components.h"
 #include "scenes/cars/CarModel.h"
@@ -251,6 +253,43 @@ TEST_F(CatalogueTest, ASlotWithSeveralMarkersKeepsAChoicePerMarker) {
   EXPECT_EQ(entryAt(0), "Decorative1(Clone)");
   EXPECT_EQ(entryAt(1), "Decorative3(Clone)");
   EXPECT_EQ(entryAt(2), "Decorative0(Clone)");
+}
+
+// Traffic and opponents share the player's car templates: they show the stock parts, whatever the
+// player chose for that model, and random parts dress them alike for the same seed.
+TEST_F(CatalogueTest, OtherCarsShowStockPartsAndRandomPartsRepeatForTheSameSeed) {
+  SecurePrefs::SetInt(key("SpoilerPartsCar1(Clone)SpoilerPos"), 2);
+  ownAndSelect(1);
+  auto dressed = [&](uint64_t seed) {
+    GameObject* car = engine().resources().instantiate(scene(), "Car1");
+    car->tag = "TrafficCar";
+    frames(1);
+    Random random(seed);
+    RandomParts* rp = fitRandomParts(*car, random);
+    frames(1);
+    std::string look = fitted(slot("Spoiler", car));
+    for (const char* m : {"FLightPos (L)", "FLightPos (R)", "RoofPos", "HoodPos", "RingPos FL", "RingPos RR"}) {
+      const auto& kids = car->findDeep(m)->children();
+      int entries = 0;
+      for (GameObject* k : kids)
+        if (!k->destroyed() && k->GetComponent<BuyItem>()) {
+          ++entries;
+          look += " " + k->name;
+        }
+      EXPECT_EQ(entries, std::string_view(m).starts_with("RingPos") ? 2 : 1) << m << ": one random entry, and at a wheel the tyre beside the rim";
+    }
+    EXPECT_NE(rp, nullptr);
+    EXPECT_NE(car->findDeep("ExhaustFlame"), nullptr) << "what else hangs on the markers stays";
+    scene().destroy(*car);
+    frames(1);
+    return look;
+  };
+  const std::string a = dressed(7);
+  EXPECT_TRUE(a.starts_with("Spoiler0(Clone)")) << a;
+  EXPECT_EQ(dressed(7), a);
+  std::string other;
+  for (uint64_t seed = 8; seed < 14 && (other.empty() || other == a); ++seed) other = dressed(seed);
+  EXPECT_NE(other, a) << "different seeds dress cars differently";
 }
 
 // [SECTION] the fittings
