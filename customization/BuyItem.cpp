@@ -127,7 +127,7 @@ Slot* slotOf(const BuyItemUI& ui) {
 
 void BuyItemUI::Find() {
   CarPart = SearchPart.empty() ? nullptr : gameObject().scene().find(SearchPart);
-  ShowName();
+  ChPro();  // a panel opens showing the part on the car: its name, price and whether it is owned or kept
 }
 
 void BuyItemUI::ShowName() {

@@ -138,10 +138,7 @@ void temporarySlotButtons(Garage& g, GameObject& workshop, const Catalogue& cata
       for (GameObject* p : panels) p->SetActive(p == shown);
       single.SetActive(!multi);
       several.SetActive(multi);
-      if (auto* ui = shown->GetComponent<BuyItemUI>()) {
-        ui->Find();
-        ui->ChPro();
-      }
+      if (auto* ui = shown->GetComponent<BuyItemUI>()) ui->Find();
     });
   }
 }

@@ -40,7 +40,6 @@ class CatalogueTest : public GarageFixture {
     shop.findChild("CHCustomizeButtons")->SetActive(severalPoints);
     BuyItemUI& ui = *obj(panel).GetComponent<BuyItemUI>();
     ui.Find();
-    ui.ChPro();
     return ui;
   }
   CustomizeBtns& buttons() { return *scene().findObjectOfType<CustomizeBtns>(true); }
