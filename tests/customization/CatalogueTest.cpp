@@ -1,6 +1,7 @@
 // The part catalogue on the garage's car and in the city: browsing, buying, selecting, the stored
 // choice after a restart, the slot with several markers, the data file's checks, and that every
 // entry sits on the car it is fitted to.
+#include <algorithm>
 #include <cmath>
 
 #include "core/StoredKeys.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/Random.h"
 #include "drive/Loadplayer.h"
 #include "platform/graphics/Components.h"
+#include "scenes/cars/CarBuilder.h"
 #include "scenes/cars/CarModel.h"
 #include "tests/garage/GarageRig.h"
 
@@ -328,9 +330,13 @@ TEST(CatalogueDataTest, TheBuiltInCatalogueHasEveryPanelAndStockPartsFirst) {
     for (const auto& s : c.slots) found = found || s.panel == panel;
     EXPECT_TRUE(found) << panel;
   }
+  const auto markers = cars::mountNames();
   for (const auto& s : c.slots) {
     EXPECT_EQ(s.entries.front().price, 0) << s.slot;
     EXPECT_GE(s.entries.size(), 3u) << s.slot;
+    // a marker the car models do not have would leave the slot off every car without a word
+    for (std::size_t m = 0; m < (s.multi ? 1 : s.mounts.size()); ++m)
+      EXPECT_NE(std::find(markers.begin(), markers.end(), s.mounts[m]), markers.end()) << s.slot << ": " << s.mounts[m];
   }
 }
 
