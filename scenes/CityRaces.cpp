@@ -9,6 +9,7 @@
 
 #include "content/Cars.h"
 #include "content/Races.h"
+#include "customization/RandomParts.h"
 #include "drive/Loadplayer.h"
 #include "missions/StreetRace.h"
 #include "platform/ai/RacingAi.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/Colliders.h"
@@ -242,11 +244,15 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     o->transform.setPosition(at);
     o->transform.setRotation(facing(a.dir));
     if (vc) vc->setScriptInputs(0.0f, 0.0f, 0.0f, 1.0f);  // held on the grid
-    if (auto* model = o->GetComponent<cars::CarModel>())
-      if (model->visuals.materials.BodyMat)
-        model->visuals.materials.BodyMat->setMainColor(
-            glm::vec4(kRacePaints[std::uniform_int_distribution<size_t>(0, std::size(kRacePaints) - 1)(rng)], 1));
-    // hook: the workshop's RandomColors and RandomParts dress the opponent `o` here
+    // random parts and a bright paint; hook: the workshop's RandomColors dresses the opponent `o` here
+    Random dice(rng());
+    std::vector<Color> paints;
+    for (const glm::vec3& c : kRacePaints) paints.push_back(Color{c.r, c.g, c.b, 1.0f});
+    if (!fitRandomParts(*o, dice, paints))
+      if (auto* model = o->GetComponent<cars::CarModel>())
+        if (model->visuals.materials.BodyMat)
+          model->visuals.materials.BodyMat->setMainColor(
+              glm::vec4(kRacePaints[std::uniform_int_distribution<size_t>(0, std::size(kRacePaints) - 1)(rng)], 1));
     auto* ai = o->AddComponent<ai::RacingAiInput>();
     ai->race = stats;
     ai->skill = info.skill;

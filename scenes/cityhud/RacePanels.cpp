@@ -38,9 +38,9 @@ void racePanels(Scene& s, GameObject& canvas, StreetRaceManager& host) {
   endPnl.SetActive(false);
 
   // [SECTION] countdown and retire
-  ui::Text& count = text(s, canvas, "RaceCountDown", "", {{0.5f, 0.5f}, {0, -120}, {300, 160}}, 140, colors::accent);
+  ui::Text& count = text(s, canvas, "RaceCountDown", "", {{0.5f, 0.5f}, {0, -50}, {300, 160}}, 140, colors::accent);
   count.gameObject().tag = "CountDownTxt";
-  ui::Button& retire = button(s, canvas, "RaceRetireBtn", tx("race.Retire"), {{1, 0}, {-150, 356}, {200, 60}}, Color{0.55f, 0.12f, 0.12f, 0.85f}, 24);
+  ui::Button& retire = button(s, canvas, "RaceRetireBtn", tx("race.Retire"), {{0.5f, 0}, {0, 198}, {180, 54}}, Color{0.55f, 0.12f, 0.12f, 0.85f}, 24);
   retire.onClick.bind(host, "Retire");
   host._retireBtn = &retire.gameObject();
   retire.gameObject().SetActive(false);
