@@ -28,7 +28,7 @@ std::shared_ptr<render::Mesh> brushMesh(Resources& res, render::Axis axis, float
   return res.getOrMake<render::Mesh>(name, [&] {
     // a core with six rows of bristles, so its turning shows
     const render::MeshData core = render::cylinder(kBrushRadius * 0.6f, length, 12, axis);
-    const glm::vec3 tuft = axis == render::Axis::Y ? glm::vec3(kBrushRadius * 0.9f, length, 0.08f) : glm::vec3(length, kBrushRadius * 0.9f, 0.08f);
+    const glm::vec3 tuft = axis == render::Axis::Y ? glm::vec3(kBrushRadius * 2.0f, length, 0.07f) : glm::vec3(length, 0.07f, kBrushRadius * 2.0f);
     const render::MeshData row = render::box(tuft);
     std::vector<render::MeshPart> parts{{&core, glm::mat4(1.0f), 0, std::nullopt}};
     const glm::vec3 spin = axis == render::Axis::Y ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
@@ -78,7 +78,7 @@ void machineStates(AnimatorComponent& a) {
 
 GameObject& machine(Scene& s, GameObject& at) {
   Resources& res = s.engine().resources();
-  auto bristles = res.getOrMake<render::Material>("CarWash/Bristles", [] { return render::litMaterial("CarWashBristles", glm::vec4(0.15f, 0.45f, 0.95f, 1), 0.2f, 0.1f); });
+  auto bristles = res.getOrMake<render::Material>("CarWash/Bristles", [] { return render::litMaterial("CarWashBristles", glm::vec4(0.95f, 0.72f, 0.12f, 1), 0.2f, 0.1f); });
   auto core = res.getOrMake<render::Material>("CarWash/Core", [] { return render::litMaterial("CarWashCore", glm::vec4(0.85f, 0.85f, 0.88f, 1), 0.6f, 0.5f); });
   GameObject& m = s.create("CarWashMachine", &at);
   GameObject& gantry = s.create("Gantry", &m);
@@ -109,12 +109,32 @@ GameObject& water(Scene& s, GameObject& at) {
   ps.emissionRate = 260.0f;
   ps.startSpeed = 2.5f;
   ps.startLifetime = 0.9f;
-  ps.startSize = 0.12f;
-  ps.endSize = 0.3f;
+  ps.startSize = 0.22f;
+  ps.endSize = 0.5f;
   ps.gravity = {0, -9.8f, 0};
   ps.stretch = 0.04f;
   ps.startColor = {0.75f, 0.88f, 1.0f, 0.75f};
   ps.endColor = {0.9f, 0.95f, 1.0f, 0.0f};
+  // sheets of falling water over the car and down its sides, seen through
+  Resources& res = s.engine().resources();
+  auto sheetMat = res.getOrMake<render::Material>("CarWash/Water", [] {
+    auto m = std::make_shared<render::Material>("CarWashWater", render::ShaderKind::Transparent);
+    m->setMainColor({0.70f, 0.85f, 1.0f, 0.5f});
+    m->setFloat("_Smoothness", 0.95f);
+    m->setColor("_SpecColor", {1, 1, 1, 1});
+    return m;
+  });
+  auto sheet = [&](const char* name, Vec3 size, Vec3 pos) {
+    GameObject& o = s.create(name, &w);
+    o.transform.localPosition = pos;  // in the flipped emitter's frame: +Y points down
+    auto* r = o.AddComponent<MeshRenderer>();
+    r->mesh = res.getOrMake<render::Mesh>(std::string("CarWash/") + name, [&] { return std::make_shared<render::Mesh>(render::box(size), name); });
+    r->sharedMaterials = {sheetMat};
+    r->castShadows = false;
+  };
+  sheet("SheetL", {0.05f, 3.2f, 2.6f}, {-1.15f, 1.6f, 0});
+  sheet("SheetR", {0.05f, 3.2f, 2.6f}, {1.15f, 1.6f, 0});
+  sheet("SheetTop", {2.3f, 0.05f, 2.6f}, {0, 1.0f, 0});
   w.SetActive(false);
   return w;
 }
@@ -137,7 +157,7 @@ void cityCarWash(Scene& s, const city::CityLayout& layout, GameObject& canvas) {
   wash->Water = &water(s, at);
   wash->Carwash = machine(s, at).GetComponent<AnimatorComponent>();
 
-  GameObject& p = panel(s, canvas, "EnterCarWash", {{0.5f, 1.0f}, {0, -250}, {380, 150}}, colors::panel, 20);
+  GameObject& p = panel(s, canvas, "EnterCarWash", {{0.5f, 0.0f}, {0, 255}, {380, 150}}, colors::panel, 20);
   text(s, p, "Title", tx("carcustom.CarWash"), {{0.5f, 0}, {0, 34}, {340, 40}}, 30, colors::accent);
   button(s, p, "WashBtn", tx("carcustom.Wash"), {{0.5f, 1}, {0, -44}, {300, 64}}, colors::green, 26).onClick.bind(*wash, "Wash");
   p.SetActive(false);
