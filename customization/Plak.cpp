@@ -16,8 +16,18 @@
 namespace kb {
 namespace {
 
+// The text on a plate; a plate made without one gets it, on its face (+Z).
 ui::WorldText* textOf(GameObject* plate) {
-  return plate ? plate->GetComponentInChildren<ui::WorldText>(true) : nullptr;
+  if (!plate) return nullptr;
+  if (auto* t = plate->GetComponentInChildren<ui::WorldText>(true)) return t;
+  GameObject& label = plate->scene().create("Text", plate);
+  label.transform.localPosition = {0, 0, 0.012f};
+  auto* t = label.AddComponent<ui::WorldText>();
+  t->color = {0.05f, 0.05f, 0.08f, 1};
+  t->characterSize = 0.08f;
+  t->alreadyShaped = true;
+  t->oneSided = true;
+  return t;
 }
 
 bool isBelow(const GameObject* o, const GameObject* ancestor) {
@@ -64,7 +74,15 @@ void Plak::Find() {
   // markers are looked up on this car first: traffic cars of the same model carry the same names
   Pos = cc ? cc->marker(PosName) : gameObject().scene().find(PosName);
   PosB = cc ? cc->marker(PosNameB) : gameObject().scene().find(PosNameB);
-  if (cc) cc->Platepos = &gameObject();
+  if (cc && gameObject().name == "PlakDefault" && cc->Platepos && cc->Platepos != &gameObject() && !cc->Platepos->destroyed()) {
+    gameObject().SetActive(false);  // a plate style is fitted already
+    return;
+  }
+  if (cc) {
+    // a fitted plate style replaces the car's own plates
+    if (GameObject* before = cc->Platepos; before && before != &gameObject() && before->name == "PlakDefault") before->SetActive(false);
+    cc->Platepos = &gameObject();
+  }
   SetPos();
   Invoke("SetPos", 0.2f);
 }

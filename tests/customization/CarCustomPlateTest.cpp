@@ -8,6 +8,7 @@
 #include "customization/CarCustom.h"
 #include "customization/Plak.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/WorldText.h"
@@ -121,6 +122,26 @@ TEST_F(PlateTest, APlateEntryReplacedWhileTheTrunkIsOpenTakesItsRearPlateOffTheL
   frames(2);
   EXPECT_EQ(c.Trunk->findChild("Plate Rear"), nullptr);
   EXPECT_EQ(c.Platepos, nullptr);
+}
+
+// A plate style from the catalogue: an entry with its own two plates and a Plak (made by name, as
+// the catalogue does); the car's own plates step aside and the new ones carry the text.
+TEST_F(PlateTest, AFittedPlateStyleTakesOverFromTheCarsOwnPlatesAndKeepsTheText) {
+  CarCustom& c = spawn("Car1", {0, 0, 0});
+  c.Plate("KB 77");
+  Scene& s = *engine().activeScene();
+  GameObject& entry = s.create("Plak_3", &c.gameObject());
+  s.create("Plate Front", &entry);
+  s.create("Plate Rear", &entry);
+  engine().registry().find("Plak")->create(entry);
+  frames(70);
+  EXPECT_EQ(c.Platepos, &entry);
+  EXPECT_FALSE(c.gameObject().findChild("PlakDefault")->activeSelf());
+  Plak& p = *entry.GetComponent<Plak>();
+  ASSERT_NE(p.PlateTxtB, nullptr);
+  EXPECT_EQ(p.PlateTxt->text, "KB 77");
+  EXPECT_EQ(p.PlateTxtB->text, "KB 77");
+  EXPECT_LT(dist(p.PlateB, c.gameObject().findDeep("PlatePos Rear")), 1e-4f);
 }
 
 }  // namespace
