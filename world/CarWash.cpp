@@ -45,6 +45,11 @@ void CarWash::Wash() {
     if (const TypeInfo* t = engine().registry().of(*cc))
       if (const FieldInfo* f = t->field("IsCleaning"); f && f->set) f->set(*cc, Value(true));
   if (vc && CarPos) vc->placeAt(CarPos->transform.position(), CarPos->transform.rotation());
+  // held under the brushes: a pedal still pressed when the controls went cannot drive it out
+  if (vc) {
+    couldDrive_ = vc->canControl;
+    vc->canControl = false;
+  }
   show(Water, true);
   if (Carwash) Carwash->SetTrigger("Forward");
   Invoke("Done", kWashSeconds);
@@ -52,18 +57,24 @@ void CarWash::Wash() {
 
 void CarWash::Done() {
   washing_ = false;
+  if (car_ && !carToken_.expired())
+    if (auto* vc = car_->GetComponent<VehicleController>()) vc->canControl = couldDrive_;
   show(Water, false);
   show(Controlls, true);
-  show(EnterCarWash, true);
+  show(EnterCarWash, inside_);
   if (Component* cc = carCustom()) engine().registry().call(*cc, "Clean", {});
 }
 
 void CarWash::onTriggerEnter(Collider& other) {
-  if (!washing_ && playerVehicleOf(other)) show(EnterCarWash, true);
+  if (!playerVehicleOf(other)) return;
+  inside_ = true;
+  if (!washing_) show(EnterCarWash, true);
 }
 
 void CarWash::onTriggerExit(Collider& other) {
-  if (!washing_ && playerVehicleOf(other)) show(EnterCarWash, false);
+  if (!playerVehicleOf(other)) return;
+  inside_ = false;
+  if (!washing_) show(EnterCarWash, false);
 }
 
 void registerCarWash(Registry& r) {

@@ -1,9 +1,10 @@
 #pragma once
 // The car wash by the first gas station: driving the player's car under its arch shows the wash
 // button ("EnterCarWash"); Wash hides the button and the driving controls, puts the car under the
-// brushes, sprays water, runs the brushes and lets the car's dirt fall; 5 s later the water
+// brushes and holds it there on its brakes, sprays water, runs the brushes and lets the car's
+// dirt fall; 5 s later the water
 // stops, the controls and the button come back and the car is clean (its CarCustom's Clean).
-// Leaving the arch hides the button.
+// Leaving the arch hides the button; a car that left during the wash finds no button waiting.
 //
 // The car's look hub and the city's car loader are reached by name through the registry: with no
 // "CarCustom" on the car the wash still plays and cleans nothing.
@@ -36,6 +37,8 @@ class CarWash : public Component {
   GameObject* spawnedCar() const;           // Loadplayer.CarLoaded, else the active player vehicle's object
   Component* carCustom() const;
   bool washing_ = false;
+  bool inside_ = false;                     // the player's car is under the arch
+  bool couldDrive_ = true;                  // the car's driver had control before the wash held it
   GameObject* car_ = nullptr;
   std::weak_ptr<LifeToken> carToken_;
 };

@@ -47,6 +47,7 @@ TEST_F(CarWashTest, DrivingInWashingAndComingOutClean) {
   EXPECT_TRUE(wash->Water->activeSelf());
   EXPECT_TRUE(cc->IsCleaning);
   EXPECT_LT(glm::length(car->gameObject().transform.position() - wash->CarPos->transform.position()), 0.01f);
+  car->setScriptInputs(0.0f, 1.0f, 0.0f, 0.0f);  // the brake still held (at a standstill it reverses)
   frames(2);
   EXPECT_EQ(wash->Carwash->currentState(), "Wash");  // the brushes run
   frames(60);
@@ -55,13 +56,25 @@ TEST_F(CarWashTest, DrivingInWashingAndComingOutClean) {
   EXPECT_FALSE(wash->Water->activeSelf());
   EXPECT_TRUE(wash->Controlls->activeSelf());
   EXPECT_TRUE(wash->EnterCarWash->activeSelf());
+  EXPECT_LT(glm::length(car->gameObject().transform.position() - wash->CarPos->transform.position()), 0.3f);  // held there
+  EXPECT_TRUE(car->canControl);
   EXPECT_LT(cc->DirtLvl, 0.05f);
   EXPECT_LT(SecurePrefs::GetFloat(keys::dirtLevel("Car1(Clone)")), 0.05f);
   EXPECT_FALSE(wash->washing());
 
+  car->releaseScriptInputs();
   // drive out: the button goes
-  car->placeAt(s.find("SpawnPoint")->transform.position(), s.find("SpawnPoint")->transform.rotation());
+  GameObject* away = s.find("SpawnPoint");
+  car->placeAt(away->transform.position(), away->transform.rotation());
   frames(20);
+  EXPECT_FALSE(wash->EnterCarWash->activeSelf());
+
+  // a wash the car drives away from ends without a button left on the screen
+  wash->Wash();
+  frames(2);
+  car->placeAt(away->transform.position(), away->transform.rotation());
+  frames(320);
+  EXPECT_TRUE(wash->Controlls->activeSelf());
   EXPECT_FALSE(wash->EnterCarWash->activeSelf());
 }
 
