@@ -117,9 +117,8 @@ GameObject* CarCustom::marker(const std::string& name) const {
       stack.push_back(c);
     }
   }
-  if (fitted) return fitted;
-  if (own) return own;
-  return gameObject().scene().find(name);
+  // nothing by that name on this car: the part stays where it is (another car's would be wrong)
+  return fitted ? fitted : own;
 }
 
 VehicleController* CarCustom::controller() const { return gameObject().GetComponent<VehicleController>(); }

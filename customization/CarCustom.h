@@ -109,9 +109,8 @@ class CarCustom : public Component {
   // Latin letter, a digit (Latin or Persian) or a space. Empty is fine (no text).
   static bool plateTextFits(std::string_view text);
 
-  // The object named `name` below this car, preferring a marker that a fitted part carries over
-  // the car's own one under "Mounts"; outside the car only when the car has none. nullptr when
-  // no shown object has the name.
+  // The shown object named `name` below this car, preferring a marker that a fitted part carries
+  // over the car's own one under "Mounts"; nullptr when the car has none (never another car's).
   GameObject* marker(const std::string& name) const;
   bool ownsStores() const { return own_; }  // false for the computer's cars
   float dirtTier() const;                   // the body's dirt strength the level maps to (-1: none)

@@ -89,15 +89,20 @@ void Plak::Find() {
 
 void Plak::SetPos() {
   const CarCustom* cc = car();
+  // the markers again: a bumper replaced since Find took its marker with it
+  if (cc) {
+    Pos = cc->marker(PosName);
+    PosB = cc->marker(PosNameB);
+  }
   const std::string text = cc ? cc->CarPlate : std::string();
   for (ui::WorldText* t : {PlateTxt, PlateTxtB})
     if (t) {
       t->text = text;
       t->alreadyShaped = true;  // the workshop hands the text over shaped for display
     }
-  if (Plate && Pos && !Pos->destroyed()) Plate->transform.setPosition(Pos->transform.position());
+  if (Plate && Pos) Plate->transform.setPosition(Pos->transform.position());
   // a rear plate the open lid carries stays with the lid
-  if (PlateB && PosB && !PosB->destroyed() && !rearOnTrunk()) {
+  if (PlateB && PosB && !rearOnTrunk()) {
     PlateB->transform.setPosition(PosB->transform.position());
     PlateB->transform.setRotation(PosB->transform.rotation());
   }
