@@ -11,6 +11,7 @@
 #include "scenes/Texts.h"
 #include "scenes/UiBuild.h"
 #include "scenes/city/CityLayout.h"
+#include "scenes/cityhud/Offers.h"
 #include "world/CarWash.h"
 
 namespace kb {
@@ -159,7 +160,13 @@ void cityCarWash(Scene& s, const city::CityLayout& layout, GameObject& canvas) {
 
   GameObject& p = panel(s, canvas, "EnterCarWash", {{0.5f, 0.0f}, {0, 255}, {380, 150}}, colors::panel, 20);
   text(s, p, "Title", tx("carcustom.CarWash"), {{0.5f, 0}, {0, 34}, {340, 40}}, 30, colors::accent);
-  button(s, p, "WashBtn", tx("carcustom.Wash"), {{0.5f, 1}, {0, -44}, {300, 64}}, colors::green, 26).onClick.bind(*wash, "Wash");
+  // the button offers the wash (an advertisement or gems, "AskCarWash"); a city without the
+  // offer washes at once
+  ui::Button& go = button(s, p, "WashBtn", tx("carcustom.Wash"), {{0.5f, 1}, {0, -44}, {300, 64}}, colors::green, 26);
+  Scene* scene = &s;
+  go.onClick.addListener([scene, wash](const Value&) {
+    if (!cityhud::openOffer(*scene, "AskCarWash")) wash->Wash();
+  });
   p.SetActive(false);
   wash->EnterCarWash = &p;
   wash->Controlls = s.find("Controlls");

@@ -24,6 +24,7 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Radio.h"
+#include "scenes/cityhud/Offers.h"
 #include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
@@ -127,6 +128,7 @@ void buildCityScene(Scene& s) {
   cityWorld(s, layout, c, cam);
   cityCarWash(s, layout, c);
   cityhud::rewardPanel(s, c);
+  cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);
 }
 
