@@ -28,7 +28,7 @@ class CameraOrbit : public Component {
   GameObject* rig = nullptr;  // orbiting only while this is shown (the workshop is open)
   float yaw = 35;             // degrees round the car, 0 in front of it
   float pitch = 14;           // degrees above the horizon
-  float distance = 6.5f;      // m from the car's centre
+  float distance = 7.5f;      // m from the car's centre
   float minDistance = 3.5f, maxDistance = 10.0f;
   float minPitch = 2, maxPitch = 60;
   float degreesPerPixel = 0.3f;

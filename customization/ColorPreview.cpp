@@ -67,6 +67,15 @@ render::Material* ColorPreview::mat(int i) const {
   return previewGraphic[static_cast<std::size_t>(i)].get();
 }
 
+float ColorPreview::shown(int what) const {
+  const render::Material* m = mat(MatNum);
+  if (!m) return 0.0f;
+  if (what == 3) return m->mainColor().a;
+  if (what == 4) return m->getFloat("_Smoothness");
+  const glm::vec4 c = paintedThroughSpecular(MatNum) ? m->color("_SpecColor") : m->mainColor();
+  return c[what];
+}
+
 bool ColorPreview::computerDriven() const {
   auto* vc = gameObject().GetComponent<VehicleController>();
   return vc && (vc->externalController || !vc->registerAsPlayer);

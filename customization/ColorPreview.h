@@ -46,6 +46,14 @@ class ColorPreview : public Component {
   void FindCP();                        // listen to the scene's paint picker (one subscription at a time)
   void OnColorChanged(Color c);
 
+  // [SECTION] what material MatNum shows now: its painted colour (the specular one for 2, 6, 7),
+  // the alpha of its main colour and its shine; 0 outside the eight (scripts and checks read them)
+  float MatRed() const { return shown(0); }
+  float MatGreen() const { return shown(1); }
+  float MatBlue() const { return shown(2); }
+  float MatAlpha() const { return shown(3); }
+  float MatSmoothness() const { return shown(4); }
+
   // Fills the materials and keys from the car model it sits on (called by attachPaint).
   void setUp(const cars::CarModel& model);
 
@@ -60,6 +68,7 @@ class ColorPreview : public Component {
 
  private:
   render::Material* mat(int i) const;  // nullptr outside 0..7 or when the model lacks it
+  float shown(int what) const;
   bool computerDriven() const;         // traffic and race cars keep their own colours
   void unsubscribe();
   int subscription_ = 0;

@@ -107,7 +107,9 @@ bool CustomizePanel::carSupports(std::string_view flag) const {
 
 // [SECTION] lifecycle
 
-void CustomizePanel::awake() {
+void CustomizePanel::awake() { findParts(); }
+
+void CustomizePanel::findParts() {
   // The catalogue's slot panels and button groups live under the workshop, built by their own
   // builder; whatever the scene did not set is looked up by name.
   GameObject& root = gameObject();
@@ -122,6 +124,7 @@ void CustomizePanel::awake() {
 }
 
 void CustomizePanel::start() {
+  findParts();  // built after the workshop itself
   LoadBtns();
   SetBtns();
   setBodyClr(BC);

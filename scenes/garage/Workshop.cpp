@@ -99,7 +99,7 @@ struct SlotButton {
 };
 
 void mainButtons(Scene& s, GameObject& shop, CustomizePanel& cp) {
-  GameObject& grid = framed(s, shop, "MainButtons", {{1, 0}, {-16, 118}, {540, 570}, {1, 0}});
+  GameObject& grid = framed(s, shop, "MainButtons", {{1, 0}, {-16, 118}, {540, 530}, {1, 0}});
   grid.AddComponent<ButtonGrid>();
   cp.MainButtons = &grid;
   auto add = [&](const std::string& name, const std::string& label) -> ui::Button& {
@@ -171,14 +171,9 @@ void paintPanel(Scene& s, GameObject& shop, CustomizePanel& cp) {
   ui::Slider& cutoff = labelledSlider(s, p, "WindowCutoff", tx("workshop.Transparency"), {40, 230}, 0.1f, 1, 0.55f);
   cutoff.onValueChanged.bind(cp, "ChangeGlassCutoff", Value(&cutoff));
   cp.WindowCutoff = cutoff.gameObject().parent();
-  // the picker stands beside the panel, over the free side of the screen
-  GameObject& box = framed(s, shop, "PickerBox", {{1, 0}, {-16, 458}, {540, 230}, {1, 0}});
-  box.GetComponent<ui::Image>()->color = Color{0.07f, 0.09f, 0.14f, 0.6f};
-  ui::ColorPicker& bc = picker(s, box, "BodyColorPicker", {{0.5f, 0.5f}, {0, 0}, {210, 210}});
+  // the picker stands above the panel, over the free side of the screen
+  ui::ColorPicker& bc = picker(s, shop, "BodyColorPicker", {{1, 0}, {-150, 460}, {230, 230}, {1, 0}});
   cp.BC = &bc;
-  // the picker's own object is what the workshop shows and hides; its box goes with it
-  box.setParent(&shop);
-  bc.gameObject().setParent(&box);
   cp.ImgLft = &image(s, shop, "ImgLft", "back", {{0, 0.5f}, {40, 0}, {48, 48}}).gameObject();
   cp.ImgRght = &image(s, shop, "ImgRght", "play", {{1, 0.5f}, {-600, 0}, {48, 48}}).gameObject();
   cp.ImgLft->SetActive(false);
@@ -303,6 +298,8 @@ Cameras cameras(Scene& s) {
   move->CameraWaypoints = {&orbit};
   move->LerpSpeed = 6;
   GameObject& outside = s.create("TpsCamera", &rig);
+  // turned a little to the right of the rig's aim, so the car stands left of the buttons
+  outside.transform.localRotation = quatFromEuler({0, 17, 0});
   auto* lens = outside.AddComponent<Camera>();
   lens->depth = 3;  // over the showroom's camera while the workshop is open
   lens->setFieldOfView(45);
@@ -354,7 +351,7 @@ Workshop workshop(Garage& g) {
   platePanel(s, shop, *cp, g.header.wallet, g.header.price);
   GameObject& trunk = trunkPanel(s, shop, *cp);
   itemPrice(s, shop, *cp, g.header.price);
-  for (GameObject* o : {cp->ColorPnl, cp->BC ? cp->BC->gameObject().parent() : nullptr, cp->SuspensionPnl, cp->LightClrPnl,
+  for (GameObject* o : {cp->ColorPnl, cp->BC ? &cp->BC->gameObject() : nullptr, cp->SuspensionPnl, cp->LightClrPnl,
                         cp->SmokeClrPnl, cp->ChangePlatetxtPnl, &trunk})
     if (o) o->SetActive(false);
 
