@@ -85,8 +85,8 @@ ui::Button& saveButton(Scene& s, GameObject& parent, const std::string& name, co
   ui::Button& b = button(s, parent, name, "", r, colors::green, 22);
   text(s, b.gameObject(), "Text", label, {{0.5f, 0.36f}, {0, 0}, {r.size.x - 12, 30}}, 22);
   GameObject& price = holder(s, b.gameObject(), "Price", {{0.5f, 0.78f}, {0, 0}, {120, 26}});
-  image(s, price, "GemIcon", "gem", {{0, 0.5f}, {12, 0}, {22, 22}});
-  text(s, price, "Text", tx("workshop.SavePrice"), {{0, 0.5f}, {70, 0}, {90, 26}}, 20, colors::gem);
+  image(s, price, "GemIcon", "gem", {{0, 0.5f}, {4, 0}, {22, 22}});
+  text(s, price, "Text", tx("workshop.SavePrice"), {{0, 0.5f}, {72, 0}, {80, 26}}, 20, colors::gem);
   return b;
 }
 
@@ -137,7 +137,12 @@ void mainButtons(Scene& s, GameObject& shop, CustomizePanel& cp) {
   add("SmokeColorBtn", tx("workshop.SmokeColorBtn"));
   add("PlateTextBtn", tx("workshop.PlateTextBtn")).onClick.bind(cp, "OpenPlateChanger");
   add("TrunkBtn", tx("workshop.TrunkBtn"));
-  add("HoodCameraBtn", tx("workshop.HoodCameraBtn")).onClick.bind(cp, "HoodCamera");
+  ui::Button& hood = add("HoodCameraBtn", tx("workshop.HoodCameraBtn"));
+  hood.onClick.bind(cp, "HoodCamera");
+  // the way back out of the driver's seat
+  hood.onClick.addListener([&cp](const Value&) {
+    if (cp.BackButton) cp.BackButton->SetActive(true);
+  });
 }
 
 // [SECTION] the panels
