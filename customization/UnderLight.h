@@ -20,7 +20,10 @@ class UnderLight : public Component {
   void start() override;
 
   // The car's under-glow projector switched on with a picture (nullptr keeps the one it has), or off.
+  // Without a picture it glows evenly under the whole car and fades just beyond its sides, so the
+  // light shows round the car as well as under it.
   static void setGlow(GameObject& car, bool on, std::shared_ptr<render::Texture> picture = nullptr);
+  static std::shared_ptr<render::Texture> evenGlow();  // white on black, made once
 };
 
 }  // namespace kb
