@@ -87,6 +87,18 @@ void CustomizePanel::callCustomizer(std::string_view op) const {
   if (VehicleCustomizer* vc = VehicleCustomizer::instance(gameObject().scene())) engine().registry().call(*vc, op, {});
 }
 
+bool CustomizePanel::multiPoint(std::string_view panelName) const {
+  GameObject* panel = slotPanel(panelName);
+  Component* ui = panel ? panel->componentByTypeName("BuyItemUI") : nullptr;
+  const TypeInfo* t = ui ? engine().registry().of(*ui) : nullptr;
+  const FieldInfo* f = t ? t->field("CarPart") : nullptr;
+  if (!f) return false;
+  const Value v = f->get(*ui);
+  GameObject* part = nullptr;
+  if (auto* const* o = v.get<GameObject*>()) part = *o;
+  return part && part->componentByTypeName("ChangeSpawnPos") != nullptr;
+}
+
 ColorPreview* CustomizePanel::preview() const {
   if (Car)
     if (auto* p = Car->GetComponent<ColorPreview>()) return p;
@@ -137,6 +149,7 @@ void CustomizePanel::onDestroy() {
 // [SECTION] opening
 
 void CustomizePanel::LoadBtns() {
+  findParts();
   Car = gameObject().scene().findWithTag("Car");
   KillBtns();
   Invoke("SetBtns", 0.2f);

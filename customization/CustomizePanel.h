@@ -137,6 +137,9 @@ class CustomizePanel : public Component {
   bool carSupports(std::string_view flag) const;           // the car's slot flag
   ColorPreview* preview() const;                           // the garage car's paint preview
   Component* carCustom() const;                            // the car's look hub, when there is one
+  // Whether a slot panel drives a slot with several mount points (its catalogue then uses the
+  // CH buttons): the car's slot object carries a "ChangeSpawnPos".
+  bool multiPoint(std::string_view panelName) const;
 
   void awake() override;  // the slot panels and catalogue buttons found by name below the workshop
   void start() override;

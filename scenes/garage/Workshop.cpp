@@ -52,6 +52,9 @@ class ButtonGrid : public Component {
       rt->position = {width - margin.x - cell.x * static_cast<float>(col), margin.y + cell.y * static_cast<float>(line)};
       ++k;
     }
+    // the frame holds as many rows as are shown
+    if (auto* rt = gameObject().GetComponent<ui::RectTransform>())
+      rt->size.y = margin.y * 2 + cell.y * static_cast<float>((k + columns - 1) / columns) - (cell.y - 50.0f);
   }
 };
 
@@ -122,7 +125,16 @@ void mainButtons(Scene& s, GameObject& shop, CustomizePanel& cp) {
   const TypeInfo* type = reg.find("CustomizePanel");
   for (const auto& [name, script] : scripts) {
     ui::Button& b = add(name, tx(std::string("workshop.") + name));
-    b.onClick.bind(cp, "OpenScript", Value(std::string(script)));
+    // the catalogue's buttons over the slot's own panel; a slot without a catalogue does nothing
+    b.onClick.addListener([&cp, panelName = std::string(script)](const Value&) {
+      if (!cp.slotPanel(panelName)) return;
+      cp.OpenPnl(cp.CustomizeButtons);
+      cp.OpenScript(panelName);
+      if (cp.multiPoint(panelName)) {
+        if (cp.CustomizeButtons) cp.CustomizeButtons->SetActive(false);
+        if (cp.CHCustomizeButtons) cp.CHCustomizeButtons->SetActive(true);
+      }
+    });
     // the field of the same name
     if (const FieldInfo* f = type ? type->field(name) : nullptr) f->set(cp, Value(&b.gameObject()));
   }
@@ -271,7 +283,10 @@ GameObject& trunkPanel(Scene& s, GameObject& shop, CustomizePanel& cp) {
 
 // The price box the catalogue's entries fill through the header's price display.
 void itemPrice(Scene& s, GameObject& shop, CustomizePanel& cp, TextPrice* price) {
-  GameObject& box = framed(s, shop, "ItemPrice", {{0.5f, 1}, {-120, -24}, {220, 60}, {0.5f, 1}});
+  // the holder the workshop shows with a panel; the box in it shows only while an entry has a price
+  GameObject& holderBox = holder(s, shop, "ItemPrice", {{0.5f, 1}, {-120, -24}, {220, 60}, {0.5f, 1}});
+  GameObject& box = framed(s, holderBox, "PriceBox", stretch());
+  box.SetActive(false);
   ui::Image& icon = image(s, box, "PriceType", "coin", {{0, 0.5f}, {34, 0}, {38, 38}});
   ui::Text& figure = text(s, box, "Price", "", {{0, 0.5f}, {130, 0}, {140, 50}}, 28, colors::coin);
   if (price) {
@@ -279,8 +294,8 @@ void itemPrice(Scene& s, GameObject& shop, CustomizePanel& cp, TextPrice* price)
     if (!price->PriceType) price->PriceType = &icon;
     if (!price->PriceBox) price->PriceBox = &box;
   }
-  cp.ItemPrice = &box;
-  box.SetActive(false);
+  cp.ItemPrice = &holderBox;
+  holderBox.SetActive(false);
 }
 
 // [SECTION] the cameras
