@@ -219,5 +219,33 @@ TEST_F(WorkshopTest, TheProgramWidePickerGoesWithTheGarage) {
   EXPECT_EQ(CustomizePanel::bodyClr(), nullptr);
 }
 
+// The catalogue's slot panels are found by name under the workshop: opening one shows it alone,
+// the garage menu's back shows them all again, and a slot without a panel is passed over.
+TEST_F(WorkshopTest, ASlotPanelOpensAloneAndTheMenusBackShowsThemAll) {
+  ownAndSelect(1);
+  GameObject& shop = *menu().CustomShop;
+  GameObject& spoiler = scene().create("SpoilerScript", &shop);
+  GameObject& ring = scene().create("RingScript", &shop);
+  GameObject& buttons = scene().create("CustomizeButtons", &shop);
+  buttons.SetActive(false);
+  openWorkshop();
+  CustomizePanel& cp = panel();
+  EXPECT_EQ(cp.slotPanel("SpoilerScript"), &spoiler);
+  EXPECT_EQ(cp.CustomizeButtons, &buttons);
+  cp.slotButton("RingBtn")->GetComponent<ui::Button>()->onClick.fire();
+  EXPECT_TRUE(ring.activeSelf());
+  EXPECT_FALSE(spoiler.activeSelf());
+  EXPECT_TRUE(buttons.activeSelf()) << "the catalogue's buttons come up over the slot";
+  EXPECT_FALSE(shown(cp.MainButtons));
+  EXPECT_TRUE(shown(cp.BackButton));
+  // a slot whose catalogue is not there leaves the screen as it is
+  cp.slotButton("HoodBtn")->GetComponent<ui::Button>()->onClick.fire();
+  EXPECT_TRUE(ring.activeSelf());
+  EXPECT_TRUE(buttons.activeSelf());
+  menu().Btn_Back();
+  EXPECT_TRUE(spoiler.activeSelf());
+  EXPECT_TRUE(ring.activeSelf());
+}
+
 }  // namespace
 }  // namespace kb::testing
