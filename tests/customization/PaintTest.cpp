@@ -1,9 +1,11 @@
 // The car's paint: the first-start defaults, what is stored and put back in the garage, after a
 // restart and on the car the city spawns, the transparency that was never set, the effects of
 // fitted catalogue entries on the car's materials, and the random body colour.
+#include "customization/BodyVinyl.h"
 #include "customization/ColorPreview.h"
 #include "customization/CustomizePanel.h"
 #include "customization/GetClr.h"
+#include "customization/Killometr.h"
 #include "customization/RandomColors.h"
 #include "customization/UnderLight.h"
 #include "platform/graphics/Components.h"
@@ -141,6 +143,20 @@ TEST_F(PaintTest, FittedEntriesWearTheCarsMaterialsAndSwitchTheUnderGlow) {
   none.AddComponent<UnderLight>()->NoUnderLight = true;
   run(0.5f);
   EXPECT_FALSE(projector->enabled());
+
+  // a body vinyl puts its picture on the body; a dial entry its pictures on the speedometer, unlit
+  auto vinylMat = std::make_shared<render::Material>("Vinyl");
+  vinylMat->setMainTexture(std::make_shared<render::Texture>());
+  auto* vinyl = scene().create("Vinyl", &mount).AddComponent<BodyVinyl>();
+  vinyl->MainMat = vinylMat;
+  vinyl->Body = vinyl->Lastic = true;
+  auto* dial = scene().create("Dial", &mount).AddComponent<Killometr>();
+  dial->KillometrOff = std::make_shared<render::Texture>();
+  dial->KillometrOn = std::make_shared<render::Texture>();
+  run(0.2f);
+  EXPECT_EQ(mats().BodyMat->mainTexture(), vinylMat->mainTexture());
+  EXPECT_EQ(mats().LasticMat->mainTexture(), nullptr) << "only the first flag counts";
+  EXPECT_EQ(mats().Killometer->mainTexture(), dial->KillometrOff.get());
 }
 
 TEST_F(PaintTest, RandomColoursPickOnlyFromTheirList) {
