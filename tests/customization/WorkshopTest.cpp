@@ -8,6 +8,7 @@
 #include "customization/CustomizePanel.h"
 #include "customization/PlateChanger.h"
 #include "customization/WheelTransformSlider.h"
+#include "platform/input/Input.h"
 #include "platform/ui/ColorPicker.h"
 #include "tests/garage/GarageRig.h"
 
@@ -245,6 +246,44 @@ TEST_F(WorkshopTest, ASlotPanelOpensAloneAndTheMenusBackShowsThemAll) {
   menu().Btn_Back();
   EXPECT_TRUE(spoiler.activeSelf());
   EXPECT_TRUE(ring.activeSelf());
+}
+
+// Dragging on the car turns the camera round it and the wheel brings it nearer; a drag that
+// starts on the interface, or any drag while the workshop is closed, leaves it alone.
+TEST_F(WorkshopTest, DraggingOffTheInterfaceOrbitsTheCameraWhileTheWorkshopIsOpen) {
+  ownAndSelect(1);
+  CameraOrbit& orbit = *scene().findObjectOfType<CameraOrbit>(true);
+  input::Input& in = input::of(engine());
+  auto drag = [&](bool overUi) {
+    const float yaw = orbit.yaw;
+    in.beginFrame();
+    in.setPointerOverUi(overUi);
+    in.setPointerPosition({400, 400});
+    in.setPointerDown(true);
+    frames(1);
+    for (int i = 1; i <= 5; ++i) {
+      in.beginFrame();
+      in.setPointerPosition({400.0f + 20.0f * i, 400});
+      frames(1);
+    }
+    in.beginFrame();
+    in.setPointerDown(false);
+    frames(1);
+    return orbit.yaw - yaw;
+  };
+  EXPECT_EQ(drag(false), 0.0f) << "the workshop is closed";
+  openWorkshop();
+  EXPECT_NEAR(drag(false), 100.0f * orbit.degreesPerPixel, 1e-3f);
+  EXPECT_EQ(drag(true), 0.0f) << "the drag began on a button";
+  const float distance = orbit.distance;
+  in.beginFrame();
+  in.setPointerOverUi(false);
+  in.addScroll(2);
+  frames(1);
+  EXPECT_LT(orbit.distance, distance);
+  for (int i = 0; i < 50; ++i) orbit.Zoom(1);
+  EXPECT_EQ(orbit.distance, orbit.minDistance);
+  in.reset();
 }
 
 }  // namespace
