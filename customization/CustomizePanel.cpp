@@ -317,7 +317,12 @@ void CustomizePanel::ChangePartColor(int Get) {
       checkcamera();
       break;
     default:
-      break;  // no such material: sliders and camera stay as they are
+      return;  // no such material: sliders and camera stay as they are
+  }
+  // the sliders start from the chosen material's own shine and transparency
+  if (ColorPreview* p = preview()) {
+    if (auto* sl = BodyReflect ? BodyReflect->GetComponentInChildren<ui::Slider>(true) : nullptr) sl->setValueWithoutNotify(p->MatSmoothness());
+    if (auto* sl = WindowCutoff ? WindowCutoff->GetComponentInChildren<ui::Slider>(true) : nullptr) sl->setValueWithoutNotify(p->MatAlpha());
   }
 }
 

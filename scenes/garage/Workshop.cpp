@@ -9,6 +9,7 @@
 // name. "MainButtons" lays its shown children out in order, so the sticker's "StickerBtn" takes
 // the next free cell wherever it is added.
 #include <string>
+#include <vector>
 
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
@@ -174,22 +175,30 @@ GameObject& backRow(Scene& s, GameObject& shop, CustomizePanel& cp) {
 }
 
 void paintPanel(Scene& s, GameObject& shop, CustomizePanel& cp) {
-  GameObject& p = framed(s, shop, "ColorPnl", {{1, 0}, {-16, 118}, {540, 330}, {1, 0}});
+  GameObject& p = framed(s, shop, "ColorPnl", {{1, 0}, {-16, 118}, {540, 240}, {1, 0}});  // one slider row shows at a time
   cp.ColorPnl = &p;
+  std::vector<ui::Image*> faces;
   for (int i = 0; i < 8; ++i) {
     const int col = 3 - i % 4, line = i / 4;  // right to left, as the player reads
-    button(s, p, "Mat" + std::to_string(i), tx("workshop.Mat" + std::to_string(i)),
-           {{0, 0}, {16.0f + 128.0f * col, 16.0f + 60.0f * line}, {120, 52}, {0, 0}}, colors::panelLight, 21)
-        .onClick.bind(cp, "ChangePartColor", Value(i));
+    ui::Button& b = button(s, p, "Mat" + std::to_string(i), tx("workshop.Mat" + std::to_string(i)),
+                           {{0, 0}, {16.0f + 128.0f * col, 16.0f + 60.0f * line}, {120, 52}, {0, 0}}, colors::panelLight, 21);
+    b.onClick.bind(cp, "ChangePartColor", Value(i));
+    faces.push_back(b.gameObject().GetComponent<ui::Image>());
   }
+  // the material being painted stands out
+  for (int i = 0; i < 8; ++i)
+    p.findChild("Mat" + std::to_string(i))->GetComponent<ui::Button>()->onClick.addListener([faces, i](const Value&) {
+      for (int k = 0; k < 8; ++k) faces[static_cast<std::size_t>(k)]->color = k == i ? colors::accent : colors::panelLight;
+    });
+  if (GameObject* body = p.findChild("Mat1")) body->GetComponent<ui::Image>()->color = colors::accent;  // the paint button starts on the body
   ui::Slider& reflect = labelledSlider(s, p, "BodyReflect", tx("workshop.Reflect"), {40, 160}, 0, 1, 0.85f);
   reflect.onValueChanged.bind(cp, "ChangeMatReflect", Value(&reflect));
   cp.BodyReflect = reflect.gameObject().parent();
-  ui::Slider& cutoff = labelledSlider(s, p, "WindowCutoff", tx("workshop.Transparency"), {40, 230}, 0.1f, 1, 0.55f);
+  ui::Slider& cutoff = labelledSlider(s, p, "WindowCutoff", tx("workshop.Transparency"), {40, 160}, 0.1f, 1, 0.55f);
   cutoff.onValueChanged.bind(cp, "ChangeGlassCutoff", Value(&cutoff));
   cp.WindowCutoff = cutoff.gameObject().parent();
   // the picker stands above the panel, over the free side of the screen
-  ui::ColorPicker& bc = picker(s, shop, "BodyColorPicker", {{1, 0}, {-150, 460}, {230, 230}, {1, 0}});
+  ui::ColorPicker& bc = picker(s, shop, "BodyColorPicker", {{1, 0}, {-150, 372}, {230, 230}, {1, 0}});
   cp.BC = &bc;
   cp.ImgLft = &image(s, shop, "ImgLft", "back", {{0, 0.5f}, {40, 0}, {48, 48}}).gameObject();
   cp.ImgRght = &image(s, shop, "ImgRght", "play", {{1, 0.5f}, {-600, 0}, {48, 48}}).gameObject();
