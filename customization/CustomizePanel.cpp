@@ -77,7 +77,16 @@ void CustomizePanel::play(const AudioClip& c) const {
   if (Player && c) Player->PlayOneShot(c);
 }
 
-Component* CustomizePanel::carCustom() const { return Car ? Car->componentByTypeName("CarCustom") : nullptr; }
+GameObject* CustomizePanel::car() const {
+  // the roster replaces the car object when the player browses: a car that is gone is no car
+  GameObject* now = gameObject().scene().findWithTag("Car");
+  return now == Car ? Car : nullptr;
+}
+
+Component* CustomizePanel::carCustom() const {
+  GameObject* c = car();
+  return c ? c->componentByTypeName("CarCustom") : nullptr;
+}
 
 void CustomizePanel::callOnCar(std::string_view op) const {
   if (Component* hub = carCustom()) engine().registry().call(*hub, op, {});
@@ -100,19 +109,20 @@ bool CustomizePanel::multiPoint(std::string_view panelName) const {
 }
 
 ColorPreview* CustomizePanel::preview() const {
-  if (Car)
-    if (auto* p = Car->GetComponent<ColorPreview>()) return p;
+  if (GameObject* c = car())
+    if (auto* p = c->GetComponent<ColorPreview>()) return p;
   return gameObject().scene().findObjectOfType<ColorPreview>();
 }
 
 bool CustomizePanel::carSupports(std::string_view flag) const {
-  if (!Car) return false;
+  GameObject* c = car();
+  if (!c) return false;
   // the look hub's flag when the car has one, else the car table's entry for the model
   if (Component* hub = carCustom()) {
     const TypeInfo* t = engine().registry().of(*hub);
     if (const FieldInfo* f = t ? t->field(flag) : nullptr) return f->get(*hub).toBool().value_or(false);
   }
-  if (auto* model = Car->GetComponent<cars::CarModel>())
+  if (auto* model = c->GetComponent<cars::CarModel>())
     if (const content::CarInfo* info = content::builtinCars().byCarName(model->visuals.carName)) return info->slots.has(flag);
   return false;
 }
@@ -167,8 +177,8 @@ void CustomizePanel::KillBtns() {
 }
 
 void CustomizePanel::set() {
-  if (!Car) return;
-  if (auto* p = Car->GetComponent<ColorPreview>()) p->FindCP();
+  if (GameObject* c = car())
+    if (auto* p = c->GetComponent<ColorPreview>()) p->FindCP();
 }
 
 void CustomizePanel::DEl() {

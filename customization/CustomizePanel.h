@@ -136,6 +136,7 @@ class CustomizePanel : public Component {
   static const std::vector<std::string_view>& slotPanelNames();
   bool carSupports(std::string_view flag) const;           // the car's slot flag
   ColorPreview* preview() const;                           // the garage car's paint preview
+  GameObject* car() const;                                 // Car while it is still the garage's car, else nullptr
   Component* carCustom() const;                            // the car's look hub, when there is one
   // Whether a slot panel drives a slot with several mount points (its catalogue then uses the
   // CH buttons): the car's slot object carries a "ChangeSpawnPos".

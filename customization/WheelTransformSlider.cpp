@@ -20,7 +20,7 @@ Component* componentField(Registry& r, Component& c, const char* name) {
 }  // namespace
 
 void WheelTransformSlider::Find() {
-  GameObject* car = customizePanel ? customizePanel->Car : nullptr;
+  GameObject* car = customizePanel ? customizePanel->car() : nullptr;
   FrontLeftWheel = FrontRightWheel = RearLeftWheel = RearRightWheel = nullptr;
   if (!car) return;
   Registry& r = engine().registry();
