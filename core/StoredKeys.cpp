@@ -113,6 +113,13 @@ std::vector<KeyInfo> buildList() {
   l.push_back({CarPlateBase, VehicleAfter, S, T, "customization", "plate text of the car object, as shaped for display"});
   l.push_back({FrontSpacer, PerVehicle, P, F, "customization", "front wheel spacer, m, both front wheels"});
   l.push_back({RearSpacer, PerVehicle, P, F, "customization", "rear wheel spacer, m, both rear wheels"});
+  // the paint, under the car's material names ("Nasim_BodyMat"): per car model
+  l.push_back({paint::Red, PerVehicle, S, F, "customization", "red of a car material's paint (main or specular colour)"});
+  l.push_back({paint::Green, PerVehicle, S, F, "customization", "green of a car material's paint"});
+  l.push_back({paint::Blue, PerVehicle, S, F, "customization", "blue of a car material's paint"});
+  l.push_back({paint::Smoothness, PerVehicle, S, F, "customization", "reflectivity of a car material"});
+  l.push_back({paint::Transparency, PerVehicle, S, F, "customization", "transparency of a car material: the alpha of its main colour"});
+  l.push_back({paint::FirstStart, PerVehicle, S, I, "customization", "1 once the paint defaults of the car model were written"});
   for (std::string_view part : content::kAftermarketParts)
     l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
   // online: the social page, and keys named by server data or the scene

@@ -121,6 +121,16 @@ inline constexpr std::string_view DirtLevelBase = "DirtLvl";
 inline constexpr std::string_view CarPlateBase = "CarPlate";
 inline constexpr std::string_view FrontSpacer = "_FrontSpacer";
 inline constexpr std::string_view RearSpacer = "_RearSpacer";
+// Suffixes of the paint, after a car material's name ("Nasim_BodyMat" + "_Red"; all in SecurePrefs).
+// The first-start flag of a car model's paint is the name of its dashboard material alone.
+namespace paint {
+inline constexpr std::string_view Red = "_Red";                // float
+inline constexpr std::string_view Green = "_Green";            // float
+inline constexpr std::string_view Blue = "_Blue";              // float
+inline constexpr std::string_view Smoothness = "_Smoothness";  // float
+inline constexpr std::string_view Transparency = "CuttOff";    // float
+inline constexpr std::string_view FirstStart = "_DashboardMat";  // int 0/1
+}  // namespace paint
 
 // The four channel keys of a colour key, in the order r, g, b, a.
 inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};

@@ -2,6 +2,7 @@
 
 #include "customization/RegisterCatalogue.h"
 #include "customization/RegisterCarCustom.h"
+#include "customization/RegisterWorkshop.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
@@ -9,6 +10,7 @@ namespace kb {
 void registerCustomization(Registry& r) {
   registerCatalogue(r);
   registerCarCustomTypes(r);
+  registerWorkshop(r);
 }
 
 }  // namespace kb

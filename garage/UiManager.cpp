@@ -6,6 +6,7 @@
 #include "core/SceneLoading.h"
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/store/Prefs.h"
 #include "tuning/AfterMarket.h"
 #include "tuning/VehicleSetup.h"
@@ -56,9 +57,21 @@ void UiManager::Btn_CarBuy() {
   if (Player) Player->PlayOneShot(OpenSound);
 }
 
+// The workshop's component, reached by name: the menu builds without the workshop's module.
+void UiManager::workshop(std::string_view op) {
+  for (GameObject* o : {CustomStart, CustomShop})
+    if (o)
+      if (Component* c = o->componentByTypeName("CustomizePanel")) {
+        engine().registry().call(*c, op, {});
+        return;
+      }
+}
+
 void UiManager::Btn_CarCustom() {
   open(CustomShop);
   if (Player) Player->PlayOneShot(OpenSound);
+  workshop("LoadBtns");  // the buttons of the car now on the turntable
+  workshop("SetBtns");
   Invoke("Loadin", 1.0f);
   show(_customCamera, true);
 }
@@ -90,6 +103,7 @@ void UiManager::Btn_Back() {
   if (Player) Player->PlayOneShot(BackSound);
   show(MainMenu, true);
   show(Header, true);
+  workshop("OnPnls");  // every slot panel shown again for the next visit
   show(_customCamera, false);
 }
 

@@ -4,6 +4,7 @@
 // panels so that at most one of them is open, holds the header's name and avatar, sets the city's
 // traffic density and starts the load of the city behind its loading panel.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -78,6 +79,7 @@ class UiManager : public Component {
 
  private:
   void open(GameObject* panel);
+  void workshop(std::string_view op);  // an operation of the workshop's panel, when there is one
   void show(GameObject* o, bool on);
 };
 

@@ -5,6 +5,7 @@
 
 #include "customization/CarCatalogue.h"
 #include "customization/CarCustom.h"
+#include "customization/ColorPreview.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
@@ -74,6 +75,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
       dashboard(root);
       attachCarCustom(root, car);  // the look hub: materials, slot flags, plates, dirt, spacers
       customization::attachCatalogue(root, car);  // the workshop's part slots, fitting the stored parts
+      attachPaint(root);  // the stored paint, in the garage and in the city
       return root;
     });
   }

@@ -341,7 +341,8 @@ int runClient(const ParsedArgs& args) {
       sdlInput.endFrame({static_cast<float>(window.width()), static_cast<float>(window.height())},
                         std::chrono::duration<double>(frameStart - start).count(),
                         system->ui.holdsKeyboard() || services::inGameFilePicker(engine).isOpen());
-      const input::Input& in = input::of(engine);
+      input::Input& in = input::of(engine);
+      in.setPointerOverUi(system->outcome.pointerOverUi);  // as the interface was laid out last frame
       if (in.rawPressed(SDLK_F11)) window.toggleFullscreen();
       if (in.rawPressed(SDLK_F3)) system->showOverlay = !system->showOverlay;
       if (in.rawPressed(SDLK_F2)) system->gallery = system->gallery ? nullptr : std::make_unique<client::Gallery>();

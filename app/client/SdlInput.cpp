@@ -67,6 +67,12 @@ void SdlInput::handle(const SDL_Event& e) {
       ui_.down = false;
       ui_.released = true;
       break;
+    case SDL_MOUSEWHEEL:
+      in_.addScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+      break;
+    case SDL_MULTIGESTURE:  // two fingers apart zoom in like the wheel turned forward
+      if (e.mgesture.numFingers == 2) in_.addScroll(e.mgesture.dDist * 12.0f);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
         pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;

@@ -24,6 +24,7 @@ void Input::beginFrame() {
   rawPressed_.clear();
   pointer_.pressed = pointer_.released = false;
   text_.clear();
+  scroll_ = 0;
 }
 
 void Input::setKey(Key k, bool down) {

@@ -44,6 +44,8 @@ class Input {
   const Pointer& pointer() const { return pointer_; }
   float tilt() const { return tilt_; }                         // -1..1, the device leaning left..right
   const std::string& textTyped() const { return text_; }       // UTF-8 typed this frame
+  float scroll() const { return scroll_; }                     // wheel notches and pinch this frame; positive zooms in
+  bool pointerOverUi() const { return pointerOverUi_; }        // the pointer is on a widget, not on the world
 
   // [SECTION] written by the platform layer
   void beginFrame();                          // clears the edges and the typed text of the last frame
@@ -55,6 +57,8 @@ class Input {
   void setPointerDown(bool down);
   void setTilt(float t);                      // clamped to -1..1
   void addText(std::string_view utf8) { text_ += utf8; }
+  void addScroll(float notches) { scroll_ += notches; }
+  void setPointerOverUi(bool on) { pointerOverUi_ = on; }
   void reset();                               // everything at rest, as if nothing were touched
 
  private:
@@ -68,6 +72,8 @@ class Input {
   Pointer pointer_;
   float tilt_ = 0;
   std::string text_;
+  float scroll_ = 0;
+  bool pointerOverUi_ = false;
 };
 
 // The engine's input, the one its components read (made on first use). At rest unless a client

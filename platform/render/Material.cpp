@@ -43,6 +43,11 @@ void Material::setTexture(const std::string& prop, std::shared_ptr<Texture> t) {
   ++version_;
 }
 
+std::shared_ptr<Texture> Material::sharedTexture(const std::string& prop) const {
+  auto it = textures_.find(prop);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
 Texture* Material::texture(const std::string& prop) const {
   auto it = textures_.find(prop);
   return it == textures_.end() ? nullptr : it->second.get();

@@ -48,6 +48,7 @@ class Material {
   bool hasFloat(const std::string& prop) const { return floats_.count(prop) != 0; }
   void setTexture(const std::string& prop, std::shared_ptr<Texture> t);   // null clears the slot
   Texture* texture(const std::string& prop) const;                         // null when unset
+  std::shared_ptr<Texture> sharedTexture(const std::string& prop) const;   // the same, to hand on to another material
   void setCubeMap(const std::string& prop, std::shared_ptr<CubeMap> c);   // null clears the slot
   CubeMap* cubeMap(const std::string& prop) const;
 

@@ -72,7 +72,8 @@ int ColorPicker::subscribe(std::function<void(const Color&)> listener) {
 void registerColorPicker(Registry& r) {
   r.add<ColorPicker>("ColorPicker")
       .property("color", &ColorPicker::color, &ColorPicker::setColor)
-      .field("interactable", &ColorPicker::interactable);
+      .field("interactable", &ColorPicker::interactable)
+      .op("SetRgb", &ColorPicker::SetRgb);
 }
 
 }  // namespace kb::ui

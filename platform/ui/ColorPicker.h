@@ -23,6 +23,7 @@ class ColorPicker : public Component {
   const Color& color() const { return color_; }
   void setColor(const Color& c);               // fires onColorChanged when it changes
   void setColorWithoutNotify(const Color& c);
+  void SetRgb(float r, float g, float b) { setColor({r, g, b, color_.a}); }  // keeps the alpha (scripts, tests)
   const Hsv& hsv() const { return hsv_; }      // what the ring and square show
   void setHsv(const Hsv& hsv);                 // keeps the alpha; fires onColorChanged when the colour changes
   bool interactable = true;

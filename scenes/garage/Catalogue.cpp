@@ -117,32 +117,6 @@ GameObject& slotPanel(Scene& s, GameObject& workshop, const CatalogueSlot& slot)
   return p;
 }
 
-// [SECTION] temporary: slot buttons to open each catalogue, until the workshop's own main buttons
-// take over (they open a panel with OpenScript). Drop this function and its call at that point.
-void temporarySlotButtons(Garage& g, GameObject& workshop, const Catalogue& catalogue, std::vector<GameObject*> panels,
-                          GameObject& single, GameObject& several) {
-  Scene& s = g.s;
-  rect(workshop, stretch());  // the placeholder is a small card; the catalogue wants the screen
-  if (auto* bg = workshop.GetComponent<ui::Image>()) bg->color = Color{0, 0, 0, 0};
-  for (const char* n : {"Title", "Soon"})
-    if (GameObject* o = workshop.findChild(n)) show(*o, false);
-  GameObject& row = s.create("TrySlots", &workshop);
-  rect(row, {{0.5f, 0}, {0, 150}, {1240, 110}});
-  for (std::size_t i = 0; i < catalogue.slots.size(); ++i) {
-    const CatalogueSlot& slot = catalogue.slots[i];
-    const float x = -600.0f + 66.0f * static_cast<float>(i % 18) + 33.0f, y = 28.0f + 54.0f * static_cast<float>(i / 18);
-    ui::Button& b = button(s, row, "Try" + slot.slot, slot.slot.substr(0, 5), {{0.5f, 0}, {x, y}, {62, 48}}, colors::panelLight, 14);
-    GameObject* shown = panels[i];
-    const bool multi = slot.multi;
-    b.onClick.addListener([panels, shown, multi, &single, &several](const Value&) {
-      for (GameObject* p : panels) p->SetActive(p == shown);
-      single.SetActive(!multi);
-      several.SetActive(multi);
-      if (auto* ui = shown->GetComponent<BuyItemUI>()) ui->Find();
-    });
-  }
-}
-
 }  // namespace
 
 void catalogues(Garage& g, GameObject& workshop) {
@@ -154,9 +128,8 @@ void catalogues(Garage& g, GameObject& workshop) {
   btns->SelectSound = audio::makeClick();
   std::vector<GameObject*> panels;
   for (const CatalogueSlot& slot : catalogue.slots) panels.push_back(&slotPanel(s, workshop, slot));
-  GameObject& single = oneChoiceButtons(g, workshop, *btns);
-  GameObject& several = severalPointButtons(g, workshop, *btns);
-  temporarySlotButtons(g, workshop, catalogue, panels, single, several);
+  oneChoiceButtons(g, workshop, *btns);
+  severalPointButtons(g, workshop, *btns);
   for (GameObject* p : panels) show(*p, false);
 }
 

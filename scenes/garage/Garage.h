@@ -79,6 +79,13 @@ struct Placeholders {
   GameObject* customCamera = nullptr;
 };
 Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop, and photo mode in its place
+
+struct Workshop {
+  GameObject* shop = nullptr;    // "CustomShop", carrying the workshop's CustomizePanel
+  GameObject* start = nullptr;   // "CustomStart", under it
+  GameObject* camera = nullptr;  // "CustomCamera": the workshop's camera rig
+};
+Workshop workshop(Garage& g);               // Workshop.cpp: the workshop screen and its cameras
 GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
 // Catalogue.cpp: the slot panels and the catalogue buttons ("CustomizeButtons", "CHCustomizeButtons")
 void catalogues(Garage& g, GameObject& workshop);
