@@ -244,7 +244,7 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     o->transform.setPosition(at);
     o->transform.setRotation(facing(a.dir));
     if (vc) vc->setScriptInputs(0.0f, 0.0f, 0.0f, 1.0f);  // held on the grid
-    // random parts and a bright paint; hook: the workshop's RandomColors dresses the opponent `o` here
+    // random parts and a bright paint (RandomParts paints the body from these colours as RandomColors would)
     Random dice(rng());
     std::vector<Color> paints;
     for (const glm::vec3& c : kRacePaints) paints.push_back(Color{c.r, c.g, c.b, 1.0f});
