@@ -1,11 +1,12 @@
 #include "customization/Register.h"
 
+#include "customization/StickerRegister.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerCustomization(Registry& r) {
-  (void)r;
+  registerStickers(r);
 }
 
 }  // namespace kb

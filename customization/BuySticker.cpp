@@ -1,0 +1,155 @@
+#include "customization/BuySticker.h"
+
+#include "core/TCoin.h"
+#include "core/TextPrice.h"
+#include "customization/Move.h"
+#include "customization/Sticker.h"
+#include "platform/graphics/Animation.h"
+#include "platform/runtime/Scene.h"
+#include "platform/ui/Widgets.h"
+
+namespace kb {
+namespace {
+
+void show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+Move* moveOf(Sticker* s) {
+  if (!s || !s->placing()) return nullptr;
+  return s->_loadSticker->GetComponent<Move>();
+}
+
+}  // namespace
+
+void BuySticker::awake() { FindSticker(); }
+
+void BuySticker::update() {
+  FindSticker();
+  ArrangeList();
+}
+
+void BuySticker::FindSticker() {
+  // the garage's car: the holder below the object tagged "Car"
+  _sticker = nullptr;
+  if (GameObject* car = gameObject().scene().findWithTag("Car")) _sticker = car->GetComponentInChildren<Sticker>(true);
+}
+
+void BuySticker::CameraMode(bool isShop) {
+  if (isShop) {
+    show(_tpsCam, false);
+    FindSticker();
+    if (_camAnimator) _camAnimator->Play("GlassLeft");
+  } else {
+    show(_tpsCam, true);
+  }
+}
+
+void BuySticker::Close() {
+  show(_customizeBtn, true);
+  show(_stickerPnl, false);
+}
+
+void BuySticker::OpenCat(GameObject* Pnl) {
+  for (GameObject* p : _catPnls) show(p, false);
+  show(Pnl, true);
+}
+
+void BuySticker::DestroyPnls() {
+  for (GameObject* p : _catPnls) show(p, false);
+}
+
+void BuySticker::ChangeLayer(bool Bodylayer) {
+  _layerMask = Bodylayer ? _layerBody : _layerGlass;
+  if (_priceTXT) _priceTXT->ShowPrice(0, false);
+}
+
+void BuySticker::SpawnSticker(int32_t StickerNum) {
+  FindSticker();
+  if (_sticker) _sticker->SpawnSticker(StickerNum, _layerMask);
+  show(_editStickerPnl, true);
+  show(_addStickerPnl, false);
+  show(_selectStickerPnl, false);
+  show(_editstickerbtn, false);  // a new sticker is confirmed with the add button, not closed as an edit
+  show(_addBtn, true);
+}
+
+void BuySticker::Rescale(float value) {
+  if (Move* m = moveOf(_sticker)) m->Rescale(value);
+}
+
+void BuySticker::Rotate(float value) {
+  if (Move* m = moveOf(_sticker)) m->Rotate(value);
+}
+
+void BuySticker::AddSticker() {
+  show(_editStickerPnl, false);
+  show(_addStickerPnl, true);
+  show(_selectStickerPnl, false);
+  FindSticker();
+  if (_sticker) _sticker->AddSticker();
+  Invoke("RefreshData", 0.3f);
+}
+
+void BuySticker::OpenEditPnl() {
+  FindSticker();
+  if (_sticker) _sticker->_stickerMask = _layerMask;
+  show(_editStickerPnl, true);
+  show(_editstickerbtn, true);
+  show(_addBtn, false);
+  show(_addStickerPnl, false);
+  show(_selectStickerPnl, false);
+}
+
+void BuySticker::CloseEdit() {
+  show(_addStickerPnl, true);
+  show(_editStickerPnl, false);
+  show(_selectStickerPnl, false);
+  show(_editstickerbtn, false);
+  FindSticker();
+  if (_sticker) _sticker->CloseEdit();
+}
+
+void BuySticker::DeleteAll() {
+  FindSticker();
+  if (_sticker) _sticker->DeleteAll();
+}
+
+void BuySticker::BuyStickers() {
+  FindSticker();
+  if (!_sticker || !PriceTXT) return;
+  const int32_t coins = PriceTXT->getMoney();  // read afresh
+  if (coins < _sticker->_stickerPay) {
+    if (_priceTXT) {
+      _priceTXT->OpenShop();
+      _priceTXT->PlaySound(0);
+    }
+    return;
+  }
+  PriceTXT->setMoney(coins - _sticker->_stickerPay);
+  _sticker->SaveAll();
+  if (_priceTXT) _priceTXT->ShowPrice(0, false);
+  PriceTXT->RefreshData();
+}
+
+void BuySticker::RefreshData() {
+  FindSticker();
+  if (_priceTXT) _priceTXT->ShowPrice(_sticker ? _sticker->_stickerPay : 0, false);
+}
+
+void BuySticker::ArrangeList() {
+  if (!_addedStickersPnl) return;
+  // the list buttons in rows of listColumns, in the order they joined
+  int n = 0;
+  for (GameObject* c : _addedStickersPnl->children()) {
+    if (c->destroyed()) continue;
+    auto* rt = c->GetComponent<ui::RectTransform>();
+    if (!rt) continue;
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->position = {8.0f + static_cast<float>(n % listColumns) * listCell.x, 8.0f + static_cast<float>(n / listColumns) * listCell.y};
+    ++n;
+  }
+}
+
+}  // namespace kb
