@@ -106,6 +106,8 @@ std::vector<KeyInfo> buildList() {
       {setup::HeadlightsColor, PerVehicle, P, C, "tuning", "headlight colour"},
       {setup::DaylightsColor, PerVehicle, P, C, "tuning", "daylight colour"},
   };
+  // the car's sticker list: the holder's name + the car + the user suffix (read empty, so the row is per car)
+  l.push_back({StickerListBase, PerCar, P, T, "customization", "the car's stickers as JSON {\"list\": [...]}, stored by the sticker shop's buy button"});
   for (std::string_view part : content::kAftermarketParts)
     l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
   // online: the social page, and keys named by server data or the scene

@@ -27,6 +27,7 @@ void BuySticker::awake() { FindSticker(); }
 void BuySticker::update() {
   FindSticker();
   ArrangeList();
+  if (Move* m = moveOf(_sticker)) m->blockers = pointerBlockers;
 }
 
 void BuySticker::FindSticker() {

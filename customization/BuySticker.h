@@ -35,6 +35,7 @@ class BuySticker : public Component {
   GameObject* _addBtn = nullptr;        // confirms a new sticker (hidden while one is edited)
   int listColumns = 3;                  // list buttons per row
   Vec2 listCell{124, 62};               // reference pixels a list button takes
+  std::vector<GameObject*> pointerBlockers;  // panels where a touch is meant for the shop, not the car
 
   void CameraMode(bool isShop);
   void Close();

@@ -13,12 +13,6 @@
 namespace kb {
 namespace {
 
-GameObject& topmost(GameObject& o) {
-  GameObject* t = &o;
-  while (t->parent()) t = t->parent();
-  return *t;
-}
-
 // A rotation whose +Z is forward and whose +Y leans towards up.
 Quat facing(const Vec3& forward, const Vec3& up) {
   const Vec3 z = glm::normalize(forward);
@@ -40,7 +34,7 @@ void Move::onEnable() {
     if (!_camera) _camera = activeCamera(gameObject().scene());
     if (!_sticker) {
       // the holder of this car, else the scene's first
-      if (auto* s = topmost(gameObject()).GetComponentInChildren<Sticker>(true)) _sticker = &s->gameObject();
+      if (auto* s = carRootOf(gameObject()).GetComponentInChildren<Sticker>(true)) _sticker = &s->gameObject();
       else _sticker = gameObject().scene().findWithTag("Sticker");
     }
     if (!_decal)
@@ -66,7 +60,7 @@ bool Move::PlaceAt(Vec2 pixel, Vec2 screenSize) {
   Camera* cam = _camera ? _camera : activeCamera(gameObject().scene());
   if (!cam) return false;
   const WorldRay ray = screenRay(*cam, pixel, screenSize);
-  GameObject& car = _sticker ? topmost(*_sticker) : topmost(gameObject());
+  GameObject& car = carRootOf(_sticker ? *_sticker : gameObject());
   const auto hit = raycastRenderers(car, ray, maxDistance, static_cast<uint32_t>(_mask));
   if (!hit) return false;  // a ray that meets nothing leaves the sticker where it is
   Transform& t = gameObject().transform;

@@ -9,9 +9,7 @@ namespace kb {
 namespace {
 
 Sticker* carStickers(GameObject& sticker) {
-  GameObject* root = &sticker;
-  while (root->parent()) root = root->parent();
-  if (auto* s = root->GetComponentInChildren<Sticker>(true)) return s;
+  if (auto* s = carRootOf(sticker).GetComponentInChildren<Sticker>(true)) return s;
   GameObject* tagged = sticker.scene().findWithTag("Sticker");
   return tagged ? tagged->GetComponent<Sticker>() : nullptr;
 }

@@ -24,12 +24,6 @@ DecalProjector* decalOf(GameObject& sticker) {
   return d ? d->GetComponent<DecalProjector>() : nullptr;
 }
 
-const GameObject& topmost(const GameObject& o) {
-  const GameObject* t = &o;
-  while (t->parent()) t = t->parent();
-  return *t;
-}
-
 // The record of a sticker object as it stands now.
 StickersSpecs recordOf(GameObject& o, int32_t layer, int32_t num) {
   StickersSpecs s;
@@ -61,7 +55,7 @@ void Sticker::start() {
   stickers::ensureStickerTemplates(engine().resources());
   Car_Item_Name = (CarPart ? CarPart->name : std::string()) + (Car_Name ? Car_Name->name : std::string()) +
                   SecurePrefs::GetString(keys::UserName);
-  const std::string& carTag = topmost(gameObject()).tag;
+  const std::string& carTag = carRootOf(gameObject()).tag;
   if (carTag == "Car" || carTag == "Player") StartCoroutine("LoadAll", LoadAll());
 }
 
@@ -69,7 +63,9 @@ GameObject* Sticker::instantiateSticker(const std::string& name, const StickersS
   // only the catalogue's stickers are made: a stored or scripted name is never a free template lookup
   if (!_spawnPos || std::find(_stickerNames.begin(), _stickerNames.end(), name) == _stickerNames.end()) return nullptr;
   GameObject* o = engine().resources().instantiate(gameObject().scene(), name, _spawnPos);
-  if (!o || !pose) return o;
+  if (!o) return nullptr;
+  if (auto* d = decalOf(*o)) d->surfaces = &carRootOf(gameObject());  // this car only, wherever it stands
+  if (!pose) return o;
   o->transform.localPosition = pose->_inCarStickerPos;
   o->transform.localRotation = pose->_inCarStickerRotation;
   if (GameObject* d = o->findChild("Decal")) d->transform.localScale = pose->_inCarStickerScale;
@@ -238,6 +234,13 @@ void Sticker::refreshShop() {
   if (auto* shop = gameObject().scene().findObjectOfType<BuySticker>(true)) shop->RefreshData();
 }
 
+GameObject& carRootOf(GameObject& o) {
+  if (auto* model = o.GetComponentInParent<cars::CarModel>()) return model->gameObject();
+  GameObject* t = &o;
+  while (t->parent()) t = t->parent();
+  return *t;
+}
+
 void attachStickers(GameObject& carRoot, const std::string& carName) {
   auto* model = carRoot.GetComponent<cars::CarModel>();
   if (!model) return;
@@ -251,7 +254,8 @@ void attachStickers(GameObject& carRoot, const std::string& carName) {
   layer(p.glass, stickers::kLayerGlass);
   GameObject* spawn = model->mount("StickerPos");
   Scene& s = carRoot.scene();
-  GameObject& holder = s.create("Stickers", spawn ? spawn->parent() : &carRoot);
+  // the holder's name is the first piece of the storage key
+  GameObject& holder = s.create(std::string(keys::StickerListBase), spawn ? spawn->parent() : &carRoot);
   if (spawn) {
     holder.transform.localPosition = spawn->transform.localPosition;
     holder.transform.localRotation = spawn->transform.localRotation;

@@ -73,4 +73,7 @@ class Sticker : public Component {
 // tagged other than "Car" (garage) and "Player" (city) get the layers but restore no list.
 void attachStickers(GameObject& carRoot, const std::string& carName);
 
+// The car a sticker or the holder belongs to: the nearest ancestor with the car model, else the topmost one.
+GameObject& carRootOf(GameObject& o);
+
 }  // namespace kb

@@ -80,6 +80,7 @@ struct Placeholders {
 };
 Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop, and photo mode in its place
 GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
+void stickers(Garage& g, GameObject& workshop);  // Stickers.cpp: the sticker shop and its "StickerBtn" in the workshop
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel
