@@ -16,12 +16,19 @@ Sticker* carStickers(GameObject& sticker) {
 
 BuySticker* shopOf(GameObject* panel) { return panel ? panel->GetComponent<BuySticker>() : nullptr; }
 
+// The shop is usually closed (hidden) while the car's stickers are restored, so hidden objects count.
+GameObject* taggedEvenHidden(const Scene& s, std::string_view tag) {
+  for (const auto& o : s.objects())
+    if (!o->destroyed() && o->tag == tag) return o.get();
+  return nullptr;
+}
+
 }  // namespace
 
 void OrderManager::start() {
   Scene& s = gameObject().scene();
   if (s.buildIndex() == 1) {
-    _panel = s.findWithTag("StickerPanel");
+    _panel = taggedEvenHidden(s, "StickerPanel");
     BuySticker* shop = shopOf(_panel);
     if (_stickerBtn && shop && shop->_addedStickersPnl) {
       _stickerBtn->setParent(shop->_addedStickersPnl, false);

@@ -68,7 +68,9 @@ int flamesAt(Pt p) {
     const float t = (p.x + 0.95f) / length[k];  // 0 at the base, 1 at the tip
     if (t < 0.0f || t > 1.0f) continue;
     const float wave = 0.09f * std::sin(t * 7.0f + static_cast<float>(k));
-    const float half = 0.17f * (1.0f - t) * (1.0f - t * 0.3f) + 0.01f;
+    // each tongue swells out of the front and thins to its tip
+    const float swell = std::min(1.0f, t / 0.18f);
+    const float half = (0.17f * (1.0f - t) * (1.0f - t * 0.3f) + 0.01f) * std::sqrt(swell);
     const float d = std::abs(p.y - centre[k] - wave * t);
     if (d < half * 0.45f && t < 0.7f) return 2;
     if (d < half) best = 1;

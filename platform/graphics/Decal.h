@@ -27,6 +27,7 @@ class DecalProjector : public Component {
   void SetOn(bool on) { on_ = on; }
   void Rebuild();                  // lays the decal now, whatever moved
   const render::Mesh* decalMesh() const { return mesh_.get(); }
+  int32_t triangles() const { return mesh_ ? static_cast<int32_t>(mesh_->data().triangleCount()) : 0; }  // of the decal laid now
 
   void awake() override;
   void lateUpdate() override;      // while on: rebuilds when the box or its mask changed

@@ -92,6 +92,8 @@ MeshData buildDecal(const std::vector<DecalSurface>& surfaces, const glm::mat4& 
       if (area < 1e-12f) continue;
       face /= area;
       if (flip) face = -face;
+      // a mesh wound the other way round (inward faces drawn double-sided) is read by its normals
+      if (hasNormals && glm::dot(face, normalToWorld * (d.normals[id[0]] + d.normals[id[1]] + d.normals[id[2]])) < 0.0f) face = -face;
       if (glm::dot(face, towardsProjector) < minFacing) continue;  // turned away: the far side of a panel
       poly.clear();
       for (uint32_t k : id) {
@@ -114,8 +116,10 @@ MeshData buildDecal(const std::vector<DecalSurface>& surfaces, const glm::mat4& 
         out.normals.push_back(ol > 1e-12f ? on / ol : on);
         out.uvs.push_back({std::clamp(c.box.x + 0.5f, 0.0f, 1.0f), std::clamp(c.box.y + 0.5f, 0.0f, 1.0f)});
       }
-      // the cut polygon is convex: a fan, wound like the source face as seen in the output frame
-      const bool outFlip = mirrored(worldToOut) != flip;
+      // the cut polygon is convex: a fan, wound so that its front is the surface's outside (also
+      // for meshes wound inwards) as seen in the output frame
+      const bool inward = glm::dot(glm::cross(poly[1].world - poly[0].world, poly[2].world - poly[0].world), face) < 0.0f;
+      const bool outFlip = mirrored(worldToOut) != inward;
       for (uint32_t k = 1; k + 1 < poly.size(); ++k) {
         out.indices.push_back(base);
         out.indices.push_back(base + (outFlip ? k + 1 : k));

@@ -27,10 +27,10 @@ struct View {
   const char* label;
   Vec3 eye, target;
 };
-const View kViews[] = {{"GlassLeft", "stickers.Left", {-5.4f, 1.9f, 0.8f}, {0, 0.85f, 0.2f}},
-                       {"Right", "stickers.Right", {5.4f, 1.9f, 0.8f}, {0, 0.85f, 0.2f}},
-                       {"Front", "stickers.Front", {0.6f, 3.6f, 5.4f}, {0, 0.7f, 0.7f}},
-                       {"Back", "stickers.Back", {-0.6f, 3.2f, -5.8f}, {0, 0.8f, -0.6f}}};
+const View kViews[] = {{"GlassLeft", "stickers.Left", {-7.2f, 2.2f, 0.0f}, {0, 0.8f, 0.0f}},
+                       {"Right", "stickers.Right", {7.2f, 2.2f, 0.0f}, {0, 0.8f, 0.0f}},
+                       {"Front", "stickers.Front", {0.4f, 4.2f, 6.4f}, {0, 0.7f, 0.8f}},
+                       {"Back", "stickers.Back", {-0.4f, 3.8f, -6.8f}, {0, 0.8f, -0.8f}}};
 
 AnimatorComponent& stickerCamera(Scene& s) {
   GameObject& cam = s.create("StickerCamera");
