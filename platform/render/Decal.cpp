@@ -106,6 +106,12 @@ MeshData buildDecal(const std::vector<DecalSurface>& surfaces, const glm::mat4& 
         clipPlane(poly, cut, axis, 1.0f);
         clipPlane(cut, poly, axis, -1.0f);
       }
+      // corners the cut left on top of each other would make slivers of no area
+      cut.clear();
+      for (const Corner& c : poly)
+        if (cut.empty() || glm::distance(cut.back().box, c.box) > 1e-5f) cut.push_back(c);
+      while (cut.size() > 1 && glm::distance(cut.front().box, cut.back().box) <= 1e-5f) cut.pop_back();
+      poly.swap(cut);
       if (poly.size() < 3) continue;
       const auto base = static_cast<uint32_t>(out.positions.size());
       for (const Corner& c : poly) {
