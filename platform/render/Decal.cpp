@@ -163,6 +163,9 @@ std::optional<SurfaceHit> raySurfaces(const std::vector<DecalSurface>& surfaces,
       miss = t0 > t1;
     }
     if (miss) continue;
+    const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(s.world)));
+    const bool flip = mirrored(s.world);
+    const bool hasNormals = d.normals.size() == d.positions.size();
     const auto [from, to] = indexRange(d, s.submesh);
     for (uint32_t t = from; t + 3 <= to; t += 3) {
       const uint32_t i0 = d.indices[t], i1 = d.indices[t + 1], i2 = d.indices[t + 2];
@@ -183,8 +186,11 @@ std::optional<SurfaceHit> raySurfaces(const std::vector<DecalSurface>& surfaces,
       if (v < 0.0f || u + v > 1.0f) continue;
       const float dist = glm::dot(e2, qv) * inv;
       if (dist < 0.0f || dist > bestT) continue;
+      // only the outsides count: a ray through a window passes the inside of the far panel
       glm::vec3 n = glm::normalize(glm::cross(e1, e2));
-      if (glm::dot(n, dir) > 0.0f) n = -n;
+      if (flip) n = -n;
+      if (hasNormals && glm::dot(n, normalToWorld * (d.normals[i0] + d.normals[i1] + d.normals[i2])) < 0.0f) n = -n;
+      if (glm::dot(n, dir) >= 0.0f) continue;
       bestT = dist;
       best = SurfaceHit{dist, origin + dir * dist, n, si};
     }

@@ -33,11 +33,12 @@ struct DecalOptions {
 MeshData buildDecal(const std::vector<DecalSurface>& surfaces, const glm::mat4& box, const glm::mat4& outFrame,
                     const DecalOptions& options = {});
 
-// Where a ray first meets the triangles of the surfaces (both sides count).
+// Where a ray first meets the outside of the surfaces' triangles (the side their normals, or else
+// their counter-clockwise winding, give); their insides let it through.
 struct SurfaceHit {
   float distance = 0.0f;        // world units along the ray
   glm::vec3 point{0.0f};        // world
-  glm::vec3 normal{0, 1, 0};    // world, unit, turned towards the ray's origin
+  glm::vec3 normal{0, 1, 0};    // world, unit, the outside of the surface
   size_t surface = 0;           // index into the surfaces given
 };
 std::optional<SurfaceHit> raySurfaces(const std::vector<DecalSurface>& surfaces, const glm::vec3& origin,

@@ -132,9 +132,10 @@ TEST(Decal, RayMeetsTheNearestTriangleWithinReach) {
   EXPECT_NEAR(hit->normal.z, 1.0f, 1e-4f);
   EXPECT_FALSE(raySurfaces(s, {0, 0, 5}, {0, 0, -1}, 3.5f)) << "beyond reach";
   EXPECT_FALSE(raySurfaces(s, {0, 3, 5}, {0, 0, -1}, 100)) << "passes above";
-  auto inside = raySurfaces(s, {0, 0, 0}, {1, 0, 0}, 100);
-  ASSERT_TRUE(inside) << "a face seen from behind still counts";
-  EXPECT_NEAR(inside->normal.x, -1.0f, 1e-4f) << "the normal turns towards the ray";
+  EXPECT_FALSE(raySurfaces({{&cube, glm::mat4(1.0f)}}, {0, 0, 0}, {1, 0, 0}, 100)) << "from inside the box: its insides let the ray through";
+  auto mirrored = raySurfaces({{&cube, glm::scale(glm::mat4(1.0f), {-1, 1, 1})}}, {5, 0, 0}, {-1, 0, 0}, 100);
+  ASSERT_TRUE(mirrored) << "a mirrored copy keeps its outsides";
+  EXPECT_NEAR(mirrored->normal.x, 1.0f, 1e-4f);
 }
 
 }  // namespace
