@@ -260,5 +260,42 @@ TEST_F(StickerTest, PlacementRaysLandOnTheDrawnCarNotItsPhysicsBox) {
   EXPECT_EQ(stickers()._loadSticker->transform.position(), placed) << "a ray that meets nothing leaves the sticker be";
 }
 
+TEST_F(StickerTest, BoughtStickersComeBackAfterARestartOnTheCarInTheCity) {
+  openShop();
+  pick("Sticker_No7");
+  Move& move = *stickers()._loadSticker->GetComponent<Move>();
+  ASSERT_TRUE(move.PlaceAt({640, 410}, {1280, 720})) << "the shop's camera shows the car's side there";
+  move.Rescale(0.8f);
+  move.Rotate(30.0f);
+  shop().AddSticker();
+  setCoins(1000);
+  shop().BuyStickers();
+  ASSERT_EQ(stickers().stickerCount(), 1);
+  const StickersSpecs bought = stickers()._stickerSpecs.front();
+  EXPECT_EQ(bought._inCarStickerScale, Vec3(0.8f));
+
+  restartGame();
+  engine().removeSystem(&PhysicsSystem::of(engine()));
+  engine().addSystem(&PhysicsSystem::of(engine()));
+  engine().loadSceneNow(2);
+  run(2.5f);
+  GameObject* car = scene().findWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  Sticker* list = car->GetComponentInChildren<Sticker>(true);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->stickerCount(), 1);
+  GameObject* sticker = list->_spawnedPos->findChild("Sticker_No7(Clone)");
+  ASSERT_NE(sticker, nullptr);
+  EXPECT_EQ(list->_stickerSpecs.front()._stickerNum, 1);
+  const Vec3 d = sticker->transform.localPosition - bought._inCarStickerPos;
+  EXPECT_LT(glm::length(d), 1e-4f) << "where it was placed on the car";
+  EXPECT_GT(std::abs(glm::dot(sticker->transform.localRotation, bought._inCarStickerRotation)), 0.9999f) << "turned as it was";
+  GameObject* decal = sticker->findChild("Decal");
+  EXPECT_EQ(decal->transform.localScale, Vec3(0.8f));
+  EXPECT_GT(decal->GetComponent<DecalProjector>()->triangles(), 0);
+  EXPECT_FALSE(decal->GetComponent<DecalProjector>()->isOn()) << "laid once, then left";
+  for (const auto& o : scene().objects()) EXPECT_FALSE(!o->destroyed() && o->name == "StickerButton") << "no list buttons in the city";
+}
+
 }  // namespace
 }  // namespace kb::testing
