@@ -61,8 +61,10 @@ bool Move::PlaceAt(Vec2 pixel, Vec2 screenSize) {
   if (!cam) return false;
   const WorldRay ray = screenRay(*cam, pixel, screenSize);
   GameObject& car = carRootOf(_sticker ? *_sticker : gameObject());
-  const auto hit = raycastRenderers(car, ray, maxDistance, static_cast<uint32_t>(_mask));
-  if (!hit) return false;  // a ray that meets nothing leaves the sticker where it is
+  // The ray stops at whatever of the car it meets first: a body sticker cannot be put through a
+  // window onto the far door, nor behind a wheel.
+  const auto hit = raycastRenderers(car, ray, maxDistance, ~0u);
+  if (!hit || !(hit->renderer->layers & static_cast<uint32_t>(_mask))) return false;  // the sticker stays where it is
   Transform& t = gameObject().transform;
   t.setPosition(hit->hit.point);
   // facing into the surface, the picture upright as the camera sees it

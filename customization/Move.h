@@ -1,7 +1,8 @@
 #pragma once
 // Placement of a sticker by touch: while it is on, the sticker's projector follows it and, as long
 // as the pointer is held on the car (not on the shop's panels), a ray from the camera through the
-// pointer puts the sticker where it meets the car's drawn surfaces of its layers, facing into them.
+// pointer puts the sticker where it first meets the car's drawn surfaces, facing into them, when
+// that surface is on one of its layers.
 #include <cstdint>
 #include <vector>
 

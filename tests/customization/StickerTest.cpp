@@ -239,22 +239,16 @@ TEST_F(StickerTest, PlacementRaysLandOnTheDrawnCarNotItsPhysicsBox) {
     EXPECT_GT(s.findChild("Decal")->GetComponent<DecalProjector>()->triangles(), 0) << c.sticker;
     shop().AddSticker();
   }
-  // a body-layer ray at window height goes through the window opening, where the physics hull is solid
-  const physics::RayHit box = boxFlank(1.25f);
-  ASSERT_TRUE(box.hit);
+  // at window height a body sticker meets the glass first, where the physics hull would be solid
+  // body: it is not put through the window onto the far door
   shop().ChangeLayer(true);
   pick("Sticker_Bolt");
   Move& move = *stickers()._loadSticker->GetComponent<Move>();
   move._camera = cam;
-  const auto through = raycastRenderers(car, screenRay(*cam, pixelOf({0, car.transform.position().y + 1.25f, 0}), screen), 100,
-                                        static_cast<uint32_t>(stickers::kLayerBody));
-  ASSERT_TRUE(!through || through->hit.point.x > box.point.x + 0.3f) << "the near window has no body panel";
-  if (through) {
-    const Vec3 before = stickers()._loadSticker->transform.position();
-    EXPECT_TRUE(move.PlaceAt(pixelOf({0, car.transform.position().y + 1.25f, 0}), screen));
-    EXPECT_NEAR(stickers()._loadSticker->transform.position().x, through->hit.point.x, 1e-3f) << "the far door seen through it";
-    EXPECT_NE(stickers()._loadSticker->transform.position(), before);
-  }
+  EXPECT_TRUE(boxFlank(1.25f).hit);
+  const Vec3 before = stickers()._loadSticker->transform.position();
+  EXPECT_FALSE(move.PlaceAt(pixelOf({0, car.transform.position().y + 1.25f, 0}), screen));
+  EXPECT_EQ(stickers()._loadSticker->transform.position(), before);
   const Vec3 placed = stickers()._loadSticker->transform.position();
   EXPECT_FALSE(move.PlaceAt(pixelOf({0, car.transform.position().y + 4.0f, 0}), screen)) << "over the roof";
   EXPECT_EQ(stickers()._loadSticker->transform.position(), placed) << "a ray that meets nothing leaves the sticker be";
