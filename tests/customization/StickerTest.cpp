@@ -291,5 +291,32 @@ TEST_F(StickerTest, BoughtStickersComeBackAfterARestartOnTheCarInTheCity) {
   for (const auto& o : scene().objects()) EXPECT_FALSE(!o->destroyed() && o->name == "StickerButton") << "no list buttons in the city";
 }
 
+TEST_F(StickerTest, EditingAStickerTwiceChangesItsOwnRecordForFree) {
+  openShop();
+  for (const char* n : {"Sticker_Star", "Sticker_No7", "Sticker_Bolt"}) {
+    pick(n);
+    shop().AddSticker();
+  }
+  const int32_t pay = stickers()._stickerPay;
+  const std::vector<StickersSpecs> before = stickers()._stickerSpecs;
+  OrderManager& second = *stickerObjects()[1]->GetComponent<OrderManager>();
+  ASSERT_EQ(second._stickerNum, 2);
+  for (float size : {0.9f, 0.3f}) {
+    second.EditSticker();
+    EXPECT_TRUE(visible("/Canvas/StickerShop/EditSticker/DoneBtn"));
+    EXPECT_FALSE(visible("/Canvas/StickerShop/EditSticker/AddBtn")) << "an edit is closed, not added";
+    shop().Rescale(size);
+    shop().Rotate(45.0f);
+    shop().CloseEdit();
+    ASSERT_EQ(stickers().stickerCount(), 3);
+    EXPECT_EQ(stickers()._stickerSpecs[1]._inCarStickerScale, Vec3(size));
+    EXPECT_EQ(stickers()._stickerSpecs[1]._stickerNum, 2);
+    EXPECT_EQ(stickers()._stickerSpecs[0], before[0]);
+    EXPECT_EQ(stickers()._stickerSpecs[2], before[2]);
+    EXPECT_FALSE(stickers().placing());
+  }
+  EXPECT_EQ(stickers()._stickerPay, pay) << "editing costs nothing";
+}
+
 }  // namespace
 }  // namespace kb::testing
