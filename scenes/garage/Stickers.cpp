@@ -29,8 +29,8 @@ struct View {
 };
 const View kViews[] = {{"GlassLeft", "stickers.Left", {-7.2f, 2.2f, 0.0f}, {0, 0.8f, 0.0f}},
                        {"Right", "stickers.Right", {7.2f, 2.2f, 0.0f}, {0, 0.8f, 0.0f}},
-                       {"Front", "stickers.Front", {0.4f, 4.2f, 6.4f}, {0, 0.7f, 0.8f}},
-                       {"Back", "stickers.Back", {-0.4f, 3.8f, -6.8f}, {0, 0.8f, -0.8f}}};
+                       {"Front", "stickers.Front", {0.4f, 4.8f, 7.6f}, {0, 0.9f, 0.6f}},
+                       {"Back", "stickers.Back", {-0.4f, 4.4f, -8.0f}, {0, 0.9f, -0.6f}}};
 
 AnimatorComponent& stickerCamera(Scene& s) {
   GameObject& cam = s.create("StickerCamera");
@@ -152,16 +152,16 @@ void stickers(Garage& g, GameObject& workshop) {
   GameObject& edit = panel(s, shop, "EditSticker", {{0.5f, 1}, {0, -88}, {600, 160}}, colors::panel, 18);
   buy->_editStickerPnl = &edit;
   text(s, edit, "Hint", tx("stickers.Hint"), {{0.5f, 0}, {0, 24}, {560, 34}}, 22, colors::muted);
-  text(s, edit, "ScaleLabel", tx("stickers.Scale"), {{0, 0}, {60, 72}, {100, 34}}, 22, colors::text);
-  ui::Slider& scale = slider(s, edit, "ScaleSlider", {{0, 0}, {250, 72}, {260, 26}}, 0.15f, 1.2f, 0.5f);
+  text(s, edit, "ScaleLabel", tx("stickers.Scale"), {{0, 0}, {530, 72}, {100, 34}}, 22, colors::text);
+  ui::Slider& scale = slider(s, edit, "ScaleSlider", {{0, 0}, {340, 72}, {260, 26}}, 0.15f, 1.2f, 0.5f);
   scale.onValueChanged.bind(*buy, "Rescale");
-  text(s, edit, "RotateLabel", tx("stickers.Rotate"), {{0, 0}, {60, 122}, {100, 34}}, 22, colors::text);
-  ui::Slider& turn = slider(s, edit, "RotateSlider", {{0, 0}, {250, 122}, {260, 26}}, -180.0f, 180.0f, 0.0f);
+  text(s, edit, "RotateLabel", tx("stickers.Rotate"), {{0, 0}, {530, 122}, {100, 34}}, 22, colors::text);
+  ui::Slider& turn = slider(s, edit, "RotateSlider", {{0, 0}, {340, 122}, {260, 26}}, -180.0f, 180.0f, 0.0f);
   turn.onValueChanged.bind(*buy, "Rotate");
-  ui::Button& add = button(s, edit, "AddBtn", tx("stickers.Add"), {{1, 0}, {-90, 100}, {150, 60}}, colors::green, 26);
+  ui::Button& add = button(s, edit, "AddBtn", tx("stickers.Add"), {{0, 0}, {100, 100}, {150, 60}}, colors::green, 26);
   add.onClick.bind(*buy, "AddSticker");
   buy->_addBtn = &add.gameObject();
-  ui::Button& done = button(s, edit, "DoneBtn", tx("stickers.Done"), {{1, 0}, {-90, 100}, {150, 60}}, colors::accent, 26);
+  ui::Button& done = button(s, edit, "DoneBtn", tx("stickers.Done"), {{0, 0}, {100, 100}, {150, 60}}, colors::accent, 26);
   done.onClick.bind(*buy, "CloseEdit");
   buy->_editstickerbtn = &done.gameObject();
   // a new placement starts from the middle of both sliders' travel
