@@ -261,7 +261,7 @@ std::shared_ptr<render::Material> stickerMaterial(const StickerInfo& info, std::
   m->setMainTexture(std::move(art));
   m->setMainColor(glm::vec4(1.0f));
   m->setFloat("_Smoothness", 0.6f);
-  m->setRenderQueue(render::queue::Transparent + 50);  // after the glass it may lie on
+  m->setRenderQueue(render::queue::Decal);  // after the glass it may lie on
   return m;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Decal.h"
+#include "platform/render/DrawPlan.h"
 #include "platform/render/MeshBuilders.h"
 
 namespace kb::render {
@@ -136,6 +137,23 @@ TEST(Decal, RayMeetsTheNearestTriangleWithinReach) {
   auto mirrored = raySurfaces({{&cube, glm::scale(glm::mat4(1.0f), {-1, 1, 1})}}, {5, 0, 0}, {-1, 0, 0}, 100);
   ASSERT_TRUE(mirrored) << "a mirrored copy keeps its outsides";
   EXPECT_NEAR(mirrored->normal.x, 1.0f, 1e-4f);
+}
+
+TEST(Decal, DrawnAfterTheGlassItLiesOnWhicheverIsNearer) {
+  const Mesh pane(render::plane(1, 1));
+  Material glass("Glass", ShaderKind::Transparent), sticker("Sticker", ShaderKind::Transparent);
+  sticker.setRenderQueue(queue::Decal);
+  FrameScene scene;
+  scene.camera = CameraView::fromPose(Camera{}, lookAtPose({0, 5, 0}, {0, 0, 0}, {0, 0, 1}));
+  // the sticker's box centre a little nearer the eye than the pane's, then a little farther
+  for (float y : {0.01f, -0.01f}) {
+    scene.items = {{&pane, &sticker, glm::translate(glm::mat4(1.0f), {0, y, 0})}, {&pane, &glass, glm::mat4(1.0f)}};
+    DrawPlan plan;
+    plan.build(scene, Camera{}.projection(16.0f / 9.0f) * scene.camera.view);
+    ASSERT_EQ(plan.transparent.size(), 2u);
+    EXPECT_EQ(plan.transparent[0].material, &glass);
+    EXPECT_EQ(plan.transparent[1].material, &sticker);
+  }
 }
 
 }  // namespace
