@@ -1,10 +1,14 @@
 #include "customization/BuySticker.h"
 
+#include "content/Cars.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
 #include "customization/Move.h"
 #include "customization/Sticker.h"
 #include "platform/graphics/Animation.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
+#include "scenes/cars/CarModel.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
 
@@ -36,10 +40,34 @@ void BuySticker::FindSticker() {
   if (GameObject* car = gameObject().scene().findWithTag("Car")) _sticker = car->GetComponentInChildren<Sticker>(true);
 }
 
+namespace {
+// The car's slot flag: its look hub's when it has one, else the car table's.
+bool slotOn(GameObject& car, const char* slot) {
+  if (Component* hub = car.componentByTypeName("CarCustom"))
+    if (const TypeInfo* t = car.engine().registry().of(*hub))
+      if (const FieldInfo* f = t->field(slot))
+        if (auto on = f->get(*hub).toBool()) return *on;
+  if (auto* model = car.GetComponent<cars::CarModel>())
+    if (const content::CarInfo* info = content::builtinCars().byCarName(model->carName)) return info->slots.has(slot);
+  return true;
+}
+}  // namespace
+
+void BuySticker::OfferLayers() {
+  GameObject* car = gameObject().scene().findWithTag("Car");
+  if (!car) return;
+  const bool body = slotOn(*car, "BodyVinyl"), glass = slotOn(*car, "WindowVinyl");
+  show(_bodyLayerBtn, body);
+  show(_glassLayerBtn, glass);
+  if (_layerMask == _layerBody && !body && glass) ChangeLayer(false);
+  if (_layerMask == _layerGlass && !glass && body) ChangeLayer(true);
+}
+
 void BuySticker::CameraMode(bool isShop) {
   if (isShop) {
     show(_tpsCam, false);
     FindSticker();
+    OfferLayers();
     if (_camAnimator) _camAnimator->Play("GlassLeft");
   } else {
     show(_tpsCam, true);

@@ -33,6 +33,8 @@ class BuySticker : public Component {
   GameObject* _editstickerbtn = nullptr;
   TCoin* PriceTXT = nullptr;            // the wallet
   GameObject* _addBtn = nullptr;        // confirms a new sticker (hidden while one is edited)
+  GameObject* _bodyLayerBtn = nullptr;  // shown for cars that take body stickers (their BodyVinyl slot)
+  GameObject* _glassLayerBtn = nullptr; // shown for cars that take window stickers (WindowVinyl)
   int listColumns = 3;                  // list buttons per row
   Vec2 listCell{124, 62};               // reference pixels a list button takes
   std::vector<GameObject*> pointerBlockers;  // panels where a touch is meant for the shop, not the car
@@ -53,6 +55,7 @@ class BuySticker : public Component {
   void RefreshData();
   void FindSticker();
   void ArrangeList();                   // lays the list buttons out in rows
+  void OfferLayers();                   // the layer buttons the car's slots allow; the choice moves to one of them
 
   void awake() override;
   void update() override;

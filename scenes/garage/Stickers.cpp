@@ -93,6 +93,8 @@ void stickers(Garage& g, GameObject& workshop) {
   ui::Button& glass = button(s, layers, "GlassLayer", tx("stickers.Glass"), {{1, 0.5f}, {-80, 0}, {150, 48}}, colors::panelLight, 24);
   body.onClick.bind(*buy, "ChangeLayer", Value(true));
   glass.onClick.bind(*buy, "ChangeLayer", Value(false));
+  buy->_bodyLayerBtn = &body.gameObject();
+  buy->_glassLayerBtn = &glass.gameObject();
   auto* bodyImg = body.gameObject().GetComponent<ui::Image>();
   auto* glassImg = glass.gameObject().GetComponent<ui::Image>();
   body.onClick.addListener([bodyImg, glassImg](const Value&) {
@@ -189,8 +191,8 @@ void stickers(Garage& g, GameObject& workshop) {
     added.SetActive(true);
     edit.SetActive(false);
   });
-  open.onClick.bind(*buy, "CameraMode", Value(true));
   open.onClick.bind(*buy, "ChangeLayer", Value(true));
+  open.onClick.bind(*buy, "CameraMode", Value(true));
   open.onClick.bind(*buy, "OpenCat", Value(buy->_catPnls.front()));
   open.onClick.bind(*buy, "RefreshData");
   Turntable* table = g.spawnPoint ? g.spawnPoint->GetComponent<Turntable>() : nullptr;
