@@ -1,5 +1,7 @@
 #include "customization/BuySticker.h"
 
+#include <algorithm>
+
 #include "content/Cars.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
@@ -168,7 +170,7 @@ void BuySticker::RefreshData() {
 
 void BuySticker::ArrangeList() {
   if (!_addedStickersPnl) return;
-  // the list buttons in rows of listColumns, in the order they joined
+  // the list buttons in rows of listColumns, in the order they joined, read from the right
   int n = 0;
   for (GameObject* c : _addedStickersPnl->children()) {
     if (c->destroyed()) continue;
@@ -176,7 +178,8 @@ void BuySticker::ArrangeList() {
     if (!rt) continue;
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->pivot = {0, 0};
-    rt->position = {8.0f + static_cast<float>(n % listColumns) * listCell.x, 8.0f + static_cast<float>(n / listColumns) * listCell.y};
+    const int column = listColumns - 1 - n % std::max(listColumns, 1);
+    rt->position = {8.0f + static_cast<float>(column) * listCell.x, 8.0f + static_cast<float>(n / std::max(listColumns, 1)) * listCell.y};
     ++n;
   }
 }
