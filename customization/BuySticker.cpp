@@ -33,7 +33,14 @@ void BuySticker::awake() { FindSticker(); }
 void BuySticker::update() {
   FindSticker();
   ArrangeList();
-  if (Move* m = moveOf(_sticker)) m->blockers = pointerBlockers;
+  Move* m = moveOf(_sticker);
+  if (m) m->blockers = pointerBlockers;
+  GameObject* placing = m ? &m->gameObject() : nullptr;
+  if (placing != lastPlacing_ && placing) {
+    if (_rotateSlider) _rotateSlider->setValueWithoutNotify(0.0f);
+    if (GameObject* d = placing->findChild("Decal"); d && _scaleSlider) _scaleSlider->setValueWithoutNotify(d->transform.localScale.x);
+  }
+  lastPlacing_ = placing;
 }
 
 void BuySticker::FindSticker() {
@@ -96,6 +103,7 @@ void BuySticker::ChangeLayer(bool Bodylayer) {
 }
 
 void BuySticker::SpawnSticker(int32_t StickerNum) {
+  lastPlacing_ = nullptr;
   FindSticker();
   if (_sticker) _sticker->SpawnSticker(StickerNum, _layerMask);
   show(_editStickerPnl, true);
@@ -123,6 +131,7 @@ void BuySticker::AddSticker() {
 }
 
 void BuySticker::OpenEditPnl() {
+  lastPlacing_ = nullptr;  // the sliders follow the sticker about to be edited, even the same one again
   FindSticker();
   if (_sticker) _sticker->_stickerMask = _layerMask;
   show(_editStickerPnl, true);

@@ -15,6 +15,9 @@ class Camera;
 class Sticker;
 class TCoin;
 class TextPrice;
+namespace ui {
+class Slider;
+}
 
 class BuySticker : public Component {
  public:
@@ -38,6 +41,8 @@ class BuySticker : public Component {
   int listColumns = 3;                  // list buttons per row
   Vec2 listCell{124, 62};               // reference pixels a list button takes
   std::vector<GameObject*> pointerBlockers;  // panels where a touch is meant for the shop, not the car
+  ui::Slider* _scaleSlider = nullptr;   // set to the sticker's size whenever another sticker comes under placement
+  ui::Slider* _rotateSlider = nullptr;  // back to 0 then: a turn counts from the sticker's pose as it is
 
   void CameraMode(bool isShop);
   void Close();
@@ -59,6 +64,9 @@ class BuySticker : public Component {
 
   void awake() override;
   void update() override;
+
+ private:
+  GameObject* lastPlacing_ = nullptr;
 };
 
 }  // namespace kb

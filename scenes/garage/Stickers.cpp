@@ -166,12 +166,8 @@ void stickers(Garage& g, GameObject& workshop) {
   ui::Button& done = button(s, edit, "DoneBtn", tx("stickers.Done"), {{0, 0}, {100, 100}, {150, 60}}, colors::accent, 26);
   done.onClick.bind(*buy, "CloseEdit");
   buy->_editstickerbtn = &done.gameObject();
-  // a new placement starts from the middle of both sliders' travel
-  auto resetSliders = [&scale, &turn](const Value&) {
-    scale.setValueWithoutNotify(0.5f);
-    turn.setValueWithoutNotify(0.0f);
-  };
-  for (ui::Button* b : {&add, &done}) b->onClick.addListener(resetSliders);
+  buy->_scaleSlider = &scale;
+  buy->_rotateSlider = &turn;
 
   // [SECTION] the views
   GameObject& views = area(s, shop, "Views", {{0.5f, 1}, {0, -200}, {440, 50}});

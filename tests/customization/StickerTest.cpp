@@ -301,12 +301,16 @@ TEST_F(StickerTest, EditingAStickerTwiceChangesItsOwnRecordForFree) {
   const std::vector<StickersSpecs> before = stickers()._stickerSpecs;
   OrderManager& second = *stickerObjects()[1]->GetComponent<OrderManager>();
   ASSERT_EQ(second._stickerNum, 2);
+  float was = 0.5f;  // the template's size
   for (float size : {0.9f, 0.3f}) {
     second.EditSticker();
+    run(0.02f);
+    EXPECT_FLOAT_EQ(shop()._scaleSlider->value(), was) << "the size slider shows the sticker's size";
+    EXPECT_FLOAT_EQ(shop()._rotateSlider->value(), 0.0f) << "a turn counts from its pose as it is";
     EXPECT_TRUE(visible("/Canvas/StickerShop/EditSticker/DoneBtn"));
     EXPECT_FALSE(visible("/Canvas/StickerShop/EditSticker/AddBtn")) << "an edit is closed, not added";
-    shop().Rescale(size);
-    shop().Rotate(45.0f);
+    shop()._scaleSlider->setValue(size);  // the sliders call Rescale and Rotate
+    shop()._rotateSlider->setValue(45.0f);
     shop().CloseEdit();
     ASSERT_EQ(stickers().stickerCount(), 3);
     EXPECT_EQ(stickers()._stickerSpecs[1]._inCarStickerScale, Vec3(size));
@@ -314,6 +318,7 @@ TEST_F(StickerTest, EditingAStickerTwiceChangesItsOwnRecordForFree) {
     EXPECT_EQ(stickers()._stickerSpecs[0], before[0]);
     EXPECT_EQ(stickers()._stickerSpecs[2], before[2]);
     EXPECT_FALSE(stickers().placing());
+    was = size;
   }
   EXPECT_EQ(stickers()._stickerPay, pay) << "editing costs nothing";
 }
