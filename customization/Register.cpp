@@ -1,11 +1,13 @@
 #include "customization/Register.h"
 
+#include "customization/RegisterCatalogue.h"
 #include "customization/StickerRegister.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerCustomization(Registry& r) {
+  registerCatalogue(r);
   registerStickers(r);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "customization/CarCatalogue.h"
 #include "customization/Sticker.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
@@ -71,6 +72,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
       item->Penumatic = car.penumatic;
       if (auto* model = root.GetComponent<cars::CarModel>()) item->ContentPos = model->visuals.parts.contentPos;
       dashboard(root);
+      customization::attachCatalogue(root, car);  // the workshop's part slots, fitting the stored parts
       attachStickers(root, car.carName);
       return root;
     });
