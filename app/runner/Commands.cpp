@@ -8,6 +8,7 @@
 #include "app/runner/Runner.h"
 #include "app/runner/Grammar.h"
 #include "ads/HousePages.h"
+#include "platform/input/Input.h"
 #include "platform/services/HouseAds.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeTransport.h"
@@ -177,6 +178,22 @@ std::optional<Runner::Failure> Runner::cmdDrive(const Words& w, int line) {
   if (!hooks.drive) return scriptError(line, "there is no player vehicle to drive");
   std::string error;
   if (!hooks.drive(vals[0], vals[1], vals[2], vals[3], &error)) return scriptError(line, error);
+  return std::nullopt;
+}
+
+// A finger held on the screen for one frame, then lifted (pixels of the 1280 x 720 headless screen).
+std::optional<Runner::Failure> Runner::cmdTouch(const Words& w, int line) {
+  const auto x = parseNumber(w[1]), y = parseNumber(w[2]);
+  if (!x || !y) return scriptError(line, "touch takes two numbers: X Y in screen pixels");
+  input::Input& in = input::of(engine_);
+  in.beginFrame();
+  in.setPointerPosition({static_cast<float>(*x), static_cast<float>(*y)});
+  in.setPointerDown(true);
+  advanceFrames(1);
+  in.beginFrame();
+  in.setPointerDown(false);
+  advanceFrames(1);
+  in.beginFrame();
   return std::nullopt;
 }
 

@@ -33,6 +33,7 @@ std::span<const Runner::Command> Runner::commands() {
       {"exit", "exit REF TAG", 2, 2, &Runner::cmdExit},
       {"drive", "drive THROTTLE BRAKE STEER [HANDBRAKE]", 3, 4, &Runner::cmdDrive},
       {"place", "place REF", 1, 1, &Runner::cmdPlace},
+      {"touch", "touch X Y", 2, 2, &Runner::cmdTouch},
       {"set", "set REF VALUE", 2, 2, &Runner::cmdSet},
       {"print", "print REF", 1, 1, &Runner::cmdPrint},
       {"expect", "expect REF OP VALUE", 3, 3, &Runner::cmdExpect},

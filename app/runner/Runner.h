@@ -101,6 +101,7 @@ class Runner {
   std::optional<Failure> cmdExit(const Words& w, int line);
   std::optional<Failure> cmdDrive(const Words& w, int line);
   std::optional<Failure> cmdPlace(const Words& w, int line);
+  std::optional<Failure> cmdTouch(const Words& w, int line);
   std::optional<Failure> cmdSet(const Words& w, int line);
   std::optional<Failure> cmdPrint(const Words& w, int line);
   std::optional<Failure> cmdExpect(const Words& w, int line);
