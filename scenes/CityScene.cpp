@@ -14,6 +14,7 @@
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityEvents.h"
+#include "scenes/CityMissions.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
 #include "scenes/Common.h"
@@ -126,6 +127,7 @@ void buildCityScene(Scene& s) {
   cityWorld(s, layout, c, cam);
   cityhud::rewardPanel(s, c);
   cityEvents(s);
+  cityMissions(s, layout, c);
 }
 
 }  // namespace kb

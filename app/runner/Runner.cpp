@@ -43,6 +43,7 @@ std::span<const Runner::Command> Runner::commands() {
       {"web-answer", "web-answer PATH STATUS \"BODY\"", 3, 3, &Runner::cmdWebAnswer},
       {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
       {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
+      {"count", "count TAG [N]", 1, 2, &Runner::cmdCount},
   };
   return table;
 }
