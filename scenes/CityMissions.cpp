@@ -33,7 +33,7 @@ const glm::vec4 kEndColour{1.0f, 0.58f, 0.12f, 1};
 const glm::vec4 kDriftColour{0.72f, 0.35f, 1.0f, 1};
 
 MaterialPtr glow(Resources& res, const std::string& name, glm::vec4 c, float alpha) {
-  return res.getOrMake<render::Material>(name, [&] {
+  return res.getOrMake<render::Material>("Material/" + name, [&] {
     auto m = std::make_shared<render::Material>(name, alpha < 1 ? render::ShaderKind::Transparent : render::ShaderKind::Unlit);
     m->setMainColor({c.r, c.g, c.b, alpha});
     return m;
@@ -41,7 +41,7 @@ MaterialPtr glow(Resources& res, const std::string& name, glm::vec4 c, float alp
 }
 
 MaterialPtr solid(Resources& res, const std::string& name, glm::vec3 c, float smooth = 0.2f) {
-  return res.getOrMake<render::Material>(name, [&] { return render::litMaterial(name, c, smooth, 0.0f); });
+  return res.getOrMake<render::Material>("Material/" + name, [&] { return render::litMaterial(name, c, smooth, 0.0f); });
 }
 
 GameObject& piece(Scene& s, GameObject& parent, const std::string& name, const std::string& meshName,
@@ -49,7 +49,8 @@ GameObject& piece(Scene& s, GameObject& parent, const std::string& name, const s
   GameObject& o = s.create(name, &parent);
   o.transform.localPosition = at;
   auto* r = o.AddComponent<MeshRenderer>();
-  r->mesh = s.engine().resources().getOrMake<render::Mesh>(meshName, [&] { return std::make_shared<render::Mesh>(make(), meshName); });
+  // the asset cache is keyed by name alone: meshes and materials keep to names of their own kind
+  r->mesh = s.engine().resources().getOrMake<render::Mesh>("Mesh/" + meshName, [&] { return std::make_shared<render::Mesh>(make(), meshName); });
   r->sharedMaterials = {std::move(m)};
   r->castShadows = shadows;
   return o;
@@ -132,8 +133,8 @@ void templates(Resources& res) {
     for (float x : {-0.35f, 0.35f})
       for (float z : {-0.35f, 0.35f}) {
         GameObject& p = piece(s, o, "Pot" + std::to_string(++k), "Cargo_Pot", [] { return render::cylinder(0.2f, 0.32f, 12); }, pot, {x, 0.16f, z}, true);
-        piece(s, p, "Leaves", "Cargo_Leaves", [] { return render::sphere(0.24f, 4, 8); }, leaves, {0, 0.34f, 0});
-        piece(s, p, "Bloom", "Cargo_Bloom", [] { return render::sphere(0.1f, 3, 6); }, bloom, {0.05f, 0.55f, 0.03f});
+        piece(s, p, "Leaves", "Cargo_LeavesMesh", [] { return render::sphere(0.24f, 4, 8); }, leaves, {0, 0.34f, 0});
+        piece(s, p, "Bloom", "Cargo_BloomMesh", [] { return render::sphere(0.1f, 3, 6); }, bloom, {0.05f, 0.55f, 0.03f});
       }
   });
   cargo("CargoRug", [](Scene& s, GameObject& o) {

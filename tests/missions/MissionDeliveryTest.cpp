@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "missions/Levels.h"
 #include "missions/LevelsTable.h"
 #include "platform/ai/Traffic.h"
+#include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
@@ -199,6 +201,28 @@ TEST_F(MissionDeliveryTest, ThreePoliceTouchesFailTheDeliveryWithNothingPaid) {
   EXPECT_EQ(n(), (m + 1) % static_cast<size_t>(levels_->missionCount()));
   EXPECT_TRUE(levels_->LevelsStart[n()]->activeSelf());
   EXPECT_FALSE(levels_->LevelsEnd[m]->activeSelf());
+}
+
+// Every piece of the missions' look (the rings, the columns, each cargo) is a whole mesh: the
+// asset cache holds meshes and materials under names alone, and a name shared by both once handed
+// the renderer a material as a mesh.
+TEST_F(MissionDeliveryTest, TheRingsAndEveryCargoAreWholeMeshes) {
+  city();
+  GameObject& shelf = scene().create("Shelf");
+  std::set<std::string> cargo(levels_->ContentObject.begin(), levels_->ContentObject.end());
+  for (const std::string& name : cargo) ASSERT_TRUE(engine().resources().instantiate(scene(), name, &shelf)) << name;
+  int pieces = 0;
+  for (GameObject* root : {&shelf, scene().find("Missions")})
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true)) {
+      SCOPED_TRACE(r->gameObject().path());
+      ASSERT_TRUE(r->mesh);
+      EXPECT_GT(r->mesh->data().vertexCount(), 3u);
+      EXPECT_LT(r->mesh->data().vertexCount(), 100000u);
+      EXPECT_EQ(r->mesh->submeshCount(), 1u);
+      ASSERT_FALSE(r->sharedMaterials.empty());
+      ++pieces;
+    }
+  EXPECT_GT(pieces, 20);
 }
 
 TEST_F(MissionDeliveryTest, TheRingWrapsAfterTheLastMission) {
