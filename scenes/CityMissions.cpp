@@ -1,5 +1,5 @@
 // The city's missions, placed from content/missions.json. A delivery's start point is a glowing
-// green ring with a column of light on its lane, its destination an orange one; both carry a
+// blue ring with a column of light on its lane, its destination an orange one; both carry a
 // minimap marker the mission controller shows and hides. The destination holds two volumes: the
 // approach along the lane, which opens the end panel with the time bonus, and the bay at the ring,
 // which pays. The police wait behind the start, back along the lane. The drift missions start in a
@@ -28,7 +28,7 @@
 namespace kb::build {
 namespace {
 
-const glm::vec4 kStartColour{0.25f, 0.95f, 0.45f, 1};
+const glm::vec4 kStartColour{0.25f, 0.60f, 1.0f, 1};
 const glm::vec4 kEndColour{1.0f, 0.58f, 0.12f, 1};
 const glm::vec4 kDriftColour{0.72f, 0.35f, 1.0f, 1};
 
@@ -61,9 +61,9 @@ void beacon(Scene& s, GameObject& at, const std::string& kind, glm::vec4 colour,
   Resources& res = s.engine().resources();
   piece(s, at, "Ring", "Mission_Ring", [] { return render::cylinder(3.2f, 0.04f, 32); }, glow(res, "Mission_" + kind + "Ring", colour, 0.9f), {0, 0.03f, 0});
   piece(s, at, "Column", "Mission_Column", [] { return render::cylinder(3.0f, 7.0f, 24, render::Axis::Y, false); },
-        glow(res, "Mission_" + kind + "Column", colour, 0.28f), {0, 3.5f, 0});
+        glow(res, "Mission_" + kind + "Column", colour, 0.42f), {0, 3.5f, 0});
   GameObject& label = s.create("Caption", &at);
-  label.transform.localPosition = {0, 7.8f, 0};
+  label.transform.localPosition = {0, 5.2f, 0};
   auto* t = label.AddComponent<ui::WorldText>();
   t->text = caption;
   t->color = {colour.r, colour.g, colour.b, 1};

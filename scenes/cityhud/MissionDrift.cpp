@@ -1,7 +1,7 @@
 // The drift missions' panels. The start panel (centre) opens in the start ring: the points to
 // reach, the time and the reward. While a mission runs its box stands at the left under the fuel
 // gauge: the seconds left, the points booked against the target, and the end button, which asks
-// first. When the time is up, or the mission is ended, the finish panel shows the points with the
+// first (the chips read from the right: seconds left, points). When the time is up, or the mission is ended, the finish panel shows the points with the
 // win or lose banner and the button that collects the reward.
 #include "missions/DriftMission.h"
 #include "scenes/Texts.h"
@@ -27,13 +27,12 @@ void driftMissionPanels(Scene& s, GameObject& canvas, DriftMission& mission, Dri
   mission.StartPanel = &start;
 
   // [SECTION] the running mission
-  GameObject& run = panel(s, canvas, "DriftMissionHud", {{0, 0}, {230, 470}, {420, 130}}, colors::panel, 18);
+  GameObject& run = panel(s, canvas, "DriftMissionHud", {{0, 0}, {230, 482}, {420, 100}}, colors::panel, 18);
   auto* countdown = run.AddComponent<DriftCountDown>();
-  text(s, run, "Title", tx("missions.DriftMission"), {{1, 0}, {-90, 24}, {170, 30}}, 22, colors::accent, ui::TextAlign::Right);
-  countdown->Timer = &missionChip(s, run, "Time", tx("missions.TimeLeft"), {140, 38}, colors::text, 110);
-  countdown->PointsTxt = &missionChip(s, run, "Points", tx("missions.Points"), {10, 38}, colors::coin, 130);
+  countdown->Timer = &missionChip(s, run, "Time", tx("missions.TimeLeft"), {130, 50}, colors::text, 120);
+  countdown->PointsTxt = &missionChip(s, run, "Points", tx("missions.Points"), {0, 50}, colors::coin, 130);
   countdown->DriftScript = drift ? &drift->gameObject() : nullptr;
-  button(s, run, "Btn_EndDrift", tx("missions.End"), {{0, 0.5f}, {62, 10}, {100, 56}}, colors::red, 24).onClick.bind(mission, "ShowEnd");
+  button(s, run, "Btn_EndDrift", tx("missions.End"), {{0, 0.5f}, {62, 0}, {100, 56}}, colors::red, 24).onClick.bind(mission, "ShowEnd");
   mission.DriftMissionObj = &run;
 
   // [SECTION] end panel: ending early

@@ -1,7 +1,7 @@
 // The delivery missions' panels. The start panel (centre) opens while the car stands in a start
 // point: the description, the clock, the coins, gems and experience, and the start button. The
-// end panel (left, under the fuel gauge) opens on the approach to the destination with the same
-// rewards and the time bonus. The clock of a running delivery stands at the top, right of centre.
+// end panel (left, under the fuel gauge) opens on the approach to the destination with the time
+// bonus and the same rewards. The clock of a running delivery stands at the top, right of centre.
 #include "missions/Levels.h"
 #include "scenes/Texts.h"
 #include "scenes/cityhud/MissionPanels.h"
@@ -36,13 +36,14 @@ void deliveryPanels(Scene& s, GameObject& canvas, Levels& levels) {
   levels.PanelStart = &start;
 
   // [SECTION] end panel
-  GameObject& end = panel(s, canvas, "MissionEndPanel", {{0, 0}, {230, 470}, {420, 136}}, colors::panel, 18);
-  text(s, end, "Title", tx("missions.Destination"), {{1, 0}, {-70, 22}, {120, 30}}, 24, colors::accent, ui::TextAlign::Right).bold = true;
-  levels.ContentsEndTxt = &text(s, end, "Contents", "", {{0, 0}, {145, 22}, {270, 30}}, 17, colors::muted, ui::TextAlign::Right);
+  GameObject& end = panel(s, canvas, "MissionEndPanel", {{0, 0}, {230, 482}, {420, 100}}, colors::panel, 18);
   levels.TimerTxtEnd = &missionChip(s, end, "TimeBonus", tx("missions.TimeBonus"), {153, 50}, colors::coin, 96);
   levels.RewardEND = &missionChip(s, end, "Coins", tx("missions.Coins"), {51, 50}, colors::coin, 96);
   levels.GemEnd = &missionChip(s, end, "Gems", tx("missions.Gems"), {-51, 50}, colors::gem, 96);
   levels.XpEnd = &missionChip(s, end, "Xp", tx("missions.Xp"), {-153, 50}, colors::green, 96);
+  // the description stays on the start panel's label; this one is kept for the controller
+  levels.ContentsEndTxt = &text(s, end, "Contents", "", {{0.5f, 0}, {0, -14}, {400, 24}}, 18, colors::muted);
+  levels.ContentsEndTxt->gameObject().SetActive(false);
   end.SetActive(false);
   levels.PanelEnd = &end;
 

@@ -14,6 +14,7 @@
 #include "missions/LevelsTable.h"
 #include "platform/ai/Traffic.h"
 #include "platform/graphics/Components.h"
+#include "platform/simulation/Colliders.h"
 #include "platform/runtime/Engine.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
@@ -265,6 +266,29 @@ TEST_F(MissionDeliveryTest, TheBonusIsWhatTheClockHoldsAtArrivalAndNothingOnceIt
     EXPECT_EQ(wallet().coins - coins, levels_->WorkRew[m] + c.bonus);
     seconds(1.1);
   }
+}
+
+// A workshop's bay shows its panel and puts the saved set-up back; it is no mission area, so a
+// running delivery keeps its time bonus for the destination.
+TEST_F(MissionDeliveryTest, AWorkshopBayShowsItsPanelAndLeavesTheRunningDeliveryAlone) {
+  city();
+  startOffered();
+  GameObject& panel = scene().create("WorkshopPanel");
+  panel.SetActive(false);
+  GameObject& bay = scene().create("WorkshopBay");
+  bay.AddComponent<BoxCollider>()->isTrigger = true;
+  auto* enter = bay.AddComponent<ENTER>();
+  enter->Suspension = true;
+  enter->Panel = &panel;
+  frames(1);
+  trigger(&bay, TriggerPhase::Enter);
+  EXPECT_TRUE(panel.activeSelf());
+  seconds(0.5);
+  EXPECT_TRUE(levels_->Started) << "the bonus is not taken here";
+  EXPECT_EQ(levels_->bonus(), 0);
+  trigger(&bay, TriggerPhase::Exit);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(levels_->running());
 }
 
 // [SECTION] the clock on its own
