@@ -1,11 +1,13 @@
 #include "missions/Register.h"
 
 #include "missions/LevelsRegister.h"
+#include "missions/RegisterTestTimer.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerMissions(Registry& r) {
+  registerTestTimer(r);
   registerLevels(r);
   registerDriftMissions(r);
 }

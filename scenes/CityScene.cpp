@@ -24,6 +24,7 @@
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Radio.h"
+#include "scenes/cityhud/Offers.h"
 #include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
@@ -126,6 +127,7 @@ void buildCityScene(Scene& s) {
   cityhud::radio(s, c);
   cityWorld(s, layout, c, cam);
   cityhud::rewardPanel(s, c);
+  cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);
   cityMissions(s, layout, c);
 }

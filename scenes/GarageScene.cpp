@@ -15,6 +15,7 @@
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/garage/GarageAds.h"
 
 namespace kb {
 namespace {
@@ -64,6 +65,7 @@ void buildGarageScene(Scene& s) {
   giftCode(g);
   socialPage(g);
   garageMusic(g);
+  garageAds(g, mainMenuPanel, startGame);  // the native advertisement and the interstitial on the way to the city
   LoadingPanel lp = loadingPanel(s, c);
 
   UiManager& ui = *g.ui;

@@ -43,6 +43,12 @@ std::span<const Runner::Command> Runner::commands() {
       {"web-answer", "web-answer PATH STATUS \"BODY\"", 3, 3, &Runner::cmdWebAnswer},
       {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
       {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
+      {"ad-fill", "ad-fill on|off", 1, 1, &Runner::cmdAdFill},
+      {"ad-earn", "ad-earn on|off", 1, 1, &Runner::cmdAdEarn},
+      {"ad-twice", "ad-twice on|off", 1, 1, &Runner::cmdAdTwice},
+      {"ad-close", "ad-close", 0, 0, &Runner::cmdAdClose},
+      {"ad-close-early", "ad-close-early", 0, 0, &Runner::cmdAdCloseEarly},
+      {"ad-expect", "ad-expect showing|none", 1, 1, &Runner::cmdAdExpect},
       {"count", "count TAG [N]", 1, 2, &Runner::cmdCount},
   };
   return table;

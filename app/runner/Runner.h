@@ -111,6 +111,12 @@ class Runner {
   std::optional<Failure> cmdWebAnswer(const Words& w, int line);
   std::optional<Failure> cmdWebOffline(const Words& w, int line);
   std::optional<Failure> cmdWaitWeb(const Words& w, int line);
+  std::optional<Failure> cmdAdFill(const Words& w, int line);
+  std::optional<Failure> cmdAdEarn(const Words& w, int line);
+  std::optional<Failure> cmdAdTwice(const Words& w, int line);
+  std::optional<Failure> cmdAdClose(const Words& w, int line);
+  std::optional<Failure> cmdAdCloseEarly(const Words& w, int line);
+  std::optional<Failure> cmdAdExpect(const Words& w, int line);
   std::optional<Failure> cmdCount(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
