@@ -61,6 +61,7 @@ void driftMissionPanels(Scene& s, GameObject& canvas, DriftMission& mission, Dri
   countdown->WinBanner = &win;
   countdown->LoseBanner = &lose;
 
+  for (GameObject* o : {&start, &run, &end, &finish}) o->SetActive(false);  // until the mission shows them
   // the delivery clock's label doubles as the drift missions' cleared label
   if (GameObject* clock = canvas.findChild("MissionTimer")) mission.TimerObj = clock->GetComponent<ui::Text>();
 }
