@@ -1,3 +1,4 @@
+#include "missions/ENTER.h"
 #include "missions/Levels.h"
 #include "platform/runtime/Collider.h"
 #include "platform/runtime/Scene.h"

@@ -1,5 +1,7 @@
 #include "missions/Levels.h"
 
+#include <algorithm>
+
 #include "core/LevelXp.h"
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
@@ -29,6 +31,14 @@ void show(GameObject* o, bool on) {
 }  // namespace
 
 // [SECTION] offering
+
+int Levels::missionCount() const {
+  size_t n = LevelsStart.size();
+  for (size_t len : {LevelsEnd.size(), LevelsStartMiniMap.size(), LevelsEndMiniMap.size(), Time.size(), LvlXp.size(),
+                     Gems.size(), Contents.size(), WorkRew.size(), Police.size(), ContentObject.size()})
+    n = std::min(n, len);
+  return static_cast<int>(n);
+}
 
 void Levels::start() {
   if (!PriceTXT) PriceTXT = gameObject().scene().findObjectOfType<TCoin>(true);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "missions/ENTER.h"
+#include "missions/TimerCountDown.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Widgets.h"
 
@@ -65,7 +67,9 @@ class Levels : public Component {
   GameObject* LvlTimer = nullptr;                     // its countdown object
   TCoin* PriceTXT = nullptr;                          // the scene's wallet
 
-  int missionCount() const { return static_cast<int>(LevelsStart.size()); }
+  // The missions of the table: the length of LevelsStart, or of the shortest list when a scene
+  // filled them unevenly (a mission without all its entries is never offered).
+  int missionCount() const;
   bool running() const { return running_; }           // started and neither paid nor lost yet
   int32_t bonus() const { return bonus_; }            // the time bonus taken for the running mission
 
@@ -93,41 +97,6 @@ class Levels : public Component {
   GameObject* playerCar() const;
   bool running_ = false;
   int32_t bonus_ = 0;
-};
-
-// A trigger volume of the missions: a start point (its panel and the mission's labels), a
-// destination's approach (the end panel and the time bonus), its payout area (End), or a
-// workshop's bay (Suspension: the saved set-up comes back and its panel shows). Only the player's
-// car counts.
-class ENTER : public Component {
- public:
-  GameObject* Panel = nullptr;  // the panel this trigger shows
-  bool End = false;             // the destination's payout area
-  bool Suspension = false;      // a workshop's bay
-
-  void MissionR();              // 0.3 s after entering: the scene's Levels refreshes (ShowR)
-  void onTriggerEnter(Collider& other) override;
-  void onTriggerExit(Collider& other) override;
-
- private:
-  Levels* levels() const;
-};
-
-// The running delivery's clock, on the object made from the "Timer" template: counts down every
-// frame, shows "mm:ss" in the HUD text tagged "TimerTxt" and keeps the whole seconds left for the
-// time bonus. At 00:00 it removes itself 3 s later.
-class TimerCountDown : public Component {
- public:
-  int32_t TimeRew = 0;          // seconds left, rounded to the nearest (halves to even)
-  float timeValue = 90;         // s left
-  ui::Text* TxtDisplay = nullptr;
-
-  void step(float dt);          // one frame of dt seconds
-  void Remove();                // the timer object goes
-  static std::string format(float seconds);  // "01:30" for 90 s; never below "00:00"
-
-  void start() override;
-  void update() override;
 };
 
 }  // namespace kb

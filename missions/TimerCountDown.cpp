@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "missions/Levels.h"
+#include "missions/TimerCountDown.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Scene.h"
 
