@@ -57,6 +57,7 @@ void buildGarageScene(Scene& s) {
   GameObject& after = afterMarket(g);
   GameObject& startGame = driveStart(g);
   const Placeholders later = placeholders(g);
+  catalogues(g, *later.customShop);
   profilePanel(g);
   serverMessage(g);  // under the first start's welcome, which comes first
   GameObject& welcomePanel = welcome(g);
