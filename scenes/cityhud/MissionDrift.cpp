@@ -46,12 +46,13 @@ void driftMissionPanels(Scene& s, GameObject& canvas, DriftMission& mission, Dri
   mission.EndPanel = &end;
 
   // [SECTION] finish panel
-  GameObject& finish = panel(s, canvas, "DriftFinishPanel", {{0.5f, 0.5f}, {0, 0}, {520, 300}}, colors::panel, 22);
-  text(s, finish, "Title", tx("missions.TimeUp"), {{0.5f, 0}, {0, 38}, {480, 44}}, 32, colors::accent).bold = true;
+  // right of centre, clear of the running mission's box, which keeps its last figures beside it
+  GameObject& finish = panel(s, canvas, "DriftFinishPanel", {{0.5f, 0.5f}, {60, 0}, {460, 300}}, colors::panel, 22);
+  text(s, finish, "Title", tx("missions.TimeUp"), {{0.5f, 0}, {0, 38}, {420, 44}}, 32, colors::accent).bold = true;
   countdown->FinishPointsTxt = &missionChip(s, finish, "Points", tx("missions.Points"), {0, 100}, colors::coin, 180);
-  GameObject& win = panel(s, finish, "WinLevel", {{0.5f, 0}, {0, 170}, {440, 40}}, Color{0.12f, 0.45f, 0.22f, 0.95f}, 10);
+  GameObject& win = panel(s, finish, "WinLevel", {{0.5f, 0}, {0, 170}, {420, 40}}, Color{0.12f, 0.45f, 0.22f, 0.95f}, 10);
   text(s, win, "Text", tx("missions.Won"), stretch(), 24, colors::text);
-  GameObject& lose = panel(s, finish, "LoseLevel", {{0.5f, 0}, {0, 170}, {440, 40}}, Color{0.50f, 0.12f, 0.12f, 0.95f}, 10);
+  GameObject& lose = panel(s, finish, "LoseLevel", {{0.5f, 0}, {0, 170}, {420, 40}}, Color{0.50f, 0.12f, 0.12f, 0.95f}, 10);
   text(s, lose, "Text", tx("missions.Lost"), stretch(), 24, colors::text);
   button(s, finish, "Btn_Finish", tx("missions.Collect"), {{0.5f, 1}, {0, -40}, {240, 62}}, colors::green, 28).onClick.bind(mission, "FinishLevel");
   countdown->FinishPanel = &finish;
