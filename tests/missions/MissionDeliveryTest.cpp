@@ -300,24 +300,47 @@ TEST(MissionClockTest, ShowsMinutesAndSecondsAndNeverBelowZero) {
 
 class MissionEmptyTableTest : public GameFixture {};
 
-TEST_F(MissionEmptyTableTest, WithNoMissionsNothingIsOfferedOrPaid) {
-  Levels* levels = nullptr;
-  loadTestScene([&levels](Scene& s) {
-    s.create("Wallet").AddComponent<TCoin>();
-    levels = s.create("Levels").AddComponent<Levels>();
-  });
-  frames(200);
-  const int32_t coins = SecurePrefs::GetInt("RZC");
-  levels->StartLevel();
-  levels->ShowR();
-  levels->LvlEnd();
-  levels->LoseLevel();
-  levels->NxtLevle();
-  levels->LvlTrue();
-  frames(100);
-  EXPECT_FALSE(levels->running());
-  EXPECT_EQ(levels->LvlNum, 0);
-  EXPECT_EQ(SecurePrefs::GetInt("RZC"), coins);
+// An empty table, and one a scene filled unevenly (two start points, the rest for one mission):
+// only whole missions are offered, and nothing reads past a list's end.
+TEST_F(MissionEmptyTableTest, OnlyWholeMissionsAreOfferedAndAnEmptyTableOffersNone) {
+  for (bool uneven : {false, true}) {
+    SCOPED_TRACE(uneven ? "uneven" : "empty");
+    Levels* levels = nullptr;
+    GameObject* starts[2] = {};
+    loadTestScene([&](Scene& s) {
+      s.create("Wallet").AddComponent<TCoin>();
+      levels = s.create("Levels").AddComponent<Levels>();
+      if (!uneven) return;
+      for (GameObject*& o : starts) levels->LevelsStart.push_back(o = &s.create("Start"));
+      levels->LevelsEnd = {&s.create("End")};
+      levels->LevelsStartMiniMap = {nullptr};
+      levels->LevelsEndMiniMap = {nullptr};
+      levels->Time = {60};
+      levels->LvlXp = {10};
+      levels->Gems = {1};
+      levels->Contents = {"x"};
+      levels->WorkRew = {100};
+      levels->Police = {nullptr};
+      levels->ContentObject = {"NoSuchCargo"};
+    });
+    frames(200);
+    EXPECT_EQ(levels->missionCount(), uneven ? 1 : 0);
+    if (uneven) {
+      EXPECT_TRUE(starts[0]->activeSelf()) << "the whole mission is on offer";
+      EXPECT_FALSE(starts[1]->activeSelf());
+    }
+    const int32_t coins = SecurePrefs::GetInt("RZC");
+    for (int round = 0; round < 3; ++round) {
+      levels->StartLevel();
+      levels->ShowR();
+      levels->LvlEnd();
+      levels->LoseLevel();
+      frames(100);
+      EXPECT_EQ(levels->LvlNum, 0);
+    }
+    EXPECT_FALSE(levels->running());
+    EXPECT_EQ(SecurePrefs::GetInt("RZC") - coins, uneven ? 300 : 0) << "each delivery paid once";
+  }
 }
 
 }  // namespace
