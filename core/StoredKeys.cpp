@@ -108,6 +108,11 @@ std::vector<KeyInfo> buildList() {
       {setup::HeadlightsColor, PerVehicle, P, C, "tuning", "headlight colour"},
       {setup::DaylightsColor, PerVehicle, P, C, "tuning", "daylight colour"},
   };
+  // the look hub of each car object
+  l.push_back({DirtLevelBase, VehicleAfter, S, F, "customization", "dirt level of the car object, 0 clean .. 400"});
+  l.push_back({CarPlateBase, VehicleAfter, S, T, "customization", "plate text of the car object, as shaped for display"});
+  l.push_back({FrontSpacer, PerVehicle, P, F, "customization", "front wheel spacer, m, both front wheels"});
+  l.push_back({RearSpacer, PerVehicle, P, F, "customization", "rear wheel spacer, m, both rear wheels"});
   for (std::string_view part : content::kAftermarketParts)
     l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
   // online: the social page, and keys named by server data or the scene
@@ -132,6 +137,8 @@ bool matches(const KeyInfo& k, std::string_view key) {
     case Shape::PerCar: return key.starts_with(k.text) && isCarName(key.substr(k.text.size()));
     case Shape::PerVehicle: return key.size() > k.text.size() && key.ends_with(k.text);
     case Shape::Named: return isAdmitted(k.text, key);
+    case Shape::VehicleAfter:  // a car object's name is its template's followed by "(Clone)"
+      return key.size() > k.text.size() + 7 && key.starts_with(k.text) && key.ends_with("(Clone)");
   }
   return false;
 }
@@ -171,6 +178,8 @@ std::string partLevel(content::AftermarketPart part, std::string_view carName) {
   return join(content::aftermarketName(part), carName);
 }
 std::string vehicleKey(std::string_view vehicleName, std::string_view suffix) { return join(vehicleName, suffix); }
+std::string dirtLevel(std::string_view vehicleName) { return join(DirtLevelBase, vehicleName); }
+std::string carPlate(std::string_view vehicleName) { return join(CarPlateBase, vehicleName); }
 
 // [SECTION] the list
 

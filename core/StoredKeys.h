@@ -10,6 +10,7 @@
 //   per user     literal + the stored "UserName"                "FirstStart0" + ""
 //   per car      literal + the car's catalogue name             "Engine" + "Nasim"; ownership is the name alone
 //   per vehicle  the vehicle object's name + literal            "Car1(Clone)" + "_FuelTank"
+//   vehicle after  literal + the vehicle object's name          "DirtLvl" + "Car1(Clone)"
 // The game never writes "UserName", so it reads empty and a per-user key equals its literal; it
 // is still read each time a key is composed, never cached.
 //
@@ -31,7 +32,8 @@ namespace kb::keys {
 
 enum class Store { Prefs, Secure };
 enum class Type { Int, Float, String, Colour };  // a colour is four floats: KEY + "_r", "_g", "_b", "_a"
-enum class Shape { Fixed, PerUser, PerCar, PerVehicle, Named };  // Named: see "keys named by data" below
+enum class Shape { Fixed, PerUser, PerCar, PerVehicle, Named, VehicleAfter };  // Named: see "keys named by data" below;
+                                                                            // VehicleAfter: literal + vehicle object name
 
 struct KeyInfo {
   std::string_view text;  // the literal piece: the whole key, the base before the user or car, or the suffix after the vehicle;
@@ -113,6 +115,13 @@ inline constexpr std::string_view HeadlightsColor = "_HeadlightsColor";    // co
 inline constexpr std::string_view DaylightsColor = "_DaylightsColor";      // colour
 }  // namespace setup
 
+// The look hub's keys of a car object: dirt and plate text (SecurePrefs, literal + object name),
+// the wheel spacers (Prefs, object name + suffix).
+inline constexpr std::string_view DirtLevelBase = "DirtLvl";
+inline constexpr std::string_view CarPlateBase = "CarPlate";
+inline constexpr std::string_view FrontSpacer = "_FrontSpacer";
+inline constexpr std::string_view RearSpacer = "_RearSpacer";
+
 // The four channel keys of a colour key, in the order r, g, b, a.
 inline constexpr std::string_view kColourChannels[4] = {"_r", "_g", "_b", "_a"};
 
@@ -130,6 +139,8 @@ std::string smokeKit(std::string_view carName);            // 1 when the smoke k
 std::string penumaticKit(std::string_view carName);        // 1 when the pneumatics kit is installed
 std::string partLevel(content::AftermarketPart part, std::string_view carName);
 std::string vehicleKey(std::string_view vehicleName, std::string_view suffix);  // suffix from keys::setup
+std::string dirtLevel(std::string_view vehicleName);       // "DirtLvl" + vehicle object name
+std::string carPlate(std::string_view vehicleName);        // "CarPlate" + vehicle object name
 
 // [SECTION] keys named by data
 // A few keys are a piece of server data or a scene value: a redeemed gift code (SecurePrefs int),

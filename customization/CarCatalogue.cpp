@@ -3,6 +3,7 @@
 #include "customization/BuyItem.h"
 #include "customization/CatalogueSlots.h"
 #include "customization/Fittings.h"
+#include "customization/Plak.h"
 #include "content/Cars.h"
 #include "platform/graphics/Components.h"
 #include "platform/render/MeshBuilders.h"
@@ -88,9 +89,6 @@ void fittings(Scene& s, GameObject& entry, GameObject* part, const CatalogueSlot
     sp->AvizPos = entry.parent();
   } else if (k == "Flasher") {
     entry.AddComponent<Flasher>();
-  } else if (k == "Plate") {
-    // where the plate text goes: the look hub hangs it on these
-    child(s, entry, mount.find("Rear") != std::string::npos ? "Plate Rear" : "Plate Front", anchor);
   }
 }
 
@@ -109,6 +107,14 @@ GameObject& buildEntry(Scene& s, GameObject* parent, const CatalogueSlot& slot, 
   const std::string mount = parent ? parent->name : std::string();
   const std::vector<MaterialPtr> mats = materialsFor(res, model, slot, index);
 
+  if (slot.slot == "Plate") {
+    // a plate style is a pair of plates of its own look; the car's own pair steps aside at once
+    PlateLook look{index == 2 ? mats[cars::part_sub::Trim] : mats[cars::part_sub::Accent], mats[cars::part_sub::Lens],
+                   index == 1 ? mats[cars::part_sub::Chrome] : nullptr};
+    if (index == 2) look.text = {0.95f, 0.95f, 0.95f, 1};
+    addPlatePair(entry, look);
+    if (GameObject* own = model ? model->gameObject().findChild("PlakDefault") : nullptr) own->SetActive(false);
+  }
   GameObject* part = nullptr;
   const std::string meshKey = "Part/Mesh/" + templ + "/" + (car ? car->templateName : std::string("any")) + "/" + mount;
   auto mesh = res.asset<render::Mesh>(meshKey);
@@ -116,7 +122,7 @@ GameObject& buildEntry(Scene& s, GameObject* parent, const CatalogueSlot& slot, 
     MeshData d = cars::partMesh(slot.slot, index, info, mount);
     if (!d.positions.empty()) mesh = res.cache(meshKey, std::make_shared<render::Mesh>(std::move(d), templ));
   }
-  if (mesh) {
+  if (mesh && slot.slot != "Plate") {
     part = &child(s, entry, "Part");
     auto* r = part->AddComponent<MeshRenderer>();
     r->mesh = mesh;

@@ -1,13 +1,14 @@
 #include "customization/Register.h"
 
 #include "customization/RegisterCatalogue.h"
+#include "customization/RegisterCarCustom.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerCustomization(Registry& r) {
-  (void)r;
   registerCatalogue(r);
+  registerCarCustomTypes(r);
 }
 
 }  // namespace kb

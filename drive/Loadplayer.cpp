@@ -1,6 +1,7 @@
 #include "drive/Loadplayer.h"
 
 #include "core/StoredKeys.h"
+#include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
@@ -24,6 +25,33 @@ GameObject* findHidden(const Scene& scene, std::string_view name) {
 
 void showIf(GameObject* button, bool has) {
   if (button && has) button->SetActive(true);  // shown here, never hidden
+}
+
+// A component of the car by its registered name: on the car's root, else below it.
+Component* carPart(GameObject* car, std::string_view type) {
+  if (!car) return nullptr;
+  if (Component* c = car->componentByTypeName(type)) return c;
+  std::vector<GameObject*> stack(car->children().begin(), car->children().end());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed()) continue;
+    if (Component* c = o->componentByTypeName(type)) return c;
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+  return nullptr;
+}
+
+GameObject* objectField(Registry& r, Component* c, std::string_view field) {
+  const TypeInfo* t = c ? r.of(*c) : nullptr;
+  const FieldInfo* f = t ? t->field(field) : nullptr;
+  if (!f) return nullptr;
+  const Value v = f->get(*c);
+  return v.toObject();
+}
+
+void switchSiren(GameObject* car, bool on) {
+  if (auto* v = car ? car->GetComponent<VehicleController>() : nullptr; v && v->model()) v->model()->siren().setOn(on);
 }
 }  // namespace
 
@@ -100,9 +128,54 @@ void Loadplayer::LoadCarStuff() {
     showIf(FlasherBtn, item->Flasher);
     showIf(PlakHiderBtn, item->PlakHider);
   }
+  showIf(TrunkBtn, objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Trunk") != nullptr);
   // Nitrous is worth a pedal only once the kit is fitted (Loadin has switched it on by now).
   if (auto* v = CarLoaded->GetComponent<VehicleController>(); v && v->model()) showIf(NitrousBtn, v->model()->figures().nos);
   CarLoaded->setParent(nullptr, true);
+}
+
+// [SECTION] in-drive toggles
+// They act on the spawned car's own parts: the city's traffic carries look hubs and plates too,
+// so "the first one in the scene" could be a stranger's.
+
+void Loadplayer::OpenTrunk(bool on) {
+  if (!carAlive()) return;
+  if (Component* c = carPart(CarLoaded, "CarCustom")) engine().registry().call(*c, on ? "OpenTrunk" : "CloseTrunk", {});
+}
+
+void Loadplayer::SmokeOn(bool on) {
+  if (!carAlive()) return;
+  GameObject* smoke = objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Smoke");
+  if (!smoke) return;
+  if (on) smoke->SetActive(true);
+  if (auto* p = smoke->GetComponent<ParticleSystemComponent>()) {
+    p->setMaxParticles(on ? 33 : 0);
+    if (on) p->Play();
+  }
+}
+
+void Loadplayer::Siren(bool on) {
+  if (carAlive()) switchSiren(CarLoaded, on);
+}
+
+void Loadplayer::RoofSiren(bool on) {
+  if (!carAlive()) return;
+  auto* item = CarLoaded->GetComponent<ItemProperty>();
+  GameObject* roof = item && item->SirenRoofObj && item->SirenRoofObj->GetComponent<VehicleController>() ? item->SirenRoofObj : CarLoaded;
+  switchSiren(roof, on);
+}
+
+void Loadplayer::Flasher(bool on) {
+  Component* f = carAlive() ? carPart(CarLoaded, "Flasher") : nullptr;
+  if (!f) f = gameObject().scene().findComponentByTypeName("Flasher");
+  if (!f) return;
+  const Value state(static_cast<int32_t>(on ? 1 : 0));
+  engine().registry().call(*f, "SetSiren", std::span(&state, 1));
+}
+
+void Loadplayer::Plak(bool on) {
+  if (!carAlive()) return;
+  if (Component* h = carPart(CarLoaded, "PlakHider")) engine().registry().call(*h, on ? "HidePlate" : "OpenPlate", {});
 }
 
 void Loadplayer::RestartPos() {
@@ -130,6 +203,7 @@ void registerLoadplayer(Registry& r) {
       .field("RoofSirenBtn", &Loadplayer::RoofSirenBtn)
       .field("FlasherBtn", &Loadplayer::FlasherBtn)
       .field("PlakHiderBtn", &Loadplayer::PlakHiderBtn)
+      .field("TrunkBtn", &Loadplayer::TrunkBtn)
       .field("NitrousBtn", &Loadplayer::NitrousBtn)
       .field("minimap", &Loadplayer::minimap)
       .field("compass", &Loadplayer::compass)
@@ -139,7 +213,13 @@ void registerLoadplayer(Registry& r) {
       .op("RestartPos", &Loadplayer::RestartPos)
       .op("SaveGas", &Loadplayer::SaveGas)
       .op("Loadin", &Loadplayer::Loadin)
-      .op("LoadCarStuff", &Loadplayer::LoadCarStuff);
+      .op("LoadCarStuff", &Loadplayer::LoadCarStuff)
+      .op("OpenTrunk", &Loadplayer::OpenTrunk)
+      .op("SmokeOn", &Loadplayer::SmokeOn)
+      .op("Siren", &Loadplayer::Siren)
+      .op("RoofSiren", &Loadplayer::RoofSiren)
+      .op("Flasher", &Loadplayer::Flasher)
+      .op("Plak", &Loadplayer::Plak);
 }
 
 }  // namespace kb

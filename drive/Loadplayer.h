@@ -37,6 +37,7 @@ class Loadplayer : public Component {
   GameObject* RoofSirenBtn = nullptr;
   GameObject* FlasherBtn = nullptr;
   GameObject* PlakHiderBtn = nullptr;
+  GameObject* TrunkBtn = nullptr;       // the trunk toggle: for cars with a trunk lid
   GameObject* NitrousBtn = nullptr;     // the nitrous pedal (the scene's driving controls' when unset): only with the kit
   ui::MiniMap* minimap = nullptr;
   ui::Compass* compass = nullptr;
@@ -47,6 +48,14 @@ class Loadplayer : public Component {
   // [SECTION] buttons
   void RestartPos();  // upright and facing north where the car stands
   void SaveGas();     // stores the car's fuel level
+
+  // [SECTION] in-drive toggles: each acts at once on the spawned car; the toggle holds the state
+  void OpenTrunk(bool on);   // the car's CarCustom OpenTrunk / CloseTrunk
+  void SmokeOn(bool on);     // the car's tyre smoke shown with at most 33 particles, or 0 (it stays shown)
+  void Siren(bool on);       // the siren the spawned car carries
+  void RoofSiren(bool on);   // the siren of the car's roof-siren object (the car's own when it has none of its own)
+  void Flasher(bool on);     // the fitted flasher's SetSiren(1 / 0)
+  void Plak(bool on);        // the car's PlakHider HidePlate / OpenPlate
 
   // [SECTION] steps of the start
   void SpawnCar();      // the chosen car under the spawn point; once

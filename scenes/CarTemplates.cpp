@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "customization/CarCatalogue.h"
+#include "customization/CarCustom.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
@@ -71,6 +72,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
       item->Penumatic = car.penumatic;
       if (auto* model = root.GetComponent<cars::CarModel>()) item->ContentPos = model->visuals.parts.contentPos;
       dashboard(root);
+      attachCarCustom(root, car);  // the look hub: materials, slot flags, plates, dirt, spacers
       customization::attachCatalogue(root, car);  // the workshop's part slots, fitting the stored parts
       return root;
     });

@@ -13,6 +13,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/CityCarWash.h"
 #include "scenes/CityEvents.h"
 #include "scenes/CityMissions.h"
 #include "scenes/CityTraffic.h"
@@ -126,6 +127,7 @@ void buildCityScene(Scene& s) {
   cityhud::settings(s, c, cam);
   cityhud::radio(s, c);
   cityWorld(s, layout, c, cam);
+  cityCarWash(s, layout, c);
   cityhud::rewardPanel(s, c);
   cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);

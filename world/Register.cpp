@@ -3,6 +3,7 @@
 #include "core/TCoin.h"
 #include "platform/runtime/Registry.h"
 #include "platform/simulation/VehicleController.h"
+#include "world/CarWash.h"
 #include "world/DayNight.h"
 #include "world/DriftManager.h"
 #include "world/GasStation.h"
@@ -11,6 +12,7 @@
 namespace kb {
 
 void registerWorld(Registry& r) {
+  registerCarWash(r);
   r.add<DriftManager>("DriftManager")
       .field("MUP", &DriftManager::MUP)
       .property("driftMode", &DriftManager::mode, &DriftManager::setMode)

@@ -15,7 +15,13 @@ int drawWorldTexts(Scene& scene, const render::CameraView& view, ImDrawList* dl,
   int drawn = 0;
   for (ui::WorldText* t : scene.findObjectsOfType<ui::WorldText>()) {
     if (!t->enabled() || t->text.empty()) continue;
-    const glm::vec4 clip = viewProj * glm::vec4(t->gameObject().transform.position(), 1.0f);
+    const Vec3 at = t->gameObject().transform.position();
+    if (t->oneSided) {
+      // the camera's place in the world is the view's inverse translation
+      const Vec3 eye = Vec3(glm::inverse(view.view)[3]);
+      if (glm::dot(eye - at, t->gameObject().transform.forward()) <= 0.0f) continue;
+    }
+    const glm::vec4 clip = viewProj * glm::vec4(at, 1.0f);
     if (clip.w <= view.camera.nearClip) continue;  // behind the camera or too close to read
     const float ndcX = clip.x / clip.w, ndcY = clip.y / clip.w;
     if (ndcX < -1.2f || ndcX > 1.2f || ndcY < -1.2f || ndcY > 1.2f) continue;

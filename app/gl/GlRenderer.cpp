@@ -186,6 +186,8 @@ void GlRenderer::useMaterial(const Material& m, const FrameScene& scene) {
   const bool emits = m.isKeywordEnabled("_EMISSION");
   uniform3(lit_.uniform("uEmission"), emits ? glm::vec3(m.color("_EmissionColor", glm::vec4(0, 0, 0, 1))) : glm::vec3(0.0f));
   glUniform1f(lit_.uniform("uOcclusion"), m.getFloat("_Occlusion", 0.0f));
+  // the car body's dirt: "_Occlusion" over its dirt picture (only a material that has one)
+  glUniform1f(lit_.uniform("uDirt"), emits && m.texture("_EmissionMap") ? m.getFloat("_Occlusion", 0.0f) : 0.0f);
   glUniform1i(lit_.uniform("uUnlit"), m.kind() == render::ShaderKind::Unlit ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, res_.texture(m.mainTexture(), white_));

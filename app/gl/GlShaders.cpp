@@ -47,6 +47,7 @@ uniform float uSpecularHighlights;
 uniform vec3 uEmission;
 uniform sampler2D uEmissionMap;
 uniform float uOcclusion;
+uniform float uDirt;
 uniform int uUnlit;
 uniform samplerCube uReflection;
 uniform float uReflectionStrength;
@@ -94,7 +95,11 @@ vec3 highlight(vec3 n, vec3 l, vec3 v, float shininess) {
 
 void main() {
   vec4 base = uBaseColor * texture(uBaseMap, vUv) * vColor;
-  vec3 emission = uEmission * texture(uEmissionMap, vUv).rgb;
+  vec3 emissionTex = texture(uEmissionMap, vUv).rgb;
+  vec3 emission = uEmission * emissionTex;
+  // a dirty car: its dirt picture (the emission map) settles over the paint and dulls its shine
+  float dirt = clamp(uDirt, 0.0, 1.0);
+  base.rgb = mix(base.rgb, emissionTex * 0.8, dirt * 0.75);
   vec3 color;
   if (uUnlit != 0) {
     color = base.rgb + emission;
@@ -102,7 +107,8 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
-    float shininess = exp2(10.0 * clamp(uSmoothness, 0.0, 1.0) + 1.0);
+    float gloss = clamp(uSmoothness, 0.0, 1.0) * (1.0 - 0.8 * dirt);
+    float shininess = exp2(10.0 * gloss + 1.0);
     float ao = 1.0 - 0.7 * clamp(uOcclusion, 0.0, 1.0);
     vec3 ambient = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
     vec3 diffuse = ambient * ao;
@@ -125,10 +131,10 @@ void main() {
       diffuse += uLightColor[i].rgb * nl * fall;
       spec += uLightColor[i].rgb * highlight(n, ld, v, shininess) * nl * fall;
     }
-    color = base.rgb * diffuse + spec + emission;
+    color = base.rgb * diffuse + spec * (1.0 - 0.85 * dirt) + emission;
     if (uReflectionStrength > 0.0) {
       float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-      float amount = uSmoothness * uSmoothness * (0.12 + 0.88 * fresnel) * uReflectionStrength * ao;
+      float amount = gloss * gloss * (0.12 + 0.88 * fresnel) * uReflectionStrength * ao;
       color += texture(uReflection, reflect(-v, n)).rgb * amount;
     }
   }

@@ -8,7 +8,8 @@ void registerWorldText(Registry& r) {
   r.add<WorldText>("WorldText")
       .field("text", &WorldText::text)
       .field("color", &WorldText::color)
-      .field("characterSize", &WorldText::characterSize);
+      .field("characterSize", &WorldText::characterSize)
+      .field("oneSided", &WorldText::oneSided);
 }
 
 }  // namespace kb::ui

@@ -19,6 +19,7 @@ class WorldText : public Component {
   TextAlign align = TextAlign::Center;
   bool alreadyShaped = false;
   bool bold = true;
+  bool oneSided = false;       // shown only while the camera is on the side its object's +Z faces (a plate)
 };
 
 void registerWorldText(Registry& r);

@@ -56,6 +56,7 @@ void miniMap(Scene& s, GameObject& canvas, const city::CityLayout& layout, Hud& 
 void gauges(Scene& s, GameObject& canvas, Hud& hud);               // Gauges.cpp: speed, gear, revs, fuel
 void extras(Scene& s, GameObject& canvas, Hud& hud);               // Extras.cpp: horn, upright, toggles
 Loadplayer& loader(Scene& s, const city::CityLayout& layout, Hud& hud);  // Loader.cpp
+void toggles(Scene& s, Hud& hud);                                  // Toggles.cpp: the extras' toggles to the loader, the trunk
 
 // The whole HUD on the city's canvas, with the car loader that spawns the player's car.
 Hud build(Scene& s, GameObject& canvas, const city::CityLayout& layout);

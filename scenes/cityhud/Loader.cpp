@@ -38,6 +38,7 @@ Hud build(Scene& s, GameObject& c, const city::CityLayout& layout) {
   gauges(s, c, hud);
   extras(s, c, hud);
   loader(s, layout, hud);
+  toggles(s, hud);
   return hud;
 }
 

@@ -1,0 +1,92 @@
+#include "world/CarWash.h"
+
+#include "platform/graphics/Animation.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
+#include "platform/simulation/VehicleController.h"
+#include "world/GasStation.h"
+
+namespace kb {
+
+namespace {
+void show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+}  // namespace
+
+GameObject* CarWash::spawnedCar() const {
+  Scene& s = gameObject().scene();
+  if (Component* l = s.findComponentByTypeName("Loadplayer")) {
+    const TypeInfo* t = engine().registry().of(*l);
+    if (const FieldInfo* f = t ? t->field("CarLoaded") : nullptr)
+      if (GameObject* car = f->get(*l).toObject(); car && !car->destroyed()) return car;
+  }
+  if (VehicleController* v = activePlayerVehicle(engine())) return &v->gameObject();
+  return nullptr;
+}
+
+Component* CarWash::carCustom() const {
+  if (!car_ || carToken_.expired()) return nullptr;
+  return car_->componentByTypeName("CarCustom");
+}
+
+void CarWash::Wash() {
+  if (washing_) return;
+  GameObject* car = spawnedCar();
+  washing_ = true;
+  car_ = car;
+  auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  carToken_ = vc ? std::weak_ptr<LifeToken>(vc->lifeToken()) : std::weak_ptr<LifeToken>();
+  show(EnterCarWash, false);
+  show(Controlls, false);
+  if (Component* cc = carCustom())
+    if (const TypeInfo* t = engine().registry().of(*cc))
+      if (const FieldInfo* f = t->field("IsCleaning"); f && f->set) f->set(*cc, Value(true));
+  if (vc && CarPos) vc->placeAt(CarPos->transform.position(), CarPos->transform.rotation());
+  // held under the brushes: a pedal still pressed when the controls went cannot drive it out
+  if (vc) {
+    couldDrive_ = vc->canControl;
+    vc->canControl = false;
+  }
+  show(Water, true);
+  if (Carwash) Carwash->SetTrigger("Forward");
+  Invoke("Done", kWashSeconds);
+}
+
+void CarWash::Done() {
+  washing_ = false;
+  if (car_ && !carToken_.expired())
+    if (auto* vc = car_->GetComponent<VehicleController>()) vc->canControl = couldDrive_;
+  show(Water, false);
+  show(Controlls, true);
+  show(EnterCarWash, inside_);
+  if (Component* cc = carCustom()) engine().registry().call(*cc, "Clean", {});
+}
+
+void CarWash::onTriggerEnter(Collider& other) {
+  if (!playerVehicleOf(other)) return;
+  inside_ = true;
+  if (!washing_) show(EnterCarWash, true);
+}
+
+void CarWash::onTriggerExit(Collider& other) {
+  if (!playerVehicleOf(other)) return;
+  inside_ = false;
+  if (!washing_) show(EnterCarWash, false);
+}
+
+void registerCarWash(Registry& r) {
+  r.add<CarWash>("CarWash")
+      .field("EnterCarWash", &CarWash::EnterCarWash)
+      .field("Controlls", &CarWash::Controlls)
+      .field("CarPos", &CarWash::CarPos)
+      .field("Water", &CarWash::Water)
+      .field("Carwash", &CarWash::Carwash)
+      .property("washing", &CarWash::washing)
+      .op("Wash", &CarWash::Wash)
+      .op("Done", &CarWash::Done);
+}
+
+}  // namespace kb
