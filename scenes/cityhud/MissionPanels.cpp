@@ -1,7 +1,8 @@
 // The delivery missions' panels. The start panel (centre) opens while the car stands in a start
 // point: the description, the clock, the coins, gems and experience, and the start button. The
 // end panel (left, under the fuel gauge) opens on the approach to the destination with the time
-// bonus and the same rewards. The clock of a running delivery stands at the top, right of centre.
+// bonus and the same rewards. The clock of a running delivery stands in the header, left of the
+// radio.
 #include "missions/Levels.h"
 #include "scenes/Texts.h"
 #include "scenes/cityhud/MissionPanels.h"
@@ -50,9 +51,9 @@ void deliveryPanels(Scene& s, GameObject& canvas, Levels& levels) {
   // [SECTION] the clock
   GameObject& clock = s.create("MissionTimer", &canvas);
   clock.tag = "TimerTxt";
-  rect(clock, {{0.5f, 0}, {330, 205}, {170, 56}});
+  rect(clock, {{0.5f, 0}, {-170, 54}, {150, 56}});  // in the header, between the level and the radio
   auto* t = clock.AddComponent<ui::Text>();
-  t->fontSize = 46;
+  t->fontSize = 42;
   t->color = colors::accent;
   t->bold = true;
   levels.TimerObj = t;
