@@ -1,13 +1,15 @@
 #include "missions/Register.h"
 
+#include "missions/LevelsRegister.h"
 #include "missions/RegisterTestTimer.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerMissions(Registry& r) {
-  (void)r;
   registerTestTimer(r);
+  registerLevels(r);
+  registerDriftMissions(r);
 }
 
 }  // namespace kb

@@ -15,6 +15,7 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/CityCarWash.h"
 #include "scenes/CityEvents.h"
+#include "scenes/CityMissions.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
 #include "scenes/Common.h"
@@ -130,6 +131,7 @@ void buildCityScene(Scene& s) {
   cityhud::rewardPanel(s, c);
   cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);
+  cityMissions(s, layout, c);
 }
 
 }  // namespace kb

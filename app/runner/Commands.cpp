@@ -280,6 +280,24 @@ std::optional<Runner::Failure> Runner::cmdExpectLog(const Words& w, int line) {
   return std::nullopt;
 }
 
+// Objects of the active scene with a tag that are active in the hierarchy: printed, or compared
+// with N (the police car of a delivery, its cargo).
+std::optional<Runner::Failure> Runner::cmdCount(const Words& w, int line) {
+  Scene* s = engine_.activeScene();
+  const std::size_t n = s ? s->findAllWithTag(w[1]).size() : 0;
+  if (w.size() < 3) {
+    out_ << n << std::endl;
+    return std::nullopt;
+  }
+  Value expected;
+  if (auto f = parseArg(w[2], expected, line)) return f;
+  const auto want = expected.get<int32_t>();
+  if (!want || *want < 0) return scriptError(line, "count wants a whole number, not '" + w[2] + "'");
+  if (n != static_cast<std::size_t>(*want))
+    return Failure{1, "FAIL line " + std::to_string(line) + ": " + std::to_string(n) + " objects tagged " + w[1] + ", expected " + w[2]};
+  return std::nullopt;
+}
+
 // [SECTION] the widget list and the end
 namespace {
 // "button", "text \"...\"", "slider 0.5"...; nullopt for objects that are no widget to list

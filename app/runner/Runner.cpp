@@ -50,6 +50,7 @@ std::span<const Runner::Command> Runner::commands() {
       {"ad-close", "ad-close", 0, 0, &Runner::cmdAdClose},
       {"ad-close-early", "ad-close-early", 0, 0, &Runner::cmdAdCloseEarly},
       {"ad-expect", "ad-expect showing|none", 1, 1, &Runner::cmdAdExpect},
+      {"count", "count TAG [N]", 1, 2, &Runner::cmdCount},
   };
   return table;
 }

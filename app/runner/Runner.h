@@ -118,6 +118,7 @@ class Runner {
   std::optional<Failure> cmdAdClose(const Words& w, int line);
   std::optional<Failure> cmdAdCloseEarly(const Words& w, int line);
   std::optional<Failure> cmdAdExpect(const Words& w, int line);
+  std::optional<Failure> cmdCount(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
   std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object
