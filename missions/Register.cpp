@@ -1,11 +1,12 @@
 #include "missions/Register.h"
 
+#include "missions/ParkingLevel.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerMissions(Registry& r) {
-  (void)r;
+  registerParking(r);
 }
 
 }  // namespace kb

@@ -14,6 +14,7 @@
 #include "platform/store/Prefs.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/CityEvents.h"
+#include "scenes/CityParking.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
 #include "scenes/Common.h"
@@ -22,6 +23,7 @@
 #include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Parking.h"
 #include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/RewardPanel.h"
@@ -94,6 +96,7 @@ void buildCityScene(Scene& s) {
   ensureCarTemplates(engine.resources(), table);
 
   city::CityLayout layout = city::buildCity(s);
+  cityParking(s, layout);  // the parking tasks' lot: solid, so before the bodies are made
   addColliders(layout);
 
   // the camera fits the car the loader will spawn (the HUD's Loadplayer, same choice)
@@ -125,6 +128,7 @@ void buildCityScene(Scene& s) {
   cityhud::radio(s, c);
   cityWorld(s, layout, c, cam);
   cityhud::rewardPanel(s, c);
+  cityhud::parking(s, c);
   cityEvents(s);
 }
 
