@@ -56,6 +56,7 @@ bool ParkingBay::Contains(const Vec3& middle, float yaw, float width, float leng
 // [SECTION] ParkingLot
 ai::parking::PlannerSettings ParkingLot::settings() const {
   ai::parking::PlannerSettings s;
+  s.margin = 0.2f;  // what the follower may stray from its path, with room to spare
   // the plane's x is the world's z
   s.minX = groundMin.z;
   s.maxX = groundMax.z;
@@ -173,12 +174,14 @@ void ParkingStartPoint::onTriggerExit(Collider& other) {
 
 // [SECTION] ParkingDemoDriver
 void ParkingDemoDriver::Begin() {
+  Done = Parked = false;
+  PositionError = HeadingError = Time = 0.0f;
+  demo_.reset();
   car_ = activePlayerVehicle(engine());
   if (!car_ || !car_->model() || !Lot || !Level || !Level->bay()) return;
   const Transform& t = Level->bay()->gameObject().transform;
   const ai::parking::Pose goal = ai::parking::toPlane(t.position(), yawOf(t.rotation()));
   demo_ = std::make_unique<ai::parking::ParkingDemo>(*car_, Lot->obstacles, Lot->settings(), goal);
-  Done = Parked = false;
 }
 
 void ParkingDemoDriver::Stop() {
@@ -188,7 +191,11 @@ void ParkingDemoDriver::Stop() {
 }
 
 void ParkingDemoDriver::fixedUpdate() {
-  if (!demo_ || Done) return;
+  if (Done) return;
+  if (!demo_) {
+    if (car_) Done = true;  // asked to drive and could not: nothing to wait for
+    return;
+  }
   if (demo_->step(engine().time().fixedDeltaTime)) {
     const auto& r = demo_->result();
     Done = true;

@@ -138,22 +138,34 @@ bool ParkingFollower::step(float dt) {
 
   const int gear = m.currentGear();
   const bool rightGear = dir > 0 ? gear > 0 : gear < 0;
-  if (stopping_ || remaining < t_.stopWithin) {
+  const float v = speed * static_cast<float>(dir);
+  if (!stopping_ && (std::abs(e) > t_.lostAt || still_ > t_.stuckAfter)) {
+    gaveUp_ = stopping_ = true;  // stand, then hand back for a new plan
+    triggerSpeed_ = 0.0f;
+  }
+  if (!stopping_ && remaining < t_.stopWithin + t_.stopLead * std::max(0.0f, v)) {
     stopping_ = true;
+    triggerSpeed_ = std::max(0.0f, v);
+  }
+  if (stopping_) {
     write(0, 0, steer, 1);
     standing_ = std::abs(speed) < 0.03f ? standing_ + dt : 0.0f;
     if (standing_ > 0.25f) {
+      // how far past (or short of) the end it stood teaches the lead for the next stop
+      if (!gaveUp_ && triggerSpeed_ > 0.05f)
+        t_.stopLead = std::clamp(t_.stopLead - remaining / triggerSpeed_ * 0.8f, 0.0f, 0.8f);
       stopping_ = false;
-      standing_ = 0.0f;
+      standing_ = still_ = 0.0f;
       integral_ = 0.0f;
       idx_ = 0;
-      if (++run_ >= runs_.size()) {
+      if (gaveUp_ || ++run_ >= runs_.size()) {
         done_ = true;
-        run_ = runs_.size() - 1;
+        run_ = std::min(run_, runs_.size() - 1);
       }
     }
     return done_;
   }
+  still_ = rightGear && std::abs(speed) < 0.02f ? still_ + dt : 0.0f;
   if (!rightGear) {
     // an automatic box picks reverse for the brake and first for the throttle at a standstill
     if (std::abs(speed) > 0.3f) {
@@ -164,7 +176,6 @@ bool ParkingFollower::step(float dt) {
     return false;
   }
   const float target = std::max(t_.creep, std::min(t_.cruise, std::sqrt(2.0f * t_.stopAccel * std::max(0.0f, remaining - t_.stopWithin))));
-  const float v = speed * static_cast<float>(dir);
   const float err = target - v;
   integral_ = std::clamp(integral_ + err * dt, -0.5f, 0.5f);
   float pedal = std::clamp(0.25f * err + 0.3f * integral_, 0.0f, 1.0f);
@@ -189,6 +200,7 @@ bool ParkingDemo::plan() {
   PlanResult p = planner_.plan(rearAxlePose(*car_), rearAxleFor(shape_, goal_));
   if (!p.found) return false;
   result_.cusps += p.cusps;
+  if (!follower_.empty()) tuning_.stopLead = follower_.front().stopLead();
   follower_.clear();
   follower_.emplace_back(*car_, shape_, std::move(p.path), tuning_);
   return true;
@@ -212,8 +224,7 @@ bool ParkingDemo::step(float dt) {
     result_.parked = finished_ = true;
     return true;
   }
-  // short of the goal: plan again from here
-  follower_.clear();
+  // short of the goal (or off the path): plan again from here
   if (!plan()) {
     result_.parked = result_.positionError <= 0.10f && result_.headingError <= 1.5f;
     failed_ = !result_.parked;

@@ -35,19 +35,25 @@ Pose bodyPose(const VehicleController& car);
 Pose rearAxleFor(const CarShape& shape, const Pose& body);
 
 struct FollowerTuning {
-  float cruise = 0.9f;        // m/s
-  float creep = 0.12f;        // m/s, the least speed while a run has length left
-  float stopAccel = 0.5f;     // m/s², the slowing towards a stop the speed plan allows
+  float cruise = 0.7f;        // m/s
+  float creep = 0.1f;         // m/s, the least speed while a run has length left
+  float stopAccel = 0.4f;     // m/s², the slowing towards a stop the speed plan allows
   float settle = 1.3f;        // m, the length over which an offset from the path is taken out
-  float stopWithin = 0.012f;  // m short of a run's end where the handbrake goes on
+  float stopWithin = 0.005f;  // m short of a run's end where the handbrake goes on, besides the lead
+  float stopLead = 0.1f;      // s: the handbrake goes on this long times the speed before the end
+                              // (the brakes take a while to bite); learnt from every stop
+  float lostAt = 0.35f;       // m off the path: stop and plan again
+  float stuckAfter = 4.0f;    // s without moving while it should: stop and plan again
 };
 
 class ParkingFollower {
  public:
   ParkingFollower(VehicleController& car, const CarShape& shape, std::vector<PathPoint> path, FollowerTuning tuning = {});
 
-  bool step(float dt);                 // one physics step; true once the car stands at the path's end
+  bool step(float dt);                 // one physics step; true once the car stands at the path's end (or gave up)
   bool done() const { return done_; }
+  bool gaveUp() const { return gaveUp_; }               // off the path or stuck: stands, wants a new plan
+  float stopLead() const { return t_.stopLead; }         // s, as learnt
   float crossTrack() const { return crossTrack_; }     // m, last offset from the path
   float worstCrossTrack() const { return worst_; }     // m, largest offset so far
   int run() const { return static_cast<int>(run_); }
@@ -60,8 +66,9 @@ class ParkingFollower {
   std::vector<std::vector<float>> along_;  // path length at each point of each run
   FollowerTuning t_;
   size_t run_ = 0, idx_ = 0;
-  float integral_ = 0.0f, standing_ = 0.0f, crossTrack_ = 0.0f, worst_ = 0.0f;
-  bool stopping_ = false, done_ = false;
+  float integral_ = 0.0f, standing_ = 0.0f, crossTrack_ = 0.0f, worst_ = 0.0f, still_ = 0.0f;
+  float triggerSpeed_ = 0.0f;  // m/s when the handbrake went on
+  bool stopping_ = false, done_ = false, gaveUp_ = false;
 };
 
 struct DemoResult {
@@ -95,7 +102,7 @@ class ParkingDemo {
   DemoResult result_;
   bool failed_ = false, finished_ = false;
   float tolerance_ = 0.05f, headingTolerance_ = 0.8f;
-  int retries_ = 3;
+  int retries_ = 5;
 };
 
 }  // namespace kb::ai::parking
