@@ -185,12 +185,14 @@ void ParkingDemoDriver::Begin() {
 }
 
 void ParkingDemoDriver::Stop() {
+  if (demo_ && !Done) Done = true;
   demo_.reset();
   if (car_) car_->releaseScriptInputs();
   car_ = nullptr;
 }
 
 void ParkingDemoDriver::fixedUpdate() {
+  if (demo_ && Level && !Level->gameObject().activeInHierarchy()) Stop();  // the task ended under it
   if (Done) return;
   if (!demo_) {
     if (car_) Done = true;  // asked to drive and could not: nothing to wait for

@@ -43,6 +43,9 @@ std::span<const Runner::Command> Runner::commands() {
       {"web-answer", "web-answer PATH STATUS \"BODY\"", 3, 3, &Runner::cmdWebAnswer},
       {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
       {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
+      {"parking-start", "parking-start N", 1, 1, &Runner::cmdParkingStart},
+      {"parking-demo", "parking-demo", 0, 0, &Runner::cmdParkingDemo},
+      {"parking-wait", "parking-wait [MAXSECONDS]", 0, 1, &Runner::cmdParkingWait},
   };
   return table;
 }

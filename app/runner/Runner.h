@@ -111,6 +111,9 @@ class Runner {
   std::optional<Failure> cmdWebAnswer(const Words& w, int line);
   std::optional<Failure> cmdWebOffline(const Words& w, int line);
   std::optional<Failure> cmdWaitWeb(const Words& w, int line);
+  std::optional<Failure> cmdParkingStart(const Words& w, int line);
+  std::optional<Failure> cmdParkingDemo(const Words& w, int line);
+  std::optional<Failure> cmdParkingWait(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
   std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object
