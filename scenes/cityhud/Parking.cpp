@@ -5,6 +5,8 @@
 // (ParkingsLevels) sit on "ParkingMissions"; the demo driver waits on it for a script.
 #include "scenes/cityhud/Parking.h"
 
+#include <cstdlib>
+
 #include "core/TCoin.h"
 #include "missions/LevelsParking.h"
 #include "missions/ParkingLevel.h"
@@ -67,7 +69,7 @@ void parking(Scene& s, GameObject& canvas) {
   auto* level = obj.AddComponent<ParkingLevel>();
   level->Bays = ring->LevelsEnd;
   level->Payer = pay;
-  GameObject& hud = panel(s, obj, "ParkingHud", {{0.5f, 0}, {0, 150}, {420, 110}}, colors::panel, 18);
+  GameObject& hud = panel(s, obj, "ParkingHud", {{1, 0}, {-200, 415}, {360, 110}}, colors::panel, 18);
   text(s, hud, "TimeLabel", tx("parking.TimeLeft"), {{0.5f, 0}, {90, 30}, {200, 34}}, 22, colors::muted);
   level->CountDownTxt = &text(s, hud, "CountDownTxt", "00:00", {{0.5f, 0}, {90, 74}, {200, 50}}, 40, colors::text);
   text(s, hud, "TouchLabel", tx("parking.Touches"), {{0.5f, 0}, {-110, 30}, {160, 34}}, 22, colors::muted);
@@ -99,6 +101,9 @@ void parking(Scene& s, GameObject& canvas) {
   lose.SetActive(false);
   menu.SetActive(false);
   demo->Level = level;
+  demo->Ring = ring;
+  // the developers' show run for screenshots: KB_PARKING_SHOW=N parks task N by itself
+  if (const char* show = std::getenv("KB_PARKING_SHOW")) demo->ShowTask = std::atoi(show);
   ring->ParkingObj = &obj;
   obj.SetActive(false);
 }
