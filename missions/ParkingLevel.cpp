@@ -148,9 +148,17 @@ void ParkingLevel::finish(bool success) {
   show(PanelLose, !success);
   show(FinishMenu, true);
   show(PayBtn, success);
-  if (PayTxt && success) {
-    static const char* kPay[] = {"+300", "+400 +1", "+500 +2"};
-    PayTxt->text = kPay[Stars - 1];
+  const size_t k = static_cast<size_t>(std::max(0, Stars - 1));
+  const int32_t coins = success && k < PayCoins.size() ? PayCoins[k] : 0;
+  const int32_t gems = success && k < PayGemCounts.size() ? PayGemCounts[k] : 0;
+  if (PayTxt) PayTxt->text = std::to_string(coins);
+  if (PayGemTxt) PayGemTxt->text = std::to_string(gems);
+  show(PayGems, gems > 0);
+  if (ResultTxt) {
+    const int secs = static_cast<int>(Elapsed);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", secs / 60, secs % 60);
+    ResultTxt->text = TimeLabel + " " + buf + "   " + TouchLabel + " " + std::to_string(Touches);
   }
   if (VehicleController* car = activePlayerVehicle(engine())) car->inputs() = {};  // nothing left pressed by a script
 }

@@ -54,7 +54,10 @@ class ParkingLevel : public Component {
   GameObject* Hud = nullptr;            // the countdown panel, hidden at the result
   GameObject* FinishMenu = nullptr;     // the finish menu
   GameObject* PayBtn = nullptr;         // its payout button: shown once per result with stars
-  ui::Text* PayTxt = nullptr;           // what the payout gives
+  ui::Text* PayTxt = nullptr;           // the coins the payout gives
+  ui::Text* PayGemTxt = nullptr;        // the gems it gives
+  GameObject* PayGems = nullptr;        // shown when it gives gems
+  ui::Text* ResultTxt = nullptr;        // the time taken and the touches
   GameObject* oneSt = nullptr;          // the star results
   GameObject* twoSt = nullptr;
   GameObject* threeSt = nullptr;
@@ -62,6 +65,9 @@ class ParkingLevel : public Component {
   GameObject* PanelLose = nullptr;      // the failure panel
   Component* Payer = nullptr;           // whose operations PayOps[stars - 1] pay the stars
   std::vector<std::string> PayOps{"S1", "S2", "S3"};
+  std::vector<int32_t> PayCoins{300, 400, 500};  // shown on the payout button, by stars
+  std::vector<int32_t> PayGemCounts{0, 1, 2};
+  std::string TimeLabel = "Time", TouchLabel = "Touches";  // words of the result line
   float HeadingTolerance = 8.0f;        // degrees
   float SettleSeconds = 1.0f;           // standing inside the bay this long finishes
 

@@ -83,8 +83,11 @@ bool ParkingPlanner::collides(const Pose& p) const {
 bool ParkingPlanner::wordFree(const Pose& from, const CurveWord& w) const {
   std::vector<PathPoint> pts;
   sampleWord(from, w, 1.0f / car_.maxCurvature, 0.12f, pts);
-  for (const PathPoint& p : pts)
-    if (collides(p.pose)) return false;
+  // a blocked word is usually blocked in many places: look every fifth pose first
+  for (size_t i = 0; i < pts.size(); i += 5)
+    if (collides(pts[i].pose)) return false;
+  for (size_t i = 0; i < pts.size(); ++i)
+    if (i % 5 != 0 && collides(pts[i].pose)) return false;
   return true;
 }
 
@@ -142,13 +145,14 @@ PlanResult ParkingPlanner::plan(const Pose& start, const Pose& goal) const {
     if (c >= 0 && n.g > best[static_cast<size_t>(c)] + 1e-4f) continue;  // reached more cheaply since
     ++out.expansions;
 
-    // the analytic finish: the cheapest free curve word from here to the goal
-    if (std::hypot(goal.x - n.pose.x, goal.y - n.pose.y) < s_.finishRange) {
+    // the analytic finish: the cheapest free curve word from here to the goal, tried at every
+    // node close to the goal and at every few further out (checking words is most of the cost)
+    const float toGoal = std::hypot(goal.x - n.pose.x, goal.y - n.pose.y);
+    if (toGoal < s_.finishRange && (toGoal < 6.0f || out.expansions % s_.finishEvery == 1 || s_.finishEvery <= 1)) {
       std::vector<CurveWord> words = curveWords(n.pose, goal, radius);
       std::sort(words.begin(), words.end(), [&](const CurveWord& a, const CurveWord& b) { return wordCost(a) < wordCost(b); });
       bool done = false;
-      for (size_t i = 0; i < words.size() && i < 6; ++i) {
-        // a word that starts against the way the car arrived pays for the change of direction
+      for (size_t i = 0; i < words.size() && i < 4; ++i) {
         if (!wordFree(n.pose, words[i])) continue;
         finish = words[i];
         found = ni;

@@ -37,7 +37,7 @@ struct PlannerSettings {
   float steerPenalty = 0.3f;     // m added per unit of curvature (of the maximum) held
   float steerChangePenalty = 0.4f;  // m added per unit of curvature changed
   float margin = 0.12f;          // m kept from every obstacle
-  float finishEvery = 1;         // expansions between tries of the analytic finish near the goal
+  int finishEvery = 4;           // expansions between tries of the analytic finish (every one within 6 m)
   float finishRange = 16.0f;     // m, the finish is tried within this of the goal
   int maxExpansions = 60000;
   float sampleStep = 0.05f;      // m between the returned path's points

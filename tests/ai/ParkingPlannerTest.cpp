@@ -71,9 +71,9 @@ Row row(float opening) {
   r.car.rearOverhang = 0.9f;
   r.car.wheelbase = 2.7f;
   r.car.maxCurvature = 0.8f * std::tan(35 * kDeg) / 2.7f;
-  const float pitch = 1.9f + opening;
-  for (int k = -3; k <= 3; ++k)
-    if (k != 0) r.obstacles.push_back({static_cast<float>(k) * pitch, 0.0f, kPi / 2, 2.3f, 0.95f});
+  for (int j = 0; j < 3; ++j)
+    for (float side : {-1.0f, 1.0f})
+      r.obstacles.push_back({side * (opening * 0.5f + 0.95f + static_cast<float>(j) * 2.4f), 0.0f, kPi / 2, 2.3f, 0.95f});
   r.obstacles.push_back({0, 4.0f, 0, 20, 0.3f});  // the wall behind the row
   r.bay = {0, -2.2f + 0.9f, kPi / 2};
   return r;
@@ -82,7 +82,7 @@ Row row(float opening) {
 TEST(ParkingPlannerTest, ParksBetweenCarsForwardsAndBackwardsWithoutTouching) {
   for (const float goalTheta : {kPi / 2, -kPi / 2}) {
     SCOPED_TRACE(goalTheta > 0 ? "nose in" : "reversed in");
-    Row r = row(3.0f);
+    Row r = row(2.6f);
     PlannerSettings s;
     s.minX = -20;
     s.maxX = 20;
@@ -119,6 +119,8 @@ TEST(ParkingPlannerTest, RefusesAGapTooNarrowAndAGoalInsideAnObstacle) {
   ParkingPlanner planner(r.car, r.obstacles, s);
   EXPECT_FALSE(planner.plan({-12, -8, 0}, r.bay).found);
   EXPECT_FALSE(planner.plan({-12, -8, 0}, {r.obstacles[2].x, -1.3f, kPi / 2}).found);  // on a parked car
+  Row wide = row(2.3f);  // and the same planner finds its way into 2.3 m
+  EXPECT_TRUE(ParkingPlanner(wide.car, wide.obstacles, s).plan({-12, -8, 0}, wide.bay).found);
 }
 
 }  // namespace
