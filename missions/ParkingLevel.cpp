@@ -97,6 +97,14 @@ void ParkingLevel::onEnable() {
   show(FinishMenu, false);
   show(PayBtn, false);
   drawCountdown();
+  // the minimap and the compass point at the bay while the task runs
+  if (bay_)
+    if (auto* map = gameObject().scene().findObjectOfType<ui::MiniMap>()) map->SetDestination(bay_->gameObject().transform.position());
+}
+
+void ParkingLevel::onDisable() {
+  if (bay_)
+    if (auto* map = gameObject().scene().findObjectOfType<ui::MiniMap>()) map->ClearDestination();
 }
 
 void ParkingLevel::drawCountdown() {
@@ -136,6 +144,7 @@ void ParkingLevel::fixedUpdate() {
 }
 
 void ParkingLevel::finish(bool success) {
+  if (auto* map = gameObject().scene().findObjectOfType<ui::MiniMap>()) map->ClearDestination();
   Finished = success;
   Failed = !success;
   Stars = success ? std::max(1, bay_->Stars(Elapsed, Touches)) : 0;

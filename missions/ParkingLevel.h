@@ -82,7 +82,8 @@ class ParkingLevel : public Component {
   ParkingBay* bay() const { return bay_; }
   bool paid() const { return paid_; }
 
-  void onEnable() override;   // a task begins: the shown bay is its bay
+  void onEnable() override;   // a task begins: the shown bay is its bay, the minimap points at it
+  void onDisable() override;
   void fixedUpdate() override;
 
  private:
