@@ -1,8 +1,9 @@
 // The parking demo driver in the city the player gets: the tasks' lot with its parked cars, cones
-// and garage as city colliders, the engine's own frames at 60 Hz, the roster's smallest and largest
-// cars. Each task is started as the player starts it (at its start point, through the task ring),
-// the demo driver takes the wheel through the player's inputs, and the task's own manoeuvre judges
-// the result: it must finish untouched, within 0.10 m and 1.5° of the bay's middle and heading.
+// and garage as city colliders, the engine's own frames at 60 Hz, every car of the roster (the
+// smallest and the largest among them). Each task is started as the player starts it (at its
+// start point, through the task ring), the demo driver takes the wheel through the player's
+// inputs, and the task's own manoeuvre judges the result: it must finish untouched, within
+// 0.10 m and 1.5° of the bay's middle and heading.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,17 +79,14 @@ class ParkingCity {
   ParkingDemoDriver* demo_ = nullptr;
 };
 
-TEST(ParkingCity, TheDemoDriverParksEveryBayWithTheSmallestAndTheLargestCar) {
+TEST(ParkingCity, TheDemoDriverParksEveryBayWithEveryCarOfTheRoster) {
   const content::CarTable& cars = content::builtinCars();
   const content::ParkingTable& tasks = content::builtinParkingTasks();
   ASSERT_GE(tasks.tasks.size(), 5u);
   ASSERT_TRUE(tasks.warnings.empty()) << tasks.warnings.front();
-  const content::CarInfo *small = nullptr, *large = nullptr;
-  for (const content::CarInfo& c : cars.realCars()) {
-    if (!small || c.length() * c.width() < small->length() * small->width()) small = &c;
-    if (!large || c.length() * c.width() > large->length() * large->width()) large = &c;
-  }
-  for (const content::CarInfo* info : {small, large}) {
+  std::vector<const content::CarInfo*> all;
+  for (const content::CarInfo& c : cars.realCars()) all.push_back(&c);
+  for (const content::CarInfo* info : all) {
     ParkingCity city(*info);
     for (size_t n = 0; n < tasks.tasks.size(); ++n) {
       const content::ParkingTask& t = tasks.tasks[n];
