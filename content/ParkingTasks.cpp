@@ -64,13 +64,6 @@ std::string metres(float v) {
 
 }  // namespace
 
-int ParkingTask::stars(float seconds, int touches) const {
-  if (seconds > timeLimit()) return 0;
-  if (seconds <= 1.5f * demoSeconds && touches == 0) return 3;
-  if (seconds <= 2.5f * demoSeconds && touches <= 2) return 2;
-  return 1;
-}
-
 ParkingTable loadParkingTasks(std::string_view text, const CarTable& cars, std::string_view fileName) {
   ParkingTable t;
   Reader r{std::string(fileName), t.warnings};

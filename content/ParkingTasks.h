@@ -33,6 +33,16 @@ struct ParkingGarage {
   float wall = 0.2f;                     // m, wall thickness
 };
 
+// Stars from the demo driver's time T: three within 1.5 T with no touch, two within 2.5 T with at
+// most two touches, one for any other finish inside the limit of 4 T, none past it.
+inline float parkingTimeLimit(float demoSeconds) { return 4.0f * demoSeconds; }
+inline int parkingStars(float demoSeconds, float seconds, int touches) {
+  if (seconds > parkingTimeLimit(demoSeconds)) return 0;
+  if (seconds <= 1.5f * demoSeconds && touches == 0) return 3;
+  if (seconds <= 2.5f * demoSeconds && touches <= 2) return 2;
+  return 1;
+}
+
 struct ParkingTask {
   std::string name;
   glm::vec2 start{0.0f};
@@ -44,10 +54,8 @@ struct ParkingTask {
   std::vector<ParkingObstacle> obstacles;
   ParkingGarage garage;
 
-  // Stars from the demo driver's time T: three within 1.5 T with no touch, two within 2.5 T with
-  // at most two touches, one for any other finish inside the limit of 4 T.
-  float timeLimit() const { return 4.0f * demoSeconds; }
-  int stars(float seconds, int touches) const;
+  float timeLimit() const { return parkingTimeLimit(demoSeconds); }
+  int stars(float seconds, int touches) const { return parkingStars(demoSeconds, seconds, touches); }
 };
 
 struct ParkingTable {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/ParkingTasks.h"
 #include "core/TCoin.h"
 #include "missions/LevelsParking.h"
 #include "platform/runtime/Engine.h"
@@ -29,12 +30,8 @@ float yawOf(const Quat& q) {
 }  // namespace
 
 // [SECTION] ParkingBay
-int ParkingBay::Stars(float seconds, int touches) const {
-  if (seconds > TimeLimit()) return 0;
-  if (seconds <= 1.5f * DemoSeconds && touches == 0) return 3;
-  if (seconds <= 2.5f * DemoSeconds && touches <= 2) return 2;
-  return 1;
-}
+int ParkingBay::Stars(float seconds, int touches) const { return content::parkingStars(DemoSeconds, seconds, touches); }
+float ParkingBay::TimeLimit() const { return content::parkingTimeLimit(DemoSeconds); }
 
 bool ParkingBay::Contains(const Vec3& middle, float yaw, float width, float length) const {
   const Transform& t = gameObject().transform;

@@ -32,8 +32,8 @@ class ParkingBay : public Component {
   float DemoSeconds = 30.0f;  // s the demo driver took
   std::string TaskName;
 
-  float TimeLimit() const { return 4.0f * DemoSeconds; }
-  int Stars(float seconds, int touches) const;  // 0 past the limit; 3 within 1.5 T untouched, 2 within 2.5 T and ≤ 2 touches, else 1
+  float TimeLimit() const;                       // s, from the demo driver's time (content/ParkingTasks.h)
+  int Stars(float seconds, int touches) const;  // by the rule of content/ParkingTasks.h
   // Whether a car body (middle, heading radians about +Y from +Z, width, length) stands wholly inside.
   bool Contains(const Vec3& middle, float yaw, float width, float length) const;
 };
