@@ -190,6 +190,7 @@ void ParkingStartPoint::onTriggerExit(Collider& other) {
 void ParkingDemoDriver::Begin() {
   Done = Parked = false;
   PositionError = HeadingError = Time = 0.0f;
+  Plans = 0;
   demo_.reset();
   car_ = activePlayerVehicle(engine());
   if (!car_ || !car_->model() || !Lot || !Level || !Level->bay()) return;
@@ -234,6 +235,7 @@ void ParkingDemoDriver::fixedUpdate() {
     PositionError = r.positionError;
     HeadingError = r.headingError;
     Time = r.time;
+    Plans = r.plans;
   }
 }
 
@@ -289,6 +291,7 @@ void registerParking(Registry& r) {
       .field("PositionError", &ParkingDemoDriver::PositionError)
       .field("HeadingError", &ParkingDemoDriver::HeadingError)
       .field("Time", &ParkingDemoDriver::Time)
+      .field("Plans", &ParkingDemoDriver::Plans)
       .op("Begin", &ParkingDemoDriver::Begin)
       .op("Stop", &ParkingDemoDriver::Stop);
 }

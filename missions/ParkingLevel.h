@@ -116,6 +116,7 @@ class ParkingDemoDriver : public Component {
   float PositionError = 0.0f;  // m
   float HeadingError = 0.0f;   // degrees
   float Time = 0.0f;           // s
+  int32_t Plans = 0;           // plans made (the first, and again wherever it stopped short)
 
   void Begin();                // takes the wheel of the player's car
   void Stop();                 // gives it back

@@ -95,8 +95,9 @@ TEST(ParkingCity, TheDemoDriverParksEveryBayWithEveryCarOfTheRoster) {
       ASSERT_NE(city.level().bay(), nullptr);
       city.run(400.0f, [&] { return city.demo().Done && (city.level().Finished || city.level().Failed); });
       const ParkingDemoDriver& d = city.demo();
-      std::printf("parking %-8s %-20s parked %d  error %.3f m %.2f deg  touches %d  time %.1f s  stars %d\n", info->carName.c_str(),
-                  t.name.c_str(), d.Parked, d.PositionError, d.HeadingError, city.level().Touches, d.Time, city.level().Stars);
+      std::printf("parking %-8s %-20s parked %d  error %.3f m %.2f deg  touches %d  time %.1f s  stars %d  plans %d\n",
+                  info->carName.c_str(), t.name.c_str(), d.Parked, d.PositionError, d.HeadingError, city.level().Touches, d.Time,
+                  city.level().Stars, d.Plans);
       EXPECT_TRUE(d.Done && d.Parked);
       EXPECT_LE(d.PositionError, 0.10f);
       EXPECT_LE(d.HeadingError, 1.5f);
