@@ -236,6 +236,11 @@ void ParkingDemoDriver::fixedUpdate() {
     HeadingError = r.headingError;
     Time = r.time;
     Plans = r.plans;
+    // parked: the wheel goes back to the player, the car standing on its handbrake
+    if (car_) {
+      car_->setScriptInputs(0, 0, 0, 1);
+      car_->releaseScriptInputs();
+    }
   }
 }
 
