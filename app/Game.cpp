@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "ads/HousePages.h"
+#include "ads/Register.h"
 #include "core/Register.h"
 #include "customization/Register.h"
 #include "core/StoredKeys.h"
@@ -49,6 +51,7 @@ void registerAllComponents(Registry& r) {
   cars::registerCarModel(r);
   registerCustomization(r);
   registerMissions(r);
+  registerAds(r);
 }
 
 // [SECTION] the stores as an engine system: written at pause, quit and scene change
@@ -114,6 +117,7 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->engine_->addSystem(&SoundSystem::of(*g->engine_));
   g->engine_->addSystem(&PhysicsSystem::of(*g->engine_));
   registerScenes(*g->engine_);
+  ads::installHouseAds(*g->engine_);  // our own advertisements, until a phone provider plugs in
   return g;
 }
 

@@ -23,6 +23,8 @@ std::string join(std::string_view a, std::string_view b) {
 constexpr std::string_view kGiftCodeRow = "(gift code)";
 constexpr std::string_view kMessageRow = "(server message identifier)";
 constexpr std::string_view kBuildNoticeRow = "(build version)";
+constexpr std::string_view kCatalogueSlotRow = "(catalogue slot)";
+constexpr std::string_view kCatalogueOwnedRow = "(catalogue entry on a car)";
 
 // The names let through by the helpers of keys named by data, by row.
 std::mutex namedMutex;
@@ -114,6 +116,9 @@ std::vector<KeyInfo> buildList() {
   l.push_back({kGiftCodeRow, Named, S, I, "online", "1 once that gift code was redeemed on this device (the key is the code)"});
   l.push_back({kMessageRow, Named, S, I, "online", "1 once the server message with that identifier was shown (the key is the identifier)"});
   l.push_back({kBuildNoticeRow, Named, P, I, "online", "1 once the update notice of that build was shown (the key is the scene's version text)"});
+  // the workshop's part catalogues
+  l.push_back({kCatalogueSlotRow, Named, S, I, "customization", "index of the catalogue entry fitted in a slot of a car, or at one mount marker of it"});
+  l.push_back({kCatalogueOwnedRow, Named, S, I, "customization", "1 once that catalogue entry was bought for that car"});
   return l;
 }
 
@@ -213,6 +218,8 @@ bool isListed(std::string_view key) {
 std::optional<std::string> giftCodeKey(std::string_view code) { return admit(kGiftCodeRow, code); }
 std::optional<std::string> messageKey(std::string_view identifier) { return admit(kMessageRow, identifier); }
 std::optional<std::string> buildNoticeKey(std::string_view version) { return admit(kBuildNoticeRow, version); }
+std::optional<std::string> catalogueSlotKey(std::string_view composed) { return admit(kCatalogueSlotRow, composed); }
+std::optional<std::string> catalogueOwnedKey(std::string_view composed) { return admit(kCatalogueOwnedRow, composed); }
 
 std::string_view storeName(Store store) { return store == Store::Prefs ? "Prefs" : "SecurePrefs"; }
 

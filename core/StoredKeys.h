@@ -140,6 +140,11 @@ std::string vehicleKey(std::string_view vehicleName, std::string_view suffix);  
 std::optional<std::string> giftCodeKey(std::string_view code);
 std::optional<std::string> messageKey(std::string_view identifier);
 std::optional<std::string> buildNoticeKey(std::string_view version);
+// The workshop's catalogues key their state by the names of scene objects: a slot's fitted entry
+// (slot object + car object + mount marker, + user for one-choice slots) and an entry's ownership
+// on a car (car text + entry object + user). The caller composes the key; these admit it.
+std::optional<std::string> catalogueSlotKey(std::string_view composed);
+std::optional<std::string> catalogueOwnedKey(std::string_view composed);
 // True when key is a key of the list in either store, keys named by data aside.
 bool isListed(std::string_view key);
 

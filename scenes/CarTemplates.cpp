@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "customization/CarCatalogue.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
@@ -70,6 +71,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
       item->Penumatic = car.penumatic;
       if (auto* model = root.GetComponent<cars::CarModel>()) item->ContentPos = model->visuals.parts.contentPos;
       dashboard(root);
+      customization::attachCatalogue(root, car);  // the workshop's part slots, fitting the stored parts
       return root;
     });
   }

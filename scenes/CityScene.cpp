@@ -25,6 +25,7 @@
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Parking.h"
 #include "scenes/cityhud/Radio.h"
+#include "scenes/cityhud/Offers.h"
 #include "scenes/cityhud/Photo.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "scenes/cityhud/Settings.h"
@@ -129,6 +130,7 @@ void buildCityScene(Scene& s) {
   cityWorld(s, layout, c, cam);
   cityhud::rewardPanel(s, c);
   cityhud::parking(s, c);
+  cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);
 }
 

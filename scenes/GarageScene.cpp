@@ -15,6 +15,7 @@
 #include "scenes/Common.h"
 #include "scenes/Scenes.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/garage/GarageAds.h"
 
 namespace kb {
 namespace {
@@ -56,6 +57,7 @@ void buildGarageScene(Scene& s) {
   GameObject& after = afterMarket(g);
   GameObject& startGame = driveStart(g);
   const Placeholders later = placeholders(g);
+  catalogues(g, *later.customShop);
   profilePanel(g);
   serverMessage(g);  // under the first start's welcome, which comes first
   GameObject& welcomePanel = welcome(g);
@@ -64,6 +66,7 @@ void buildGarageScene(Scene& s) {
   giftCode(g);
   socialPage(g);
   garageMusic(g);
+  garageAds(g, mainMenuPanel, startGame);  // the native advertisement and the interstitial on the way to the city
   LoadingPanel lp = loadingPanel(s, c);
 
   UiManager& ui = *g.ui;

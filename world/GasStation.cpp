@@ -56,6 +56,7 @@ void RefuelZone::onTriggerExit(Collider& other) {
 
 // [SECTION] GasStation
 void GasStation::start() {
+  Request();
   if (!PriceTXT) PriceTXT = gameObject().scene().findObjectOfType<TCoin>();
   if (fuelStation) fuelStation->station = this;
 }
@@ -63,6 +64,7 @@ void GasStation::start() {
 void GasStation::onTriggerEnter(Collider& other) {
   if (other.tag() != "Player") return;
   show(StartGas, true);
+  Request();
 }
 
 void GasStation::onTriggerExit(Collider& other) {
@@ -140,6 +142,46 @@ void GasStation::endRefuel() {
   paidCoins_ = 0;
   paidLitres_ = 0;
   VehicleSetup::SaveFuel(activePlayerVehicle(engine()));
+}
+
+// [SECTION] paying with an advertisement
+namespace {
+Component* rewardedOffer(Scene& s) { return s.findComponentByTypeName("RewardedScene", true); }
+}  // namespace
+
+void GasStation::Request() {
+  if (Component* r = rewardedOffer(gameObject().scene())) engine().registry().call(*r, "Request", {});
+}
+
+void GasStation::AdGas() {
+  Request();
+  show(LoadingPanel, true);
+  show(AskPnl, false);
+  CancelInvoke("Show");
+  CancelInvoke("LF");
+  Invoke("Show", 3);
+  Invoke("LF", 4);
+}
+
+void GasStation::Show() {
+  Component* r = rewardedOffer(gameObject().scene());
+  if (!r) return;
+  // the offer grants the station that asked, not whichever one the scene named first
+  if (const TypeInfo* t = engine().registry().of(*r))
+    if (const FieldInfo* f = t->field("gasStation"); f && f->set) f->set(*r, Value(static_cast<Component*>(this)));
+  const Value n(int32_t{0});
+  engine().registry().call(*r, "ADBtn", std::span<const Value>(&n, 1));
+}
+
+void GasStation::LF() { show(LoadingPanel, false); }
+
+void GasStation::AdGasSu() {
+  show(AskPnl, false);
+  if (!fuelStation) return;
+  // nothing was paid in coins, so nothing is refunded; the fuel is saved once poured
+  if (!refuelling_) fuelStation->resetPoured();
+  refuelling_ = true;
+  show(&fuelStation->gameObject(), true);
 }
 
 }  // namespace kb

@@ -50,12 +50,20 @@ class GasStation : public Component {
   float Liter = 0;
   GameObject* NotEnoughCash = nullptr;
   TCoin* PriceTXT = nullptr;        // the scene's wallet, found at start
+  GameObject* LoadingPanel = nullptr;  // cover while an advertisement is fetched
 
   void StartGasBtn();               // opens the panel at 0 litres; switches the engine
   void SetLtr();                    // the slider moved
   void BuyGas();                    // pays with coins and starts refuelling
   void Refresh();                   // the wallet redraws
   void refuelled();                 // the zone reached its target: the fuel is saved
+
+  // [SECTION] paying with an advertisement (the scene's "RewardedScene", when there is one)
+  void Request();                   // the rewarded advertisement is asked for
+  void AdGas();                     // pay-with-advertisement button: cover, panel closed, Show in 3 s
+  void Show();                      // hands over to the rewarded offer as the station that asked
+  void LF();                        // the cover comes down
+  void AdGasSu();                   // an earned view: the zone pours to the slider's target, free
 
   void start() override;
   void onTriggerEnter(Collider& other) override;

@@ -66,7 +66,13 @@ void registerWorld(Registry& r) {
       .op("StartGasBtn", &GasStation::StartGasBtn)
       .op("SetLtr", &GasStation::SetLtr)
       .op("BuyGas", &GasStation::BuyGas)
-      .op("Refresh", &GasStation::Refresh);
+      .op("Refresh", &GasStation::Refresh)
+      .field("LoadingPanel", &GasStation::LoadingPanel)
+      .op("Request", &GasStation::Request)
+      .op("AdGas", &GasStation::AdGas)
+      .op("Show", &GasStation::Show)
+      .op("LF", &GasStation::LF)
+      .op("AdGasSu", &GasStation::AdGasSu);
   r.add<RefuelZone>("RefuelZone")
       .field("Gas", &RefuelZone::Gas)
       .field("targetVehicle", &RefuelZone::targetVehicle)

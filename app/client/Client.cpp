@@ -16,6 +16,7 @@
 #include "app/client/FilePickerView.h"
 #include "app/client/Fonts.h"
 #include "app/client/Gallery.h"
+#include "app/client/HouseAdView.h"
 #include "app/client/Overlay.h"
 #include "app/client/PhotoCapture.h"
 #include "app/client/SdlInput.h"
@@ -36,6 +37,7 @@
 #include "platform/services/FilePicker.h"
 #include "platform/runtime/Registry.h"
 #include "platform/services/Gallery.h"
+#include "platform/services/HouseAds.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Widgets.h"
@@ -94,11 +96,26 @@ class ClientSystem : public EngineSystem {
     // The file picker, while open, takes the pointer and the keys from the game's UI under it.
     services::InGameFilePicker& picker = services::inGameFilePicker(e);
     const bool picking = picker.isOpen();
+    // a house advertisement covers the game and takes its input until it is closed
+    const bool advert = services::houseAdsInstalled(e) && services::houseAds(e).showing();
+    // and, as on a phone where the advertisement's screen sends the game to the background, the
+    // game's clock stands still under it (the advertisement's countdown runs on real time)
+    if (advert != pausedForAdvert) {
+      if (advert) {
+        scaleBeforeAdvert = e.time().timeScale;
+        e.time().timeScale = 0;
+      } else {
+        e.time().timeScale = scaleBeforeAdvert;
+      }
+      pausedForAdvert = advert;
+    }
     if (uiScene) {
-      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y}, picking ? client::UiInput{} : input.ui());
+      outcome = ui.draw(*uiScene, ImGui::GetBackgroundDrawList(), {display.x, display.y},
+                        picking || advert ? client::UiInput{} : input.ui());
       figures.uiWidgets = outcome.widgets;
     }
     if (picking) pickerAction = client::drawFilePicker(picker, fonts, display.x, display.y, input.ui().escape);
+    if (advert) client::drawHouseAd(services::houseAds(e), fonts, display.x, display.y, input.ui().escape);
     if (showOverlay)
       client::drawOverlay(overlayFigures, overlayFrames, scene ? std::to_string(scene->buildIndex()) + " " + scene->name() : "none",
                           fonts.overlay());
@@ -143,6 +160,8 @@ class ClientSystem : public EngineSystem {
   client::FrameFigures figures, overlayFigures;
   int overlayFrames = 0;
   bool showOverlay = false;
+  bool pausedForAdvert = false;
+  float scaleBeforeAdvert = 1;
   std::unique_ptr<client::Gallery> gallery;  // the widget gallery while F2 shows it
   std::function<void()> pickerAction;         // what the player clicked in the file picker, run between frames
   Clock::time_point lastFixedStep{};

@@ -9,6 +9,8 @@
 #include "app/runner/Grammar.h"
 #include "missions/LevelsParking.h"
 #include "missions/ParkingLevel.h"
+#include "ads/HousePages.h"
+#include "platform/services/HouseAds.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/WebClient.h"
@@ -329,6 +331,57 @@ std::optional<Runner::Failure> Runner::cmdWaitWeb(const Words& w, int line) {
   if (net::settle(engine_, client, static_cast<int>(std::min(maxFrames, 1000000L))) < 0)
     return Failure{1, "FAIL line " + std::to_string(line) + ": " + std::to_string(client.inFlight()) +
                           " web request(s) still in flight after " + std::to_string(maxFrames) + " frames"};
+  return std::nullopt;
+}
+
+// [SECTION] the house advertisements
+namespace {
+services::HouseAdService& houseAdsOf(Engine& e) {
+  if (!services::houseAdsInstalled(e)) return ads::installHouseAds(e);
+  return services::houseAds(e);
+}
+}  // namespace
+
+std::optional<Runner::Failure> Runner::cmdAdFill(const Words& w, int line) {
+  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-fill takes on or off");
+  houseAdsOf(engine_).fill = w[1] == "on";
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdAdEarn(const Words& w, int line) {
+  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-earn takes on or off");
+  houseAdsOf(engine_).earn = w[1] == "on";
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdAdTwice(const Words& w, int line) {
+  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-twice takes on or off");
+  houseAdsOf(engine_).closedTwice = w[1] == "on";
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdAdClose(const Words&, int line) {
+  services::HouseAdService& house = houseAdsOf(engine_);
+  const services::ShowingAd* a = house.showing();
+  if (!a) return scriptError(line, "ad-close: no advertisement is showing");
+  if (!a->canClose())
+    return scriptError(line, "ad-close: the close button is not available for " + std::to_string(a->secondsLeft()) +
+                                 " s more (ad-close-early closes it unearned)");
+  house.close();
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdAdCloseEarly(const Words&, int line) {
+  if (!houseAdsOf(engine_).closeEarly()) return scriptError(line, "ad-close-early: no advertisement is showing");
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdAdExpect(const Words& w, int line) {
+  if (w[1] != "showing" && w[1] != "none") return scriptError(line, "ad-expect takes showing or none");
+  const bool showing = houseAdsOf(engine_).showing() != nullptr;
+  if (showing != (w[1] == "showing"))
+    return Failure{1, "FAIL line " + std::to_string(line) + ": an advertisement is " + (showing ? "showing" : "not showing") +
+                          ", expected " + w[1]};
   return std::nullopt;
 }
 

@@ -46,6 +46,12 @@ std::span<const Runner::Command> Runner::commands() {
       {"parking-start", "parking-start N", 1, 1, &Runner::cmdParkingStart},
       {"parking-demo", "parking-demo", 0, 0, &Runner::cmdParkingDemo},
       {"parking-wait", "parking-wait [MAXSECONDS]", 0, 1, &Runner::cmdParkingWait},
+      {"ad-fill", "ad-fill on|off", 1, 1, &Runner::cmdAdFill},
+      {"ad-earn", "ad-earn on|off", 1, 1, &Runner::cmdAdEarn},
+      {"ad-twice", "ad-twice on|off", 1, 1, &Runner::cmdAdTwice},
+      {"ad-close", "ad-close", 0, 0, &Runner::cmdAdClose},
+      {"ad-close-early", "ad-close-early", 0, 0, &Runner::cmdAdCloseEarly},
+      {"ad-expect", "ad-expect showing|none", 1, 1, &Runner::cmdAdExpect},
   };
   return table;
 }

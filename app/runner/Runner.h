@@ -114,6 +114,12 @@ class Runner {
   std::optional<Failure> cmdParkingStart(const Words& w, int line);
   std::optional<Failure> cmdParkingDemo(const Words& w, int line);
   std::optional<Failure> cmdParkingWait(const Words& w, int line);
+  std::optional<Failure> cmdAdFill(const Words& w, int line);
+  std::optional<Failure> cmdAdEarn(const Words& w, int line);
+  std::optional<Failure> cmdAdTwice(const Words& w, int line);
+  std::optional<Failure> cmdAdClose(const Words& w, int line);
+  std::optional<Failure> cmdAdCloseEarly(const Words& w, int line);
+  std::optional<Failure> cmdAdExpect(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
   std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object

@@ -1,6 +1,7 @@
 // A gas station's controls: the fuel button (under the fuel gauge) shown while the car stands in the station, and the
 // refuel panel it opens: the litre slider (up to what the tank still takes), the litres, the
-// price in coins, pay with coins, close, and the not-enough-coins notice.
+// price in coins, pay with coins, close, and the not-enough-coins notice. The panel leaves a row
+// above its buttons for the pay-with-an-advertisement button (cityhud/Offers.cpp).
 #include "platform/runtime/GameObject.h"
 #include "scenes/Texts.h"
 #include "scenes/UiBuild.h"
@@ -15,7 +16,7 @@ void gasPanel(Scene& s, GameObject& canvas, GasStation& station, const std::stri
   station.StartGas = &open.gameObject();
   open.gameObject().SetActive(false);
 
-  GameObject& p = panel(s, canvas, "GasPanel" + suffix, {{0.5f, 0.5f}, {0, 20}, {560, 380}}, colors::panel, 22);
+  GameObject& p = panel(s, canvas, "GasPanel" + suffix, {{0.5f, 0.5f}, {0, 20}, {560, 450}}, colors::panel, 22);
   text(s, p, "Title", tx("world.Station"), {{0.5f, 0}, {0, 40}, {480, 44}}, 34, colors::accent);
   ui::Slider& sl = slider(s, p, "GasSlider", {{0.5f, 0}, {0, 120}, {440, 40}}, 0, 1, 0);
   GasStation* st = &station;

@@ -80,6 +80,8 @@ struct Placeholders {
 };
 Placeholders placeholders(Garage& g);       // Placeholders.cpp: the workshop, and photo mode in its place
 GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
+// Catalogue.cpp: the slot panels and the catalogue buttons ("CustomizeButtons", "CHCustomizeButtons")
+void catalogues(Garage& g, GameObject& workshop);
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel

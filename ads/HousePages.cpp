@@ -1,0 +1,32 @@
+#include "ads/HousePages.h"
+
+#include "content/Cars.h"
+#include "content/Texts.h"
+
+namespace kb::ads {
+
+namespace {
+const std::string& t(std::string_view name) { return content::builtinTexts().get(name); }
+}  // namespace
+
+std::vector<services::HousePage> housePages() {
+  std::vector<services::HousePage> pages;
+  // three cars from across the roster: the first, the middle and the last
+  const content::CarTable& cars = content::builtinCars();
+  const int n = cars.count();
+  const uint32_t carAccents[] = {0xd1532f, 0x2f7dd1, 0x7a3fd1};
+  int made = 0;
+  for (int index : {1, (n + 1) / 2, n}) {
+    const content::CarInfo* c = cars.atRoster(index);
+    if (!c || (made > 0 && pages.back().image == c->logo)) continue;
+    pages.push_back({c->displayName, t("ads.CarPageBody"), t("ads.CarPageAction"), c->logo, carAccents[made % 3]});
+    ++made;
+  }
+  pages.push_back({t("ads.WorkshopTitle"), t("ads.WorkshopBody"), t("ads.WorkshopAction"), "gear", 0xe0951c});
+  pages.push_back({t("ads.RadioTitle"), t("ads.RadioBody"), t("ads.RadioAction"), "play", 0x23a36b});
+  return pages;
+}
+
+services::HouseAdService& installHouseAds(Engine& engine) { return services::installHouseAds(engine, housePages()); }
+
+}  // namespace kb::ads

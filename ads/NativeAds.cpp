@@ -1,0 +1,51 @@
+#include "ads/NativeAds.h"
+
+#include "platform/log/Log.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/services/Services.h"
+#include "platform/text/PersianText.h"
+
+namespace kb {
+
+void NativeAds::start() { Invoke("RequestNative", 0.3f); }
+
+void NativeAds::RequestNative() {
+  services::AdService& ads = services::ads(engine());
+  if (placement.empty()) placement = services::config(engine()).adNativePlacement;
+  if (native) ads.releaseNative(native);
+  native = ads.createNative(placement);
+  std::weak_ptr<LifeToken> alive = lifeToken();
+  ads.onNativeLoaded(native, [this, alive] {
+    if (auto t = alive.lock(); t && t->alive) onLoaded();
+  });
+  ads.loadNative(native);
+}
+
+void NativeAds::onLoaded() {
+  std::optional<services::NativeAdContent> c = services::ads(engine()).nativeContent(native);
+  if (!c) return;
+  if (AdPanel) AdPanel->SetActive(true);
+  auto put = [](ui::Text* t, const std::string& s) {
+    if (!t) return;
+    t->text = text::shape(s);
+    t->alreadyShaped = true;
+  };
+  put(HeadLineTxt, c->headline);
+  put(DescriptionTxt, c->description);
+  put(CallToActionTxt, c->callToAction);
+  IconTexture2D = c->image;
+  mySprite = c->image;
+  if (myImage) myImage->sprite = mySprite;
+  log::line("Native ad headline: " + c->headline);
+}
+
+void NativeAds::ClickAd() {
+  if (native) services::ads(engine()).recordNativeClick(native);
+}
+
+void NativeAds::onDestroy() {
+  if (native) services::ads(engine()).releaseNative(native);
+  native = 0;
+}
+
+}  // namespace kb

@@ -1,0 +1,251 @@
+#include "ads/RewardedScene.h"
+
+#include <algorithm>
+
+#include "ads/Reach.h"
+#include "core/TCoin.h"
+#include "drive/Loadplayer.h"
+#include "platform/graphics/Animation.h"
+#include "platform/runtime/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/simulation/VehicleController.h"
+#include "tuning/VehicleCustomizer.h"
+#include "tuning/VehicleSetup.h"
+#include "world/GasStation.h"
+
+namespace kb {
+
+using ads::callOp;
+using ads::setField;
+using ads::showObj;
+
+namespace {
+constexpr float kLoadingCover = 1.6f;  // seconds the cover stays up after a press
+constexpr float kShowAfter = 2.0f;     // seconds from the press to the showing
+constexpr float kNoticeSeconds = 2.5f;
+constexpr float kTrialSeconds = 90.0f;
+}  // namespace
+
+void RewardedScene::start() {
+  if (!customizer) customizer = gameObject().scene().findObjectOfType<VehicleCustomizer>(true);
+  if (!PriceTXT) PriceTXT = gameObject().scene().findObjectOfType<TCoin>(true);
+  Request();
+}
+
+void RewardedScene::onDestroy() {
+  // the service outlives the scene: a later view's notification must never reach this component
+  if (listener) services::ads(engine()).removeListener(listener);
+  listener = 0;
+}
+
+// [SECTION] advertisements
+void RewardedScene::ADBtn(int n) {
+  RewardNum = n;
+  Request();
+  showObj(LoadingPanel, true);
+  CancelInvoke("Show");
+  CancelInvoke("HideLoading");
+  Invoke("Show", kShowAfter);
+  Invoke("HideLoading", kLoadingCover);
+}
+
+void RewardedScene::Request() {
+  services::AdService& service = services::ads(engine());
+  if (placement.empty()) placement = services::config(engine()).adRewardedPlacement;
+  service.prepareRewarded(placement);
+  if (listener) return;
+  services::AdListener l;
+  std::weak_ptr<LifeToken> alive = lifeToken();
+  l.onRewardedClosed = [this, alive](const std::string& p, const services::AdReward& r) {
+    if (auto t = alive.lock(); t && t->alive) OnRewardedClosed(p, r);
+  };
+  listener = service.addListener(std::move(l));
+}
+
+void RewardedScene::Show() {
+  services::AdService& service = services::ads(engine());
+  if (service.isLoaded(placement)) {
+    service.show(placement);
+    return;
+  }
+  // nothing has loaded: say so rather than leave the player waiting for nothing
+  showObj(LoadingPanel, false);
+  showObj(NoAdNotice, true);
+  CancelInvoke("HideNotice");
+  Invoke("HideNotice", kNoticeSeconds);
+}
+
+void RewardedScene::HideLoading() { showObj(LoadingPanel, false); }
+void RewardedScene::HideNotice() { showObj(NoAdNotice, false); }
+
+void RewardedScene::OnRewardedClosed(const std::string& closedPlacement, const services::AdReward& reward) {
+  if (closedPlacement != placement) return;  // an interstitial's view earns nothing here
+  if (reward.rewarded) Reward();
+}
+
+void RewardedScene::Reward() {
+  const int n = RewardNum;
+  RewardNum = kNone;  // whatever is granted is granted once
+  switch (n) {
+    case 0:
+      if (gasStation) gasStation->AdGasSu();
+      showObj(AskGas, false);
+      break;
+    case 1:
+      showObj(PenuPanel, true);
+      showObj(AskPenu, false);
+      break;
+    case 2:
+      if (PriceTXT) {
+        PriceTXT->setMoney(PriceTXT->getMoney() + kCoinReward);
+        PriceTXT->RefreshData();
+      }
+      break;
+    case 3:
+      if (PriceTXT) {
+        PriceTXT->setGem(PriceTXT->getGem() + kGemReward);
+        PriceTXT->RefreshData();
+      }
+      break;
+    case 4:
+      VehicleSetup::Repair(activePlayerVehicle(engine()));
+      showObj(AskRepair, false);
+      break;
+    case 5:
+      showObj(AskGas, false);
+      addFuel(kEmergencyLitres);
+      break;
+    case 6:
+      showObj(AskSuspension, false);
+      showObj(AskEngine, false);
+      startTrial();
+      break;
+    case 7:
+      showObj(AskCarWash, false);
+      Clean();
+      break;
+    default:
+      break;
+  }
+}
+
+void RewardedScene::addFuel(float litres) {
+  VehicleController* v = activePlayerVehicle(engine());
+  if (!v || !v->model()) return;
+  vehicle::VehicleModel& m = *v->model();
+  m.setFuelLevel(std::min(m.fuelCapacity(), m.fuelLevel() + litres));
+}
+
+void RewardedScene::startTrial() {
+  // a second trial while one runs starts the running one again: one countdown, one ending
+  GameObject* parent = PanelM ? PanelM : &gameObject();
+  for (GameObject* c : parent->children())
+    if (!c->destroyed() && c->name == "TimerTest(Clone)") {
+      setField(c->componentByTypeName("TestTimer"), "timeValue", Value(kTrialSeconds));
+      return;
+    }
+  engine().resources().instantiate(gameObject().scene(), "TimerTest", parent);
+}
+
+// [SECTION] pay instead
+bool RewardedScene::charge(bool gems, int32_t price) {
+  if (!PriceTXT) return false;
+  const int32_t have = gems ? PriceTXT->getGem() : PriceTXT->getMoney();
+  if (have < price) {
+    showObj(NotEnoughCash, true);
+    return false;
+  }
+  if (gems)
+    PriceTXT->setGem(have - price);
+  else
+    PriceTXT->setMoney(have - price);
+  return true;
+}
+
+void RewardedScene::BuyPenu() {
+  if (!charge(false, kPenuPrice)) return;
+  showObj(PenuPanel, true);
+  showObj(AskPenu, false);
+  PriceTXT->RefreshData();
+}
+
+void RewardedScene::BuyRepair() {
+  if (!charge(false, kRepairPrice)) return;
+  VehicleSetup::Repair(activePlayerVehicle(engine()));
+  showObj(AskRepair, false);
+  PriceTXT->RefreshData();
+}
+
+void RewardedScene::BuyGasRun() {
+  if (!charge(true, kGasRunPrice)) return;
+  showObj(AskGas, false);
+  addFuel(kEmergencyLitres);
+  PriceTXT->RefreshData();
+}
+
+void RewardedScene::BuyTuning() {
+  if (!charge(true, kTuningPrice)) return;
+  showObj(AskGas, false);
+  showObj(AskSuspension, false);
+  showObj(AskEngine, false);
+  if (customizer) customizer->SaveStats();
+  PriceTXT->RefreshData();
+}
+
+void RewardedScene::BuyCarwash() {
+  if (!charge(true, kWashPrice)) return;
+  showObj(AskGas, false);
+  showObj(AskSuspension, false);
+  showObj(AskEngine, false);
+  showObj(AskCarWash, false);
+  Clean();
+  PriceTXT->RefreshData();
+}
+
+void RewardedScene::CloseTuning() {
+  showObj(AskSuspension, false);
+  showObj(AskEngine, false);
+  if (customizer) customizer->LoadStats();
+}
+
+// [SECTION] the car wash
+GameObject* RewardedScene::spawnedCar() const {
+  // the loader's pointer is checked against the live player vehicle: a removed car is never touched
+  VehicleController* v = activePlayerVehicle(engine());
+  if (!v) return nullptr;
+  auto* loader = gameObject().scene().findObjectOfType<Loadplayer>(true);
+  if (loader && loader->CarLoaded == &v->gameObject()) return loader->CarLoaded;
+  return &v->gameObject();
+}
+
+void RewardedScene::Clean() {
+  Scene& s = gameObject().scene();
+  // the city's wash station runs the whole wash itself when it stands in the scene
+  if (Component* wash = s.findComponentByTypeName("CarWash", true); wash && callOp(wash, "Wash")) return;
+  if (washing_) return;
+  washing_ = true;
+  showObj(EnterCarWash, false);
+  showObj(Controlls, false);
+  GameObject* car = spawnedCar();
+  if (car) setField(car->componentByTypeName("CarCustom"), "IsCleaning", Value(true));
+  if (car && CarPos) {
+    if (auto* v = car->GetComponent<VehicleController>())
+      v->placeAt(CarPos->transform.position(), CarPos->transform.rotation());
+    else
+      car->transform.setPosition(CarPos->transform.position());
+  }
+  showObj(Water, true);
+  if (Carwash)
+    if (auto* anim = Carwash->GetComponent<AnimatorComponent>()) anim->SetTrigger("Forward");
+  Invoke("CleanDone", kWashSeconds);
+}
+
+void RewardedScene::CleanDone() {
+  washing_ = false;
+  showObj(Water, false);
+  showObj(Controlls, true);
+  showObj(EnterCarWash, true);
+  if (GameObject* car = spawnedCar()) callOp(car->componentByTypeName("CarCustom"), "Clean");
+}
+
+}  // namespace kb
