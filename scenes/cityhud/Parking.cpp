@@ -71,11 +71,12 @@ void parking(Scene& s, GameObject& canvas) {
   level->TimeLabel = tx("parking.Time");
   level->TouchLabel = tx("parking.Touches");
   level->Payer = pay;
-  GameObject& hud = panel(s, obj, "ParkingHud", {{1, 0}, {-200, 415}, {360, 110}}, colors::panel, 18);
-  text(s, hud, "TimeLabel", tx("parking.TimeLeft"), {{0.5f, 0}, {90, 30}, {200, 34}}, 22, colors::muted);
-  level->CountDownTxt = &text(s, hud, "CountDownTxt", "00:00", {{0.5f, 0}, {90, 74}, {200, 50}}, 40, colors::text);
-  text(s, hud, "TouchLabel", tx("parking.Touches"), {{0.5f, 0}, {-110, 30}, {160, 34}}, 22, colors::muted);
-  level->TouchTxt = &text(s, hud, "TouchTxt", "0", {{0.5f, 0}, {-110, 74}, {160, 50}}, 40, colors::red);
+  // under the fuel gauge, clear of the right-hand column of buttons
+  GameObject& hud = panel(s, obj, "ParkingHud", {{0, 0}, {170, 478}, {300, 90}}, colors::panel, 18);
+  text(s, hud, "TimeLabel", tx("parking.TimeLeft"), {{0.5f, 0}, {60, 22}, {180, 30}}, 20, colors::muted);
+  level->CountDownTxt = &text(s, hud, "CountDownTxt", "00:00", {{0.5f, 0}, {60, 60}, {180, 44}}, 36, colors::text);
+  text(s, hud, "TouchLabel", tx("parking.Touches"), {{0.5f, 0}, {-95, 22}, {110, 30}}, 20, colors::muted);
+  level->TouchTxt = &text(s, hud, "TouchTxt", "0", {{0.5f, 0}, {-95, 60}, {110, 44}}, 36, colors::red);
   level->Hud = &hud;
 
   GameObject& menu = panel(s, obj, "ParkingFinish", {{0.5f, 0.5f}, {0, -40}, {600, 420}}, colors::panel, 24);
