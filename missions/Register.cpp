@@ -1,12 +1,14 @@
 #include "missions/Register.h"
 
 #include "missions/LevelsRegister.h"
+#include "missions/ParkingLevel.h"
 #include "missions/RegisterTestTimer.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
 
 void registerMissions(Registry& r) {
+  registerParking(r);
   registerTestTimer(r);
   registerLevels(r);
   registerDriftMissions(r);

@@ -7,6 +7,8 @@
 
 #include "app/runner/Runner.h"
 #include "app/runner/Grammar.h"
+#include "missions/LevelsParking.h"
+#include "missions/ParkingLevel.h"
 #include "ads/HousePages.h"
 #include "platform/input/Input.h"
 #include "platform/services/HouseAds.h"
@@ -14,6 +16,8 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/WebClient.h"
 #include "platform/runtime/Collider.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
@@ -419,6 +423,61 @@ std::optional<Runner::Failure> Runner::cmdAdExpect(const Words& w, int line) {
 std::optional<Runner::Failure> Runner::cmdQuit(const Words&, int) {
   engine_.quit();
   return std::nullopt;
+}
+
+// [SECTION] parking tasks
+namespace {
+GameObject* parkingMissions(Engine& e) { return e.activeScene() ? e.activeScene()->find("ParkingMissions") : nullptr; }
+}  // namespace
+
+std::optional<Runner::Failure> Runner::cmdParkingStart(const Words& w, int line) {
+  GameObject* m = parkingMissions(engine_);
+  auto* ring = m ? m->GetComponent<LevelsParking>() : nullptr;
+  if (!ring) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
+  if (!isIntText(w[1]) || std::stoi(w[1]) < 1 || std::stoi(w[1]) > ring->taskCount())
+    return scriptError(line, "parking-start takes a task number from 1 to " + std::to_string(ring->taskCount()));
+  if (ring->running()) return scriptError(line, "a parking task is running; end it first (press its continue button)");
+  const int n = std::stoi(w[1]) - 1;
+  GameObject* start = ring->LevelsStart[static_cast<size_t>(n)];
+  if (!hooks.place) return scriptError(line, "there is no player vehicle to place");
+  std::string error;
+  if (!hooks.place(*start, &error)) return scriptError(line, error);
+  // the task offered now gives way to the one asked for
+  for (GameObject* s : ring->LevelsStart)
+    if (s) s->SetActive(false);
+  ring->LvlNum = n;
+  ring->StartLevel();
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdParkingDemo(const Words&, int line) {
+  GameObject* m = parkingMissions(engine_);
+  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
+  if (!demo) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
+  if (!demo->Level || !demo->Level->gameObject().activeInHierarchy() || !demo->Level->bay())
+    return scriptError(line, "no parking task is running (parking-start N first)");
+  demo->Begin();
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdParkingWait(const Words& w, int line) {
+  double maxSeconds = 300.0;
+  if (w.size() > 1) {
+    auto d = parseNumber(w[1]);
+    if (!d || *d < 0) return scriptError(line, "parking-wait takes a number of seconds");
+    maxSeconds = *d;
+  }
+  GameObject* m = parkingMissions(engine_);
+  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
+  ParkingLevel* level = demo ? demo->Level : nullptr;
+  if (!level || !level->gameObject().activeInHierarchy()) return scriptError(line, "no parking task is running (parking-start N first)");
+  const long frames = static_cast<long>(std::ceil(maxSeconds * fps_));
+  for (long i = 0; i < frames; ++i) {
+    if (level->Finished || level->Failed) return std::nullopt;
+    advanceFrames(1);
+  }
+  if (level->Finished || level->Failed) return std::nullopt;
+  return Failure{1, "FAIL line " + std::to_string(line) + ": the parking task has no result after " + std::to_string(static_cast<int>(maxSeconds)) + " s"};
 }
 
 }  // namespace kb

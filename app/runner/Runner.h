@@ -112,6 +112,9 @@ class Runner {
   std::optional<Failure> cmdWebAnswer(const Words& w, int line);
   std::optional<Failure> cmdWebOffline(const Words& w, int line);
   std::optional<Failure> cmdWaitWeb(const Words& w, int line);
+  std::optional<Failure> cmdParkingStart(const Words& w, int line);
+  std::optional<Failure> cmdParkingDemo(const Words& w, int line);
+  std::optional<Failure> cmdParkingWait(const Words& w, int line);
   std::optional<Failure> cmdAdFill(const Words& w, int line);
   std::optional<Failure> cmdAdEarn(const Words& w, int line);
   std::optional<Failure> cmdAdTwice(const Words& w, int line);
