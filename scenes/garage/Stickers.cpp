@@ -180,7 +180,10 @@ void stickers(Garage& g, GameObject& workshop) {
   buy->pointerBlockers = {&select, &added, &edit, &views, &layers, &close, g.header.panel};
 
   // [SECTION] the open button in the workshop
-  ui::Button& open = button(s, workshop, "StickerBtn", tx("stickers.Sticker"), {{0.5f, 1}, {0, -52}, {220, 60}}, colors::accent, 26);
+  // a cell of the workshop's grid of slot buttons when it has one, else a button of its own
+  GameObject* grid = workshop.findChild("MainButtons");
+  ui::Button& open = grid ? button(s, *grid, "StickerBtn", tx("stickers.Sticker"), {{0, 0}, {0, 0}, {122, 50}, {0, 0}}, colors::accent, 21)
+                          : button(s, workshop, "StickerBtn", tx("stickers.Sticker"), {{0.5f, 1}, {0, -52}, {220, 60}}, colors::accent, 26);
   open.onClick.addListener([&shop, &select, &added, &edit, &workshop](const Value&) {
     workshop.SetActive(false);
     shop.SetActive(true);

@@ -80,7 +80,7 @@ class StickerTest : public GarageFixture {
     GameObject* workshop = scene().roots().front()->scene().find("/Canvas")->findChild("CustomShop");
     ASSERT_NE(workshop, nullptr);
     workshop->SetActive(true);
-    ASSERT_TRUE(workshop->findChild("StickerBtn")->GetComponent<ui::Button>()->press());
+    ASSERT_TRUE(workshop->findDeep("StickerBtn")->GetComponent<ui::Button>()->press());
   }
 };
 
