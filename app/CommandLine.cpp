@@ -64,6 +64,9 @@ const Option kOptions[] = {
        a.screenshotFile = v[1];
        return a.screenshotSeconds && s >= 0;
      }},
+    {"--prepare", "FILE", 1, "a file",
+     "in the window: first run an automation script undrawn, then show the game as it left it (--screenshot counts from then)",
+     [](ParsedArgs& a, const char* const* v) { return (a.prepareScript = v[0]).has_value(); }},
     {"--photo", "SECONDS", 1, "a number", "in the window: after SECONDS open photo mode and take a photo half a second later",
      [](ParsedArgs& a, const char* const* v) {
        double s = 0;

@@ -31,6 +31,7 @@ struct ParsedArgs {
   std::optional<double> screenshotSeconds;
   std::optional<std::string> screenshotFile;
   std::optional<double> photoSeconds;   // --photo: open photo mode then, and take a photo 0.5 s later
+  std::optional<std::string> prepareScript;  // --prepare: the window's game first runs this script, undrawn
   bool stats = false;
   double runSeconds = 5.0;              // headless run without a script
   int startScene = 0;                   // --scene N: start in scene N instead of the start scene (QA)

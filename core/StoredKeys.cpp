@@ -120,6 +120,8 @@ std::vector<KeyInfo> buildList() {
   l.push_back({paint::Smoothness, PerVehicle, S, F, "customization", "reflectivity of a car material"});
   l.push_back({paint::Transparency, PerVehicle, S, F, "customization", "transparency of a car material: the alpha of its main colour"});
   l.push_back({paint::FirstStart, PerVehicle, S, I, "customization", "1 once the paint defaults of the car model were written"});
+  // the car's sticker list: the holder's name + the car + the user suffix (read empty, so the row is per car)
+  l.push_back({StickerListBase, PerCar, P, T, "customization", "the car's stickers as JSON {\"list\": [...]}, stored by the sticker shop's buy button"});
   for (std::string_view part : content::kAftermarketParts)
     l.push_back({part, PerCar, S, I, "tuning", "aftermarket part level (the part's name is its literal)"});
   // online: the social page, and keys named by server data or the scene

@@ -85,6 +85,7 @@ inline constexpr std::string_view BrakeBase = "Brake";
 inline constexpr std::string_view SpeedBase = "Speed";
 inline constexpr std::string_view SmokeKitBase = "Smoke";
 inline constexpr std::string_view PenumaticKitBase = "Penu";
+inline constexpr std::string_view StickerListBase = "Stickers";  // + car + user: the name of the car's sticker holder, then the car
 // The aftermarket part levels take their literals from content::kAftermarketParts.
 
 // Suffixes of the vehicle set-up, after the vehicle object's name (all in Prefs).

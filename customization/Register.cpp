@@ -3,6 +3,7 @@
 #include "customization/RegisterCatalogue.h"
 #include "customization/RegisterCarCustom.h"
 #include "customization/RegisterWorkshop.h"
+#include "customization/StickerRegister.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
@@ -11,6 +12,7 @@ void registerCustomization(Registry& r) {
   registerCatalogue(r);
   registerCarCustomTypes(r);
   registerWorkshop(r);
+  registerStickers(r);
 }
 
 }  // namespace kb

@@ -1,5 +1,7 @@
 #include "missions/Register.h"
 
+#include "missions/LevelsRegister.h"
+#include "missions/ParkingLevel.h"
 #include "missions/RegisterTestTimer.h"
 #include "missions/StreetRace.h"
 #include "platform/runtime/Registry.h"
@@ -7,9 +9,11 @@
 namespace kb {
 
 void registerMissions(Registry& r) {
-  (void)r;
+  registerParking(r);
   registerTestTimer(r);
   registerStreetRaces(r);
+  registerLevels(r);
+  registerDriftMissions(r);
 }
 
 }  // namespace kb

@@ -6,6 +6,7 @@
 #include "customization/CarCatalogue.h"
 #include "customization/CarCustom.h"
 #include "customization/ColorPreview.h"
+#include "customization/Sticker.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
@@ -76,6 +77,7 @@ void ensureCarTemplates(Resources& res, const content::CarTable& table) {
       attachCarCustom(root, car);  // the look hub: materials, slot flags, plates, dirt, spacers
       customization::attachCatalogue(root, car);  // the workshop's part slots, fitting the stored parts
       attachPaint(root);  // the stored paint, in the garage and in the city
+      attachStickers(root, car.carName);  // the stored stickers, laid as decals on the body and glass
       return root;
     });
   }

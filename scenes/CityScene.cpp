@@ -15,6 +15,8 @@
 #include "scenes/CarTemplates.h"
 #include "scenes/CityCarWash.h"
 #include "scenes/CityEvents.h"
+#include "scenes/CityMissions.h"
+#include "scenes/CityParking.h"
 #include "scenes/CityRaces.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/CityWorld.h"
@@ -24,6 +26,7 @@
 #include "scenes/cityhud/Hud.h"
 #include "scenes/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
+#include "scenes/cityhud/Parking.h"
 #include "scenes/cityhud/Radio.h"
 #include "scenes/cityhud/Offers.h"
 #include "scenes/cityhud/Photo.h"
@@ -97,6 +100,7 @@ void buildCityScene(Scene& s) {
   ensureCarTemplates(engine.resources(), table);
 
   city::CityLayout layout = city::buildCity(s);
+  cityParking(s, layout);  // the parking tasks' lot: solid, so before the bodies are made
   addColliders(layout);
 
   // the camera fits the car the loader will spawn (the HUD's Loadplayer, same choice)
@@ -129,8 +133,10 @@ void buildCityScene(Scene& s) {
   cityWorld(s, layout, c, cam);
   cityCarWash(s, layout, c);
   cityhud::rewardPanel(s, c);
+  cityhud::parking(s, c);
   cityhud::offers(s, c);  // rewarded offers, the gas stations' advertisement button, the interstitial
   cityEvents(s);
+  cityMissions(s, layout, c);
   cityRaces(s, layout, c);
 }
 

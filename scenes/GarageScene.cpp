@@ -58,6 +58,7 @@ void buildGarageScene(Scene& s) {
   GameObject& startGame = driveStart(g);
   const Placeholders later = placeholders(g);
   catalogues(g, *later.customShop);
+  stickers(g, *later.customShop);
   profilePanel(g);
   serverMessage(g);  // under the first start's welcome, which comes first
   GameObject& welcomePanel = welcome(g);

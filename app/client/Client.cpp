@@ -1,5 +1,8 @@
 #include "app/client/Client.h"
 
+#include "app/runner/GameHooks.h"
+#include "app/runner/Runner.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -55,10 +58,12 @@ double msSince(Clock::time_point t) { return std::chrono::duration<double, std::
 class ClientSystem : public EngineSystem {
  public:
   ClientSystem(client::Window& w, const client::Fonts& f, client::SdlInput& in) : window(w), fonts(f), input(in), ui(f) {}
+  bool drawing = true;
 
   void fixedStep(Engine&, float) override { lastFixedStep = Clock::now(); }
 
   void draw(Engine& e) override {
+    if (!drawing) return;  // a --prepare script runs its frames undrawn
     const int w = window.drawableWidth(), h = window.drawableHeight();
     Scene* scene = e.activeScene();
     const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
@@ -328,6 +333,16 @@ int runClient(const ParsedArgs& args) {
     // the file picker opens where the radio's music is, until the player picks elsewhere
     services::inGameFilePicker(engine).startFolder = config.musicFolder;
     if (status == 0) engine.loadSceneNow(args.startScene);
+    // --prepare: a script sets the scene up (a mission started, a car placed) before anything is drawn
+    double shownFrom = 0;
+    if (status == 0 && args.prepareScript) {
+      Runner runner(engine, game->prefs(), game->secure(), std::cout, args.game.fps);
+      runner.hooks = gameRunnerHooks(engine);
+      system->drawing = false;
+      if (runner.runFile(*args.prepareScript) != 0) status = 1;
+      system->drawing = true;
+      shownFrom = engine.time().unscaledTime;
+    }
 
     client::Stats stats;
     int photoStep = 0;
@@ -364,7 +379,7 @@ int runClient(const ParsedArgs& args) {
       }
 
       if (args.photoSeconds) photoCheck(engine, *args.photoSeconds, photoStep);
-      if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= *args.screenshotSeconds) {
+      if (args.screenshotSeconds && args.screenshotFile && engine.time().unscaledTime >= shownFrom + *args.screenshotSeconds) {
         if (!saveScreenshot(*args.screenshotFile, window, engine)) status = 1;
         running = false;
       }

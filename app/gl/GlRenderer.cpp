@@ -386,7 +386,15 @@ void GlRenderer::drawTransparent(const FrameView& v) {
     if (m.blend == render::BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     setFrontFace(t.mirrored, m.doubleSided);
+    // a decal lies a few millimetres off its surface; far away that is less than the depth
+    // buffer tells apart, so it is pulled towards the eye as well
+    const bool decal = m.renderQueue() >= render::queue::Decal;
+    if (decal) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+    }
     drawBatch(t);
+    if (decal) glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.instances += 1;
   }
 }

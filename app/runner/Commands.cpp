@@ -7,12 +7,17 @@
 
 #include "app/runner/Runner.h"
 #include "app/runner/Grammar.h"
+#include "missions/LevelsParking.h"
+#include "missions/ParkingLevel.h"
 #include "ads/HousePages.h"
+#include "platform/input/Input.h"
 #include "platform/services/HouseAds.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/WebClient.h"
 #include "platform/runtime/Collider.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
@@ -180,6 +185,22 @@ std::optional<Runner::Failure> Runner::cmdDrive(const Words& w, int line) {
   return std::nullopt;
 }
 
+// A finger held on the screen for one frame, then lifted (pixels of the 1280 x 720 headless screen).
+std::optional<Runner::Failure> Runner::cmdTouch(const Words& w, int line) {
+  const auto x = parseNumber(w[1]), y = parseNumber(w[2]);
+  if (!x || !y) return scriptError(line, "touch takes two numbers: X Y in screen pixels");
+  input::Input& in = input::of(engine_);
+  in.beginFrame();
+  in.setPointerPosition({static_cast<float>(*x), static_cast<float>(*y)});
+  in.setPointerDown(true);
+  advanceFrames(1);
+  in.beginFrame();
+  in.setPointerDown(false);
+  advanceFrames(1);
+  in.beginFrame();
+  return std::nullopt;
+}
+
 std::optional<Runner::Failure> Runner::cmdPlace(const Words& w, int line) {
   GameObject* o = nullptr;
   if (auto f = resolveObject(w[1], o, line)) return f;
@@ -260,6 +281,24 @@ std::optional<Runner::Failure> Runner::cmdExpect(const Words& w, int line) {
 
 std::optional<Runner::Failure> Runner::cmdExpectLog(const Words& w, int line) {
   if (!log::contains(w[1])) return Failure{1, "FAIL line " + std::to_string(line) + ": no log line contains \"" + w[1] + "\""};
+  return std::nullopt;
+}
+
+// Objects of the active scene with a tag that are active in the hierarchy: printed, or compared
+// with N (the police car of a delivery, its cargo).
+std::optional<Runner::Failure> Runner::cmdCount(const Words& w, int line) {
+  Scene* s = engine_.activeScene();
+  const std::size_t n = s ? s->findAllWithTag(w[1]).size() : 0;
+  if (w.size() < 3) {
+    out_ << n << std::endl;
+    return std::nullopt;
+  }
+  Value expected;
+  if (auto f = parseArg(w[2], expected, line)) return f;
+  const auto want = expected.get<int32_t>();
+  if (!want || *want < 0) return scriptError(line, "count wants a whole number, not '" + w[2] + "'");
+  if (n != static_cast<std::size_t>(*want))
+    return Failure{1, "FAIL line " + std::to_string(line) + ": " + std::to_string(n) + " objects tagged " + w[1] + ", expected " + w[2]};
   return std::nullopt;
 }
 
@@ -407,6 +446,61 @@ std::optional<Runner::Failure> Runner::cmdAdExpect(const Words& w, int line) {
 std::optional<Runner::Failure> Runner::cmdQuit(const Words&, int) {
   engine_.quit();
   return std::nullopt;
+}
+
+// [SECTION] parking tasks
+namespace {
+GameObject* parkingMissions(Engine& e) { return e.activeScene() ? e.activeScene()->find("ParkingMissions") : nullptr; }
+}  // namespace
+
+std::optional<Runner::Failure> Runner::cmdParkingStart(const Words& w, int line) {
+  GameObject* m = parkingMissions(engine_);
+  auto* ring = m ? m->GetComponent<LevelsParking>() : nullptr;
+  if (!ring) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
+  if (!isIntText(w[1]) || std::stoi(w[1]) < 1 || std::stoi(w[1]) > ring->taskCount())
+    return scriptError(line, "parking-start takes a task number from 1 to " + std::to_string(ring->taskCount()));
+  if (ring->running()) return scriptError(line, "a parking task is running; end it first (press its continue button)");
+  const int n = std::stoi(w[1]) - 1;
+  GameObject* start = ring->LevelsStart[static_cast<size_t>(n)];
+  if (!hooks.place) return scriptError(line, "there is no player vehicle to place");
+  std::string error;
+  if (!hooks.place(*start, &error)) return scriptError(line, error);
+  // the task offered now gives way to the one asked for
+  for (GameObject* s : ring->LevelsStart)
+    if (s) s->SetActive(false);
+  ring->LvlNum = n;
+  ring->StartLevel();
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdParkingDemo(const Words&, int line) {
+  GameObject* m = parkingMissions(engine_);
+  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
+  if (!demo) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
+  if (!demo->Level || !demo->Level->gameObject().activeInHierarchy() || !demo->Level->bay())
+    return scriptError(line, "no parking task is running (parking-start N first)");
+  demo->Begin();
+  return std::nullopt;
+}
+
+std::optional<Runner::Failure> Runner::cmdParkingWait(const Words& w, int line) {
+  double maxSeconds = 300.0;
+  if (w.size() > 1) {
+    auto d = parseNumber(w[1]);
+    if (!d || *d < 0) return scriptError(line, "parking-wait takes a number of seconds");
+    maxSeconds = *d;
+  }
+  GameObject* m = parkingMissions(engine_);
+  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
+  ParkingLevel* level = demo ? demo->Level : nullptr;
+  if (!level || !level->gameObject().activeInHierarchy()) return scriptError(line, "no parking task is running (parking-start N first)");
+  const long frames = static_cast<long>(std::ceil(maxSeconds * fps_));
+  for (long i = 0; i < frames; ++i) {
+    if (level->Finished || level->Failed) return std::nullopt;
+    advanceFrames(1);
+  }
+  if (level->Finished || level->Failed) return std::nullopt;
+  return Failure{1, "FAIL line " + std::to_string(line) + ": the parking task has no result after " + std::to_string(static_cast<int>(maxSeconds)) + " s"};
 }
 
 }  // namespace kb

@@ -33,6 +33,7 @@ std::span<const Runner::Command> Runner::commands() {
       {"exit", "exit REF TAG", 2, 2, &Runner::cmdExit},
       {"drive", "drive THROTTLE BRAKE STEER [HANDBRAKE]", 3, 4, &Runner::cmdDrive},
       {"place", "place REF", 1, 1, &Runner::cmdPlace},
+      {"touch", "touch X Y", 2, 2, &Runner::cmdTouch},
       {"set", "set REF VALUE", 2, 2, &Runner::cmdSet},
       {"print", "print REF", 1, 1, &Runner::cmdPrint},
       {"expect", "expect REF OP VALUE", 3, 3, &Runner::cmdExpect},
@@ -44,12 +45,16 @@ std::span<const Runner::Command> Runner::commands() {
       {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
       {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
       {"race-wait", "race-wait [SECONDS]", 0, 1, &Runner::cmdRaceWait},
+      {"parking-start", "parking-start N", 1, 1, &Runner::cmdParkingStart},
+      {"parking-demo", "parking-demo", 0, 0, &Runner::cmdParkingDemo},
+      {"parking-wait", "parking-wait [MAXSECONDS]", 0, 1, &Runner::cmdParkingWait},
       {"ad-fill", "ad-fill on|off", 1, 1, &Runner::cmdAdFill},
       {"ad-earn", "ad-earn on|off", 1, 1, &Runner::cmdAdEarn},
       {"ad-twice", "ad-twice on|off", 1, 1, &Runner::cmdAdTwice},
       {"ad-close", "ad-close", 0, 0, &Runner::cmdAdClose},
       {"ad-close-early", "ad-close-early", 0, 0, &Runner::cmdAdCloseEarly},
       {"ad-expect", "ad-expect showing|none", 1, 1, &Runner::cmdAdExpect},
+      {"count", "count TAG [N]", 1, 2, &Runner::cmdCount},
   };
   return table;
 }

@@ -101,6 +101,7 @@ class Runner {
   std::optional<Failure> cmdExit(const Words& w, int line);
   std::optional<Failure> cmdDrive(const Words& w, int line);
   std::optional<Failure> cmdPlace(const Words& w, int line);
+  std::optional<Failure> cmdTouch(const Words& w, int line);
   std::optional<Failure> cmdSet(const Words& w, int line);
   std::optional<Failure> cmdPrint(const Words& w, int line);
   std::optional<Failure> cmdExpect(const Words& w, int line);
@@ -112,12 +113,16 @@ class Runner {
   std::optional<Failure> cmdWebOffline(const Words& w, int line);
   std::optional<Failure> cmdWaitWeb(const Words& w, int line);
   std::optional<Failure> cmdRaceWait(const Words& w, int line);
+  std::optional<Failure> cmdParkingStart(const Words& w, int line);
+  std::optional<Failure> cmdParkingDemo(const Words& w, int line);
+  std::optional<Failure> cmdParkingWait(const Words& w, int line);
   std::optional<Failure> cmdAdFill(const Words& w, int line);
   std::optional<Failure> cmdAdEarn(const Words& w, int line);
   std::optional<Failure> cmdAdTwice(const Words& w, int line);
   std::optional<Failure> cmdAdClose(const Words& w, int line);
   std::optional<Failure> cmdAdCloseEarly(const Words& w, int line);
   std::optional<Failure> cmdAdExpect(const Words& w, int line);
+  std::optional<Failure> cmdCount(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);
   std::optional<Failure> widget(const std::string& ref, GameObject*& out, int line);  // visible widget object

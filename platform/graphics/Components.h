@@ -2,6 +2,7 @@
 // Components that put render data on scene objects. They hold the data of platform/render and
 // take their pose from their object's transform; collectFrameScene (Collect.h) gathers them each
 // frame. A renderer, camera or light is drawn while its object is active and the component enabled.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class MeshRenderer : public Component {
   // with more submeshes than materials draws the extra ones with the last material.
   std::vector<MaterialPtr> sharedMaterials;
   bool castShadows = true;
+  uint32_t layers = 1;  // the layers it belongs to (bit n: layer n); decals and placement rays choose surfaces by them
 
   MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
   void setSharedMaterial(MaterialPtr m);  // replaces the first slot (adds it when there is none)

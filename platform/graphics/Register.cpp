@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Components.h"
+#include "platform/graphics/Decal.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {
@@ -24,6 +25,8 @@ void registerGraphics(Registry& r) {
       .op("Stop", &ParticleSystemComponent::Stop)
       .op("Clear", &ParticleSystemComponent::Clear);
   r.add<ProjectorComponent>("Projector");
+  r.add<DecalProjector>("DecalProjector").property("on", &DecalProjector::isOn, &DecalProjector::SetOn)
+      .property("triangles", &DecalProjector::triangles).op("Rebuild", &DecalProjector::Rebuild);
   r.add<AnimatorComponent>("Animator")
       .field("speed", &AnimatorComponent::speed)
       .property("state", &AnimatorComponent::currentState)

@@ -87,6 +87,7 @@ void DrawPlan::build(const FrameScene& scene, const glm::mat4& viewProj, int sha
     PlannedBatch batch;
     glm::mat4 world;
     float distance;
+    int queue;
   };
   std::vector<Loose> blended;
   struct Receiver {
@@ -113,7 +114,7 @@ void DrawPlan::build(const FrameScene& scene, const glm::mat4& viewProj, int sha
       if (casts) casters[{item.mesh, si, mirrored}].push_back(item.world);
       if (!seen) continue;
       if (isBlended) {
-        blended.push_back({{item.mesh, sub, item.material, mirrored, 0, 1}, item.world, glm::length(wb.center() - eye)});
+        blended.push_back({{item.mesh, sub, item.material, mirrored, 0, 1}, item.world, glm::length(wb.center() - eye), item.material->renderQueue()});
       } else {
         solid[{item.material->renderQueue(), item.mesh, si, item.material, mirrored}].push_back(item.world);
         if (!scene.projectors.empty()) receivers.push_back({item.mesh, sub, item.world, wb});
@@ -126,7 +127,10 @@ void DrawPlan::build(const FrameScene& scene, const glm::mat4& viewProj, int sha
     opaque.push_back({mesh, mesh->submesh(std::get<2>(key)), std::get<3>(key), std::get<4>(key), instances.size(), mats.size()});
     instances.insert(instances.end(), mats.begin(), mats.end());
   }
-  std::stable_sort(blended.begin(), blended.end(), [](const Loose& a, const Loose& b) { return a.distance > b.distance; });
+  // queues in order (decals over the glass they lie on), far to near within a queue
+  std::stable_sort(blended.begin(), blended.end(), [](const Loose& a, const Loose& b) {
+    return a.queue != b.queue ? a.queue < b.queue : a.distance > b.distance;
+  });
   for (auto& b : blended) {
     b.batch.first = instances.size();
     instances.push_back(b.world);

@@ -37,7 +37,7 @@ class DrawPlan {
 
   std::vector<glm::mat4> instances;          // every batch reads its own stretch
   std::vector<PlannedBatch> opaque;          // by render queue, then mesh and material
-  std::vector<PlannedBatch> transparent;     // far to near
+  std::vector<PlannedBatch> transparent;     // by render queue, far to near within one
   std::vector<PlannedBatch> shadowCasters;   // by mesh and submesh
   std::vector<ProjectorPlan> projectors;
   const LightItem* sun = nullptr;            // the settings' sun, else the first enabled directional light

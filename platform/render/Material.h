@@ -24,6 +24,7 @@ namespace queue {
 constexpr int Background = 1000;
 constexpr int Geometry = 2000;
 constexpr int Transparent = 3000;
+constexpr int Decal = 3050;  // pictures lying on surfaces (stickers): after the glass they lie on, pulled a little towards the eye
 }  // namespace queue
 
 // Sky material colours used by the renderer's gradient sky.

@@ -89,6 +89,7 @@ Workshop workshop(Garage& g);               // Workshop.cpp: the workshop screen
 GameObject& photoMode(Garage& g);           // Photo.cpp: "ScreenShot", its camera and wiring
 // Catalogue.cpp: the slot panels and the catalogue buttons ("CustomizeButtons", "CHCustomizeButtons")
 void catalogues(Garage& g, GameObject& workshop);
+void stickers(Garage& g, GameObject& workshop);  // Stickers.cpp: the sticker shop and its "StickerBtn" in the workshop
 
 void profilePanel(Garage& g);               // Profile.cpp: the profile controller and its panel
 GameObject& welcome(Garage& g);             // Profile.cpp: the first-start panel

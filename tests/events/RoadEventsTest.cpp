@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/Cars.h"
+#include "missions/Levels.h"
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "platform/runtime/Engine.h"
@@ -293,6 +294,8 @@ class Levels : public Component {
 TEST_F(RoadEventsTest, TheThirdExitOfThePlayersCarIsAnArrestThatFailsOnlyARunningMission) {
   engine().registry().add<Levels>("Levels").field("Started", &Levels::Started).op("LoseLevel", &Levels::LoseLevel);
   city();
+  // the city's own mission controller makes way for the stand-in that now holds its name
+  for (kb::Levels* real : scene().findObjectsOfType<kb::Levels>(true)) scene().destroy(*real);
   GameObject& hitImage = scene().create("HitImg");
   hitImage.SetActive(false);
   car_->gameObject().GetComponent<DashboardInputs>()->HitImg = &hitImage;
