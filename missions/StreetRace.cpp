@@ -261,6 +261,22 @@ void StreetRaceManager::EnterCollider() {
 
 void StreetRaceManager::Checking() { refreshWalletAndLevel(gameObject().scene()); }
 
+std::string StreetRaceManager::raceList() const {
+  std::string out;
+  for (const std::string& r : _races) out += (out.empty() ? "" : ",") + r;
+  return out;
+}
+
+void StreetRaceManager::setRaceList(std::string names) {
+  _races.clear();
+  size_t from = 0;
+  while (from <= names.size()) {
+    const size_t comma = std::min(names.find(',', from), names.size());
+    if (comma > from) _races.push_back(names.substr(from, comma - from));
+    from = comma + 1;
+  }
+}
+
 void StreetRaceManager::Retire() {
   StreetDragRace* r = race();
   if (!r || r->finished()) return;
@@ -334,6 +350,7 @@ void registerStreetRaces(Registry& r) {
       .field("_startRacePos", &StreetRaceManager::_startRacePos)
       .field("lastFinish", &StreetRaceManager::lastFinish)
       .property("racing", &StreetRaceManager::racing)
+      .property("raceList", &StreetRaceManager::raceList, &StreetRaceManager::setRaceList)
       .op("StartRace", &StreetRaceManager::StartRace)
       .op("setPos", &StreetRaceManager::setPos)
       .op("Find", &StreetRaceManager::Find)

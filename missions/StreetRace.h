@@ -107,6 +107,8 @@ class StreetRaceManager : public Component {
   void EnterCollider();
   void Checking();
   void Retire();                     // gives up an unfinished race
+  std::string raceList() const;      // `_races` as one text, comma between the names
+  void setRaceList(std::string names);
   // The race now running (or finished and not yet removed); nullptr when none.
   StreetDragRace* race() const;
   bool racing() const;               // a race is on its grid or running, not yet finished
