@@ -49,13 +49,8 @@ std::string metres(float v) {
 ParkingTable loadParkingTasks(std::string_view text, const CarTable& cars, std::string_view fileName) {
   ParkingTable t;
   Reader r{{std::string(fileName), t.warnings}};
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const std::exception& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-    return t;
-  }
+  const json doc = r.parse(text);
+  if (doc.is_null()) return t;
   if (auto lot = doc.find("lot"); lot != doc.end() && lot->is_object()) {
     t.lotMin = r.point(*lot, "lot", "min", t.lotMin);
     t.lotMax = r.point(*lot, "lot", "max", t.lotMax);

@@ -54,12 +54,7 @@ std::vector<DriveTypeInfo> defaultDriveTypes() {
 SettingsTables loadSettingsTables(std::string_view jsonText, std::string_view fileName) {
   SettingsTables t;
   Reader r{{std::string(fileName), t.warnings}};
-  json doc;
-  try {
-    doc = json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::parse_error& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-  }
+  const json doc = r.parse(jsonText);
   auto list = [&](const char* key) -> const json* {
     if (!doc.is_object()) return nullptr;
     auto it = doc.find(key);

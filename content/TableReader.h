@@ -3,6 +3,7 @@
 // logged and kept with the table, and the reader goes on with what it uses instead.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,15 @@ struct TableReader {
     std::string msg = file + ": " + (path.empty() ? "" : path + ": ") + what;
     kb::log::line(msg);
     warnings.push_back(std::move(msg));
+  }
+  // The table's text as JSON; text that is not JSON warns and reads as null.
+  nlohmann::json parse(std::string_view text) {
+    try {
+      return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+      warn("", std::string("not valid JSON: ") + e.what());
+      return nullptr;
+    }
   }
   // An optional number from lo to hi: an absent one reads as the fallback, and so does one that is
   // not a number or out of range, with a warning.

@@ -58,13 +58,8 @@ const json* list(const json& doc, const char* key, Reader& r) {
 MissionTables loadMissionTables(std::string_view jsonText, std::string_view fileName) {
   MissionTables t;
   Reader r{{std::string(fileName), t.warnings}};
-  json doc;
-  try {
-    doc = json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::parse_error& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-    return t;
-  }
+  const json doc = r.parse(jsonText);
+  if (doc.is_null()) return t;
   if (doc.is_object() && doc.contains("policeBehind")) t.policeBehind = r.number(doc, "", "policeBehind", 0, 500);
   if (const json* d = list(doc, "deliveries", r)) {
     for (std::size_t i = 0; i < d->size(); ++i) {
