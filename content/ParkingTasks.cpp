@@ -6,32 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Cars.h"
-#include "platform/log/Log.h"
+#include "content/TableReader.h"
 
 namespace kb::content {
 namespace {
 
 using json = nlohmann::json;
 
-struct Reader {
-  std::string file;
-  std::vector<std::string>& warnings;
-
-  void warn(const std::string& path, const std::string& what) {
-    std::string msg = file + ": " + (path.empty() ? "" : path + ": ") + what;
-    kb::log::line(msg);
-    warnings.push_back(std::move(msg));
-  }
-  float number(const json& o, const std::string& path, const char* key, float fallback, float lo, float hi) {
-    auto it = o.find(key);
-    if (it == o.end()) return fallback;
-    const double v = it->is_number() ? it->get<double>() : NAN;
-    if (!std::isfinite(v) || v < lo || v > hi) {
-      warn(path + "." + key, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + "; the default is kept");
-      return fallback;
-    }
-    return static_cast<float>(v);
-  }
+struct Reader : TableReader {
   template <int N>
   bool numbers(const json& o, const std::string& path, const char* key, float (&out)[N]) {
     auto it = o.find(key);
@@ -66,14 +48,9 @@ std::string metres(float v) {
 
 ParkingTable loadParkingTasks(std::string_view text, const CarTable& cars, std::string_view fileName) {
   ParkingTable t;
-  Reader r{std::string(fileName), t.warnings};
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const std::exception& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-    return t;
-  }
+  Reader r{{std::string(fileName), t.warnings}};
+  const json doc = r.parse(text);
+  if (doc.is_null()) return t;
   if (auto lot = doc.find("lot"); lot != doc.end() && lot->is_object()) {
     t.lotMin = r.point(*lot, "lot", "min", t.lotMin);
     t.lotMax = r.point(*lot, "lot", "max", t.lotMax);

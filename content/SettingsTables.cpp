@@ -4,32 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log/Log.h"
+#include "content/TableReader.h"
 
 namespace kb::content {
 namespace {
 
 using json = nlohmann::json;
 
-struct Reader {
-  std::string file;
-  std::vector<std::string>& warnings;
-
-  void warn(const std::string& path, const std::string& what) {
-    std::string msg = file + ": " + (path.empty() ? "" : path + ": ") + what;
-    kb::log::line(msg);
-    warnings.push_back(std::move(msg));
-  }
-  float number(const json& o, const std::string& path, const char* key, float fallback, float lo, float hi) {
-    auto it = o.find(key);
-    if (it == o.end()) return fallback;
-    const double v = it->is_number() ? it->get<double>() : NAN;
-    if (!std::isfinite(v) || v < lo || v > hi) {
-      warn(path + "." + key, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + "; the default is kept");
-      return fallback;
-    }
-    return static_cast<float>(v);
-  }
+struct Reader : TableReader {
   std::optional<bool> flag(const json& o, const std::string& path, const char* key) {
     auto it = o.find(key);
     if (it == o.end()) return std::nullopt;
@@ -71,13 +53,8 @@ std::vector<DriveTypeInfo> defaultDriveTypes() {
 
 SettingsTables loadSettingsTables(std::string_view jsonText, std::string_view fileName) {
   SettingsTables t;
-  Reader r{std::string(fileName), t.warnings};
-  json doc;
-  try {
-    doc = json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::parse_error& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-  }
+  Reader r{{std::string(fileName), t.warnings}};
+  const json doc = r.parse(jsonText);
   auto list = [&](const char* key) -> const json* {
     if (!doc.is_object()) return nullptr;
     auto it = doc.find(key);

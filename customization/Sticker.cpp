@@ -122,13 +122,8 @@ void Sticker::SpawnSticker(int32_t StickerNum, int32_t mask) {
   Invoke("Find", 0.3f);
 }
 
-void Sticker::Find() {
-  if (!alive(spawned_)) return;
-  _loadedSticker = StickersSpecs{};
-  _loadSticker = spawned_;
-  loadToken_ = spawnedToken_;
-  spawned_ = nullptr;
-  newSticker_ = true;
+// The sticker in hand follows the pointer and is laid again as it moves, on the chosen layer.
+void Sticker::editLoaded() {
   if (auto* m = _loadSticker->GetComponent<Move>()) {
     m->_mask = _stickerMask;
     m->setEnabled(true);
@@ -137,6 +132,16 @@ void Sticker::Find() {
     d->layerMask = static_cast<uint32_t>(_stickerMask);
     d->SetOn(true);
   }
+}
+
+void Sticker::Find() {
+  if (!alive(spawned_)) return;
+  _loadedSticker = StickersSpecs{};
+  _loadSticker = spawned_;
+  loadToken_ = spawnedToken_;
+  spawned_ = nullptr;
+  newSticker_ = true;
+  editLoaded();
   if (auto* order = _loadSticker->GetComponent<OrderManager>()) order->_stickerNum = i;
   Invoke("SetLoaded", 0.3f);
 }
@@ -177,14 +182,7 @@ void Sticker::EditSticker(OrderManager* order, int32_t num) {
   loadToken_ = order->lifeToken();
   newSticker_ = false;
   _num = num;
-  if (auto* m = _loadSticker->GetComponent<Move>()) {
-    m->_mask = _stickerMask;
-    m->setEnabled(true);
-  }
-  if (auto* d = decalOf(*_loadSticker)) {
-    d->layerMask = static_cast<uint32_t>(_stickerMask);
-    d->SetOn(true);
-  }
+  editLoaded();
   _loadedSticker = recordOf(*_loadSticker, _stickerMask, _num);
 }
 

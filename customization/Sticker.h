@@ -60,6 +60,7 @@ class Sticker : public Component {
  private:
   GameObject* instantiateSticker(const std::string& name, const StickersSpecs* pose);
   void stopPlacing(GameObject* o);
+  void editLoaded();  // the sticker in hand: its mover and its decal switched on for the chosen layer
   void refreshShop();
   bool alive(GameObject* o) const;
   GameObject* spawned_ = nullptr;            // the new sticker made by SpawnSticker, until Find takes it

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log/Log.h"
+#include "content/TableReader.h"
 
 namespace kb::missions {
 
@@ -10,16 +10,10 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Reader {
-  std::string file;
-  std::vector<std::string>& warnings;
+// A mission's values are all required: a missing or wrong one makes the entry unusable.
+struct Reader : content::TableReader {
   bool ok = true;  // the entry being read is still usable
 
-  void warn(const std::string& path, const std::string& what) {
-    std::string msg = file + ": " + path + ": " + what;
-    kb::log::line(msg);
-    warnings.push_back(std::move(msg));
-  }
   float number(const json& o, const std::string& path, const char* key, float lo, float hi) {
     auto it = o.find(key);
     if (it != o.end() && it->is_number()) {
@@ -63,14 +57,9 @@ const json* list(const json& doc, const char* key, Reader& r) {
 
 MissionTables loadMissionTables(std::string_view jsonText, std::string_view fileName) {
   MissionTables t;
-  Reader r{std::string(fileName), t.warnings};
-  json doc;
-  try {
-    doc = json::parse(jsonText.begin(), jsonText.end());
-  } catch (const json::parse_error& e) {
-    r.warn("", std::string("not valid JSON: ") + e.what());
-    return t;
-  }
+  Reader r{{std::string(fileName), t.warnings}};
+  const json doc = r.parse(jsonText);
+  if (doc.is_null()) return t;
   if (doc.is_object() && doc.contains("policeBehind")) t.policeBehind = r.number(doc, "", "policeBehind", 0, 500);
   if (const json* d = list(doc, "deliveries", r)) {
     for (std::size_t i = 0; i < d->size(); ++i) {

@@ -1,5 +1,6 @@
 #include "missions/ParkingLevel.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "content/ParkingTasks.h"
 #include "core/TCoin.h"
 #include "missions/LevelsParking.h"
+#include "missions/TimerCountDown.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
@@ -106,10 +108,9 @@ void ParkingLevel::onDisable() {
 
 void ParkingLevel::drawCountdown() {
   if (!bay_) return;
-  const int left = static_cast<int>(std::ceil(std::max(0.0f, bay_->TimeLimit() - Elapsed)));
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", left / 60, left % 60);
-  if (CountDownTxt) CountDownTxt->text = buf;
+  // whole seconds left, rounded up: the clock shows 00:00 only when the time is out
+  const float left = std::ceil(std::max(0.0f, bay_->TimeLimit() - Elapsed));
+  if (CountDownTxt) CountDownTxt->text = TimerCountDown::format(left);
   if (TouchTxt) TouchTxt->text = std::to_string(Touches);
 }
 
@@ -161,10 +162,7 @@ void ParkingLevel::finish(bool success) {
   if (PayGemTxt) PayGemTxt->text = std::to_string(gems);
   show(PayGems, gems > 0);
   if (ResultTxt) {
-    const int secs = static_cast<int>(Elapsed);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", secs / 60, secs % 60);
-    ResultTxt->text = TimeLabel + " " + buf + "   " + TouchLabel + " " + std::to_string(Touches);
+    ResultTxt->text = TimeLabel + " " + TimerCountDown::format(Elapsed) + "   " + TouchLabel + " " + std::to_string(Touches);
   }
   if (VehicleController* car = activePlayerVehicle(engine())) car->inputs() = {};  // nothing left pressed by a script
 }

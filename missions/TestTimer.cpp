@@ -1,23 +1,16 @@
 #include "missions/TestTimer.h"
 
+
 #include <cmath>
 #include <cstdio>
 
+#include "missions/TimerCountDown.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
 #include "tuning/VehicleCustomizer.h"
 
 namespace kb {
-
-std::string testTimerText(float seconds) {
-  const float t = seconds > 0 ? seconds : 0.0f;
-  const int minutes = static_cast<int>(std::floor(t / 60.0f));
-  const int secs = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, secs);
-  return buf;
-}
 
 void TestTimer::start() {
   Scene& s = gameObject().scene();
@@ -42,7 +35,7 @@ void TestTimer::update() {
     gameObject().scene().destroy(gameObject());
   }
   TimeRew = static_cast<int>(std::nearbyint(timeValue));
-  if (TxtDisplay) TxtDisplay->text = testTimerText(timeValue);
+  if (TxtDisplay) TxtDisplay->text = TimerCountDown::format(timeValue);
 }
 
 }  // namespace kb

@@ -25,7 +25,5 @@ class TestTimer : public Component {
   bool ended_ = false;
 };
 
-// "MM:SS" of a countdown: minutes and seconds rounded down, never below 00:00 (90 s: "01:30").
-std::string testTimerText(float seconds);
 
 }  // namespace kb

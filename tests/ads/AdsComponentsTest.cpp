@@ -8,6 +8,7 @@
 #include "ads/RewardedScene.h"
 #include "core/TCoin.h"
 #include "missions/TestTimer.h"
+#include "missions/TimerCountDown.h"
 #include "platform/log/Log.h"
 #include "platform/services/HouseAds.h"
 #include "platform/services/Services.h"
@@ -116,7 +117,7 @@ TEST_F(AdsTest, TheTrialClockNeverGoesBelowZero) {
     float seconds;
     const char* shown;
   } cases[] = {{90, "01:30"}, {125, "02:05"}, {59.99f, "00:59"}, {0.4f, "00:00"}, {-3, "00:00"}};
-  for (const auto& c : cases) EXPECT_EQ(testTimerText(c.seconds), c.shown) << c.seconds;
+  for (const auto& c : cases) EXPECT_EQ(TimerCountDown::format(c.seconds), c.shown) << c.seconds;
 }
 
 TEST_F(AdsTest, InterstitialsLogTheProvidersErrors) {
