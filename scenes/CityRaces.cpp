@@ -24,11 +24,11 @@
 #include "platform/simulation/Colliders.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/ui/MiniMap.h"
+#include "scenes/CityTraffic.h"
 #include "scenes/Texts.h"
 #include "scenes/cars/CarModel.h"
 #include "scenes/city/CityLayout.h"
 #include "scenes/cityhud/Race.h"
-#include "tuning/DashboardInputs.h"
 
 namespace kb::build {
 namespace {
@@ -99,25 +99,6 @@ GameObject& line(Scene& s, GameObject& parent, const std::string& name, const Al
   return o;
 }
 
-// An opponent: a car of the roster, driven by its racing driver, never the player's vehicle.
-GameObject* opponent(Scene& s, GameObject& parent, const content::CarInfo& car) {
-  SceneBuild building(s);
-  GameObject* o = s.engine().resources().instantiate(s, car.templateName, &parent);
-  if (!o) return nullptr;
-  o->tag = "AiPlayer";
-  if (auto* vc = o->GetComponent<VehicleController>()) {
-    vc->registerAsPlayer = false;
-    vc->externalController = true;
-  }
-  if (auto* g = o->GetComponent<DashboardGauges>()) {
-    if (g->Interior) g->Interior->SetActive(false);
-    if (g->InteriorLow) g->InteriorLow->SetActive(true);
-    g->setEnabled(false);
-  }
-  if (auto* d = o->GetComponent<DashboardInputs>()) d->setEnabled(false);
-  if (auto* n = o->GetComponent<TurboNeddle>()) n->setEnabled(false);
-  return o;
-}
 
 // [SECTION] QA: KB_QA_RACE=grid|finish|drive starts a race a second into the city (for looking
 // at the grid, the end panel, or the field on the streets with the player's car driven along)
@@ -236,7 +217,7 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     const content::CarInfo* car = info.car > 0 ? table.atRoster(info.car) : nullptr;
     if (!car) car = raceCar;
     if (!car) continue;
-    GameObject* o = opponent(s, root, *car);
+    GameObject* o = computerCar(s, root, *car, "AiPlayer");
     if (!o) continue;
     const Along a = slot(k, lane);
     auto* vc = o->GetComponent<VehicleController>();

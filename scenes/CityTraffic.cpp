@@ -35,8 +35,11 @@ constexpr std::array<glm::vec3, 12> kPaints{{{0.92f, 0.92f, 0.90f},
                                              {0.85f, 0.70f, 0.20f},
                                              {0.45f, 0.30f, 0.22f}}};
 
+
+}  // namespace
+
 // One of the roster's cars at the holder, driven by the computer: never the player's vehicle.
-GameObject* carFor(Scene& s, GameObject& holder, const content::CarInfo& car, const std::string& tag) {
+GameObject* computerCar(Scene& s, GameObject& holder, const content::CarInfo& car, const std::string& tag) {
   GameObject* o = nullptr;
   {
     SceneBuild building(s);  // wakes once it is no player's car
@@ -58,8 +61,6 @@ GameObject* carFor(Scene& s, GameObject& holder, const content::CarInfo& car, co
   }
   return o;
 }
-
-}  // namespace
 
 ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
   ai::StreetPlan plan;
@@ -88,7 +89,7 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
   if (street.empty()) return traffic;
   traffic->makeCar = [street](Scene& sc, GameObject& h, std::mt19937& rng) -> GameObject* {
     const content::CarInfo& car = *street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
-    GameObject* o = carFor(sc, h, car, "TrafficCar");
+    GameObject* o = computerCar(sc, h, car, "TrafficCar");
     if (!o) return nullptr;
     addNearMissZones(*o, car.figures.dimensions);
     if (auto* model = o->GetComponent<cars::CarModel>())
@@ -98,7 +99,7 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
   };
   if (police)
     traffic->makePolice = [police](Scene& sc, GameObject& h) -> GameObject* {
-      GameObject* o = carFor(sc, h, *police, "Police");
+      GameObject* o = computerCar(sc, h, *police, "Police");
       if (o) addPoliceHit(*o, police->figures.dimensions);
       return o;
     };

@@ -1,7 +1,13 @@
 #pragma once
 // The city's traffic and its police car, placed under the holder object "TrafficHolder".
+#include <string>
+
 namespace kb {
+class GameObject;
 class Scene;
+namespace content {
+struct CarInfo;
+}
 namespace city {
 struct CityLayout;
 }
@@ -13,6 +19,10 @@ namespace build {
 // "TrafficCarsNum" computer-driven cars of the roster on the city's avenues, and the police car
 // ready to be called to a named spot. Returns the holder's manager.
 ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout);
+
+// One of the roster's cars under `holder`, tagged `tag` and driven by the computer: never the
+// player's vehicle, with the plain cabin and no instruments (nobody sits in it).
+GameObject* computerCar(Scene& s, GameObject& holder, const content::CarInfo& car, const std::string& tag);
 
 }  // namespace build
 }  // namespace kb
