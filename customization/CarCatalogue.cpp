@@ -117,12 +117,13 @@ GameObject& buildEntry(Scene& s, GameObject* parent, const CatalogueSlot& slot, 
   }
   GameObject* part = nullptr;
   const std::string meshKey = "Part/Mesh/" + templ + "/" + (car ? car->templateName : std::string("any")) + "/" + mount;
-  auto mesh = res.asset<render::Mesh>(meshKey);
-  if (!mesh) {
+  // a plate style's plates are made above: it has no part mesh of its own
+  std::shared_ptr<render::Mesh> mesh = slot.slot == "Plate" ? nullptr : res.asset<render::Mesh>(meshKey);
+  if (!mesh && slot.slot != "Plate") {
     MeshData d = cars::partMesh(slot.slot, index, info, mount);
     if (!d.positions.empty()) mesh = res.cache(meshKey, std::make_shared<render::Mesh>(std::move(d), templ));
   }
-  if (mesh && slot.slot != "Plate") {
+  if (mesh) {
     part = &child(s, entry, "Part");
     auto* r = part->AddComponent<MeshRenderer>();
     r->mesh = mesh;
