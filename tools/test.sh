@@ -23,6 +23,8 @@ jobs=${KB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # benchmarks.
 extra=(-DKB_BUILD_BENCH=ON)
 [ "$sanitize" = ON ] && extra=(-DKB_BUILD_CLIENT=OFF -DKB_BUILD_BENCH=OFF)
+# A compiler cache, where the machine has one, makes rebuilds of other checkouts cheap.
+command -v ccache >/dev/null 2>&1 && extra+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKB_SANITIZE=$sanitize "${extra[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
