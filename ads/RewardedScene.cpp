@@ -49,6 +49,11 @@ void RewardedScene::ADBtn(int n) {
   Invoke("HideLoading", kLoadingCover);
 }
 
+void RewardedScene::offerFuel(Component& station) {
+  gasStation = dynamic_cast<GasStation*>(&station);
+  ADBtn(0);
+}
+
 void RewardedScene::Request() {
   services::AdService& service = services::ads(engine());
   if (placement.empty()) placement = services::config(engine()).adRewardedPlacement;

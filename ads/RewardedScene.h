@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 #include "platform/services/Ads.h"
 
@@ -22,7 +23,7 @@ class GasStation;
 class TCoin;
 class VehicleCustomizer;
 
-class RewardedScene : public Component {
+class RewardedScene : public Component, public RewardedOffer {
  public:
   static constexpr int kNone = 20;
   static constexpr int kPenuPrice = 200;    // coins
@@ -61,6 +62,8 @@ class RewardedScene : public Component {
   // [SECTION] advertisements
   void ADBtn(int n);
   void Request();
+  void requestOffer() override { Request(); }
+  void offerFuel(Component& station) override;  // the offer grants the station that asked
   void Show();
   void OnRewardedClosed(const std::string& closedPlacement, const services::AdReward& reward);
   void Reward();

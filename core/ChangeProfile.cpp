@@ -1,7 +1,9 @@
 #include "core/ChangeProfile.h"
 
+#include "core/Hooks.h"
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
 
 namespace kb {
@@ -22,8 +24,8 @@ void ChangeProfile::showAvatar(int index) {
 }
 
 void ChangeProfile::click() {
-  // The roster and the menu live in the garage module; they are reached by their registered names.
-  if (selectplayer) engine().registry().call(*selectplayer, "PlayClickSound", {});
+  // The roster and the menu live in the garage module; they are reached through what they implement.
+  if (auto* sound = dynamic_cast<ClickSound*>(selectplayer)) sound->playClick();
 }
 
 void ChangeProfile::NxtAvatar() {
@@ -46,7 +48,7 @@ void ChangeProfile::ChangeAvatar() {
   showAvatar(AvatarNum);
   SecurePrefs::SetInt(keys::ProfilePicture, AvatarNum);
   if (Scene* s = engine().activeScene())
-    if (Component* menu = s->findComponentByTypeName("UiManager", true)) engine().registry().call(*menu, "ChangeAvatar", {});
+    if (GarageMenu* menu = s->findObjectOfType<GarageMenu>(true)) menu->avatarChanged();
   click();
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "content/CarInfo.h"
+#include "core/Hooks.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Component.h"
@@ -32,7 +33,7 @@ namespace kb {
 class VehicleController;
 class VehicleWheel;
 
-class CarCustom : public Component {
+class CarCustom : public Component, public CarLook {
  public:
   using MaterialRef = std::shared_ptr<render::Material>;
   using TextureRef = std::shared_ptr<render::Texture>;
@@ -99,6 +100,12 @@ class CarCustom : public Component {
   void InteriorOff();
   void OpenTrunk();
   void CloseTrunk();
+  // CarLook: the in-drive toggles and the car wash reach the hub through these
+  void setTrunkOpen(bool open) override { open ? OpenTrunk() : CloseTrunk(); }
+  bool hasTrunk() const override { return Trunk != nullptr; }
+  GameObject* smokeObject() const override { return Smoke; }
+  void washStarted() override { IsCleaning = true; }
+  void washBody() override { Clean(); }
   void LoadS();         // the scene's handling customizer reloads the saved set-up
   void Plate(std::string Get);  // applies and stores a plate text; refused when it breaks the plate's rules
   void setpos();        // the plate and the exhaust move to the markers of the parts now fitted

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
@@ -47,7 +48,7 @@ class ColorPreview;
   X(PedalScript) X(KillometrScript) X(TireScript) X(PlateScript) X(TrunkBandScript) X(FlasherScript)             \
   X(ZarbgirScript) X(WiperScript) X(M_MirrorScript)
 
-class CustomizePanel : public Component {
+class CustomizePanel : public Component, public WorkshopPanel {
  public:
   // [SECTION] objects of the screen (set in the scene; any may be missing)
   GameObject* _saveSpacer = nullptr;      // sells the spacer save; hidden after a save
@@ -106,6 +107,8 @@ class CustomizePanel : public Component {
   void KillAll();
   void KillPnls();
   void OnPnls();
+  void workshopOpened() override { LoadBtns(); SetBtns(); }
+  void workshopClosed() override { OnPnls(); }
   void ColorPickerPanel();
   void OpenPlateChanger();
   void OpenSuspensions();

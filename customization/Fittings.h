@@ -8,6 +8,7 @@
 // Names are looked up on the car the fitting is on first, then in the scene.
 #include <string>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 
 namespace kb {
@@ -26,13 +27,14 @@ class Trunk : public Component {
 
 enum class SirenMode { Off = 0, On = 1 };
 
-class Flasher : public Component {
+class Flasher : public Component, public CarSiren {
  public:
   SirenMode sirenMode = SirenMode::Off;
   GameObject* LeftLight = nullptr;   // "HeadLight (L)"
   GameObject* RightLight = nullptr;  // "HeadLight (R)"
 
   void SetSiren(int state);  // 1 on, 0 off
+  void setSirenOn(bool on) override { SetSiren(on ? 1 : 0); }
   void start() override;
   void lateUpdate() override;  // after the car's own lamp drawing, which it overrides while flashing
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
@@ -50,13 +51,14 @@ class Plak : public Component {
 };
 
 // The plate hider of a car: folds both plates away and back with their animators.
-class PlakHider : public Component {
+class PlakHider : public Component, public CarPlates {
  public:
   GameObject* PlateFront = nullptr;       // each with an animator
   GameObject* PlateRear = nullptr;
 
   void HidePlate();                       // "PlateAnimationClose" and "RearPlateClose"
   void OpenPlate();                       // "PlateAnimationOpen" and "RearPlateOpen"
+  void setPlatesHidden(bool hidden) override { hidden ? HidePlate() : OpenPlate(); }
 
   void start() override;                  // the car's record learns it has a plate hider
 };

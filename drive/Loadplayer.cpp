@@ -1,5 +1,6 @@
 #include "drive/Loadplayer.h"
 
+#include "core/Hooks.h"
 #include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
@@ -25,29 +26,6 @@ GameObject* findHidden(const Scene& scene, std::string_view name) {
 
 void showIf(GameObject* button, bool has) {
   if (button && has) button->SetActive(true);  // shown here, never hidden
-}
-
-// A component of the car by its registered name: on the car's root, else below it.
-Component* carPart(GameObject* car, std::string_view type) {
-  if (!car) return nullptr;
-  if (Component* c = car->componentByTypeName(type)) return c;
-  std::vector<GameObject*> stack(car->children().begin(), car->children().end());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed()) continue;
-    if (Component* c = o->componentByTypeName(type)) return c;
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
-  }
-  return nullptr;
-}
-
-GameObject* objectField(Registry& r, Component* c, std::string_view field) {
-  const TypeInfo* t = c ? r.of(*c) : nullptr;
-  const FieldInfo* f = t ? t->field(field) : nullptr;
-  if (!f) return nullptr;
-  const Value v = f->get(*c);
-  return v.toObject();
 }
 
 void switchSiren(GameObject* car, bool on) {
@@ -128,7 +106,7 @@ void Loadplayer::LoadCarStuff() {
     showIf(FlasherBtn, item->Flasher);
     showIf(PlakHiderBtn, item->PlakHider);
   }
-  showIf(TrunkBtn, objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Trunk") != nullptr);
+  if (CarLook* look = findOnCar<CarLook>(CarLoaded)) showIf(TrunkBtn, look->hasTrunk());
   // Nitrous is worth a pedal only once the kit is fitted (Loadin has switched it on by now).
   if (auto* v = CarLoaded->GetComponent<VehicleController>(); v && v->model()) showIf(NitrousBtn, v->model()->figures().nos);
   CarLoaded->setParent(nullptr, true);
@@ -140,12 +118,13 @@ void Loadplayer::LoadCarStuff() {
 
 void Loadplayer::OpenTrunk(bool on) {
   if (!carAlive()) return;
-  if (Component* c = carPart(CarLoaded, "CarCustom")) engine().registry().call(*c, on ? "OpenTrunk" : "CloseTrunk", {});
+  if (CarLook* look = findOnCar<CarLook>(CarLoaded)) look->setTrunkOpen(on);
 }
 
 void Loadplayer::SmokeOn(bool on) {
   if (!carAlive()) return;
-  GameObject* smoke = objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Smoke");
+  CarLook* look = findOnCar<CarLook>(CarLoaded);
+  GameObject* smoke = look ? look->smokeObject() : nullptr;
   if (!smoke) return;
   if (on) smoke->SetActive(true);
   if (auto* p = smoke->GetComponent<ParticleSystemComponent>()) {
@@ -166,16 +145,14 @@ void Loadplayer::RoofSiren(bool on) {
 }
 
 void Loadplayer::Flasher(bool on) {
-  Component* f = carAlive() ? carPart(CarLoaded, "Flasher") : nullptr;
-  if (!f) f = gameObject().scene().findComponentByTypeName("Flasher");
-  if (!f) return;
-  const Value state(static_cast<int32_t>(on ? 1 : 0));
-  engine().registry().call(*f, "SetSiren", std::span(&state, 1));
+  CarSiren* f = carAlive() ? findOnCar<CarSiren>(CarLoaded) : nullptr;
+  if (!f) f = gameObject().scene().findObjectOfType<CarSiren>();
+  if (f) f->setSirenOn(on);
 }
 
 void Loadplayer::Plak(bool on) {
   if (!carAlive()) return;
-  if (Component* h = carPart(CarLoaded, "PlakHider")) engine().registry().call(*h, on ? "HidePlate" : "OpenPlate", {});
+  if (CarPlates* h = findOnCar<CarPlates>(CarLoaded)) h->setPlatesHidden(on);
 }
 
 void Loadplayer::RestartPos() {

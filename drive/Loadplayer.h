@@ -28,6 +28,7 @@ class Loadplayer : public Component {
   std::vector<std::string> CarsName;    // template names in roster order ([0] is the placeholder "")
   GameObject* SpawnPoint = nullptr;     // where the car is created
   GameObject* CarLoaded = nullptr;      // the spawned car
+  bool carAlive() const;                // CarLoaded is set and has not been removed since
 
   // [SECTION] the HUD it feeds
   ui::Slider* FuelSlider = nullptr;     // the fuel gauge
@@ -71,7 +72,6 @@ class Loadplayer : public Component {
   void lateUpdate() override;  // the gauge follows the fuel
 
  private:
-  bool carAlive() const;       // CarLoaded is set and has not been removed since
   void readSelection();        // carsnumber from "CarN", once
   bool selectionRead_ = false;
   bool spawned_ = false;

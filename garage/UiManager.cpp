@@ -57,21 +57,18 @@ void UiManager::Btn_CarBuy() {
   if (Player) Player->PlayOneShot(OpenSound);
 }
 
-// The workshop's component, reached by name: the menu builds without the workshop's module.
-void UiManager::workshop(std::string_view op) {
+// The workshop's panel, reached through what it implements: the menu builds without the workshop's module.
+WorkshopPanel* UiManager::workshop() const {
   for (GameObject* o : {CustomStart, CustomShop})
     if (o)
-      if (Component* c = o->componentByTypeName("CustomizePanel")) {
-        engine().registry().call(*c, op, {});
-        return;
-      }
+      if (auto* w = o->GetComponent<WorkshopPanel>()) return w;
+  return nullptr;
 }
 
 void UiManager::Btn_CarCustom() {
   open(CustomShop);
   if (Player) Player->PlayOneShot(OpenSound);
-  workshop("LoadBtns");  // the buttons of the car now on the turntable
-  workshop("SetBtns");
+  if (WorkshopPanel* w = workshop()) w->workshopOpened();  // the buttons of the car now on the turntable
   Invoke("Loadin", 1.0f);
   show(_customCamera, true);
 }
@@ -103,7 +100,7 @@ void UiManager::Btn_Back() {
   if (Player) Player->PlayOneShot(BackSound);
   show(MainMenu, true);
   show(Header, true);
-  workshop("OnPnls");  // every slot panel shown again for the next visit
+  if (WorkshopPanel* w = workshop()) w->workshopClosed();  // every slot panel shown again for the next visit
   show(_customCamera, false);
 }
 

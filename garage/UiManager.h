@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/Widgets.h"
@@ -16,7 +17,7 @@ namespace kb {
 class AfterMarket;
 class ChangeProfile;
 
-class UiManager : public Component {
+class UiManager : public Component, public GarageMenu {
  public:
   // [SECTION] panels (the nine that KillAll hides, then the header and the overlays)
   GameObject* MainMenu = nullptr;
@@ -74,12 +75,13 @@ class UiManager : public Component {
   // [SECTION] profile
   void setNameAvt();    // the welcome panel's confirm
   void ChangeAvatar();  // header avatar from "ProfilePic"
+  void avatarChanged() override { ChangeAvatar(); }
 
   void start() override;
 
  private:
   void open(GameObject* panel);
-  void workshop(std::string_view op);  // an operation of the workshop's panel, when there is one
+  WorkshopPanel* workshop() const;  // the workshop's panel, when there is one
   void show(GameObject* o, bool on);
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "core/TCoin.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/Widgets.h"
@@ -14,7 +15,7 @@ namespace kb {
 
 class Tuning;
 
-class selectplayer : public CarRoster {
+class selectplayer : public CarRoster, public ClickSound {
  public:
   std::vector<std::string> CarsName;  // roster: template names; [0] is a placeholder
   int carnumber = 0;                  // index of the car shown
@@ -61,6 +62,7 @@ class selectplayer : public CarRoster {
   void LockOn();
   void LockOff();
   void PlayClickSound();
+  void playClick() override { PlayClickSound(); }
 
   GameObject* spawnedCar() const override { return SpawnedCar; }
   std::string spawnedName() const { return LoadedCar + "(Clone)"; }

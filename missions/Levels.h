@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "missions/ENTER.h"
 #include "missions/TimerCountDown.h"
 #include "platform/runtime/Component.h"
@@ -28,7 +29,7 @@ namespace ui {
 class MiniMapMarker;
 }
 
-class Levels : public Component {
+class Levels : public Component, public RunningMission {
  public:
   // [SECTION] the mission table, one entry per mission (the length of LevelsStart counts them)
   std::vector<GameObject*> LevelsStart;               // start point (holds the start trigger)
@@ -78,6 +79,8 @@ class Levels : public Component {
   void ShowR();        // entering a start or destination area: labels, and the time bonus once
   void LvlEnd();       // the destination's payout trigger: pays the running mission
   void LoseLevel();    // the police arrest: fails the running mission, nothing paid
+  bool missionRunning() const override { return Started; }
+  void loseMission() override { LoseLevel(); }
   void NxtLevle();     // the next mission number, round the ring
   void LvlTrue();      // offers the mission LvlNum
   void SetFlase();     // hides both panels

@@ -1,5 +1,7 @@
 #include "world/CarWash.h"
 
+#include "core/Hooks.h"
+#include "drive/Loadplayer.h"
 #include "platform/graphics/Animation.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -18,18 +20,14 @@ void show(GameObject* o, bool on) {
 
 GameObject* CarWash::spawnedCar() const {
   Scene& s = gameObject().scene();
-  if (Component* l = s.findComponentByTypeName("Loadplayer")) {
-    const TypeInfo* t = engine().registry().of(*l);
-    if (const FieldInfo* f = t ? t->field("CarLoaded") : nullptr)
-      if (GameObject* car = f->get(*l).toObject(); car && !car->destroyed()) return car;
-  }
+  if (auto* l = s.findObjectOfType<Loadplayer>(); l && l->carAlive()) return l->CarLoaded;
   if (VehicleController* v = activePlayerVehicle(engine())) return &v->gameObject();
   return nullptr;
 }
 
-Component* CarWash::carCustom() const {
+CarLook* CarWash::carLook() const {
   if (!car_ || carToken_.expired()) return nullptr;
-  return car_->componentByTypeName("CarCustom");
+  return car_->GetComponent<CarLook>();
 }
 
 void CarWash::Wash() {
@@ -41,9 +39,7 @@ void CarWash::Wash() {
   carToken_ = vc ? std::weak_ptr<LifeToken>(vc->lifeToken()) : std::weak_ptr<LifeToken>();
   show(EnterCarWash, false);
   show(Controlls, false);
-  if (Component* cc = carCustom())
-    if (const TypeInfo* t = engine().registry().of(*cc))
-      if (const FieldInfo* f = t->field("IsCleaning"); f && f->set) f->set(*cc, Value(true));
+  if (CarLook* look = carLook()) look->washStarted();
   if (vc && CarPos) vc->placeAt(CarPos->transform.position(), CarPos->transform.rotation());
   // held under the brushes: a pedal still pressed when the controls went cannot drive it out
   if (vc) {
@@ -62,7 +58,7 @@ void CarWash::Done() {
   show(Water, false);
   show(Controlls, true);
   show(EnterCarWash, inside_);
-  if (Component* cc = carCustom()) engine().registry().call(*cc, "Clean", {});
+  if (CarLook* look = carLook()) look->washBody();
 }
 
 void CarWash::onTriggerEnter(Collider& other) {

@@ -15,6 +15,7 @@
 namespace kb {
 
 class AnimatorComponent;
+class CarLook;
 
 class CarWash : public Component {
  public:
@@ -35,7 +36,7 @@ class CarWash : public Component {
 
  private:
   GameObject* spawnedCar() const;           // Loadplayer.CarLoaded, else the active player vehicle's object
-  Component* carCustom() const;
+  CarLook* carLook() const;  // the washed car's look, while it lives
   bool washing_ = false;
   bool inside_ = false;                     // the player's car is under the arch
   bool couldDrive_ = true;                  // the car's driver had control before the wash held it

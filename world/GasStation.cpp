@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/Hooks.h"
 #include "core/TCoin.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -146,11 +147,11 @@ void GasStation::endRefuel() {
 
 // [SECTION] paying with an advertisement
 namespace {
-Component* rewardedOffer(Scene& s) { return s.findComponentByTypeName("RewardedScene", true); }
+RewardedOffer* rewardedOffer(const Scene& s) { return s.findObjectOfType<RewardedOffer>(true); }
 }  // namespace
 
 void GasStation::Request() {
-  if (Component* r = rewardedOffer(gameObject().scene())) engine().registry().call(*r, "Request", {});
+  if (RewardedOffer* r = rewardedOffer(gameObject().scene())) r->requestOffer();
 }
 
 void GasStation::AdGas() {
@@ -164,13 +165,7 @@ void GasStation::AdGas() {
 }
 
 void GasStation::Show() {
-  Component* r = rewardedOffer(gameObject().scene());
-  if (!r) return;
-  // the offer grants the station that asked, not whichever one the scene named first
-  if (const TypeInfo* t = engine().registry().of(*r))
-    if (const FieldInfo* f = t->field("gasStation"); f && f->set) f->set(*r, Value(static_cast<Component*>(this)));
-  const Value n(int32_t{0});
-  engine().registry().call(*r, "ADBtn", std::span<const Value>(&n, 1));
+  if (RewardedOffer* r = rewardedOffer(gameObject().scene())) r->offerFuel(*this);
 }
 
 void GasStation::LF() { show(LoadingPanel, false); }

@@ -1,5 +1,7 @@
 #include "platform/runtime/Registry.h"
 
+#include "platform/log/Log.h"
+
 namespace kb {
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {
@@ -94,29 +96,27 @@ std::vector<std::string> Registry::typeNames() const {
 
 bool Registry::call(Component& c, std::string_view operation, std::span<const Value> args, std::string* error,
                     Value* result) const {
+  // A caller that does not ask for the reason still hears of a call that found nothing: a renamed
+  // operation must not do nothing in silence.
+  std::string own;
+  std::string& why = error ? *error : own;
   const TypeInfo* t = of(c);
+  const OperationInfo* op = t ? t->operation(operation) : nullptr;
   if (!t) {
-    if (error) *error = "component type is not registered";
-    return false;
+    why = "component type is not registered";
+  } else if (!op) {
+    why = t->name + " has no operation '" + std::string(operation) + "'";
+  } else if (op->arity != args.size()) {
+    why = t->name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
+          std::to_string(args.size());
+  } else if (auto r = op->call(c, args)) {
+    if (result) *result = std::move(*r);
+    return true;
+  } else {
+    why = t->name + "." + op->name + ": an argument has the wrong type";
   }
-  const OperationInfo* op = t->operation(operation);
-  if (!op) {
-    if (error) *error = t->name + " has no operation '" + std::string(operation) + "'";
-    return false;
-  }
-  if (op->arity != args.size()) {
-    if (error)
-      *error = t->name + "." + op->name + " takes " + std::to_string(op->arity) + " argument(s), got " +
-               std::to_string(args.size());
-    return false;
-  }
-  auto r = op->call(c, args);
-  if (!r) {
-    if (error) *error = t->name + "." + op->name + ": an argument has the wrong type";
-    return false;
-  }
-  if (result) *result = std::move(*r);
-  return true;
+  if (!error) log::line("call by name: " + why);
+  return false;
 }
 
 }  // namespace kb

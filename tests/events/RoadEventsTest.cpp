@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/Cars.h"
+#include "core/Hooks.h"
 #include "missions/Levels.h"
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
@@ -283,18 +284,18 @@ TEST_F(RoadEventsTest, ThePanelClosesThreeSecondsAfterTheLastOfTwoEvents) {
 
 // [SECTION] police
 
-// A stand-in for the timed missions' controller: found by its registered name, as the police find it.
-class Levels : public Component {
+// A stand-in for the timed missions' controller: found by the mission interface, as the police find it.
+class Levels : public Component, public RunningMission {
  public:
   bool Started = false;
   int losses = 0;
-  void LoseLevel() { ++losses; }
+  bool missionRunning() const override { return Started; }
+  void loseMission() override { ++losses; }
 };
 
 TEST_F(RoadEventsTest, TheThirdExitOfThePlayersCarIsAnArrestThatFailsOnlyARunningMission) {
-  engine().registry().add<Levels>("Levels").field("Started", &Levels::Started).op("LoseLevel", &Levels::LoseLevel);
   city();
-  // the city's own mission controller makes way for the stand-in that now holds its name
+  // the city's own mission controller makes way for the stand-in
   for (kb::Levels* real : scene().findObjectsOfType<kb::Levels>(true)) scene().destroy(*real);
   GameObject& hitImage = scene().create("HitImg");
   hitImage.SetActive(false);

@@ -1,5 +1,6 @@
 #include "world/events/PoliceHit.h"
 
+#include "core/Hooks.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
@@ -26,15 +27,8 @@ void PoliceHit::onTriggerExit(Collider& other) {
 }
 
 void PoliceHit::Busted() {
-  // the mission controller is found by its registered name: the police know nothing else of it
-  Scene& s = gameObject().scene();
-  if (Component* levels = s.findComponentByTypeName("Levels")) {
-    const Registry& r = engine().registry();
-    const TypeInfo* t = r.of(*levels);
-    const FieldInfo* started = t ? t->field("Started") : nullptr;
-    const bool running = started && started->get(*levels).toBool().value_or(false);
-    if (running) r.call(*levels, "LoseLevel", {});
-  }
+  // the police know the running mission only by what it lets them do
+  if (RunningMission* m = gameObject().scene().findObjectOfType<RunningMission>(); m && m->missionRunning()) m->loseMission();
   Hit = 0;
   Invoke("SetF", 0.3f);
 }
