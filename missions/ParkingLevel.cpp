@@ -204,22 +204,7 @@ void ParkingDemoDriver::Stop() {
   car_ = nullptr;
 }
 
-void ParkingDemoDriver::showRun() {
-  VehicleController* car = activePlayerVehicle(engine());
-  const int n = ShowTask - 1;
-  ShowTask = 0;
-  if (!car || !Ring || n < 0 || n >= Ring->taskCount() || Ring->running()) return;
-  for (GameObject* s : Ring->LevelsStart)
-    if (s) s->SetActive(false);
-  const Transform& start = Ring->LevelsStart[static_cast<size_t>(n)]->transform;
-  car->placeAt(start.position() + Vec3(0, 0.4f, 0), start.rotation());
-  Ring->LvlNum = n;
-  Ring->StartLevel();
-  Begin();
-}
-
 void ParkingDemoDriver::fixedUpdate() {
-  if (ShowTask > 0 && (ShowDelay -= engine().time().fixedDeltaTime) <= 0.0f) showRun();
   if (demo_ && Level && !Level->gameObject().activeInHierarchy()) Stop();  // the task ended under it
   if (Done) return;
   if (!demo_) {

@@ -108,9 +108,6 @@ class ParkingDemoDriver : public Component {
  public:
   ParkingLot* Lot = nullptr;
   ParkingLevel* Level = nullptr;
-  class LevelsParking* Ring = nullptr;  // for a show run
-  int32_t ShowTask = 0;        // > 0: a show run (the developers' screenshots): ShowDelay s after the
-  float ShowDelay = 2.0f;      // scene starts, the car goes to this task's start, starts it and parks
   bool Done = false;
   bool Parked = false;
   float PositionError = 0.0f;  // m
@@ -123,7 +120,6 @@ class ParkingDemoDriver : public Component {
   void fixedUpdate() override;
 
  private:
-  void showRun();
   std::unique_ptr<ai::parking::ParkingDemo> demo_;
   VehicleController* car_ = nullptr;
 };

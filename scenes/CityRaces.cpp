@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,53 +98,6 @@ GameObject& line(Scene& s, GameObject& parent, const std::string& name, const Al
   return o;
 }
 
-
-// [SECTION] QA: KB_QA_RACE=grid|finish|drive starts a race a second into the city (for looking
-// at the grid, the end panel, or the field on the streets with the player's car driven along)
-class RaceQa : public Component {
- public:
-  StreetRaceManager* host = nullptr;
-  std::string mode;
-
-  void update() override {
-    t_ += engine().time().deltaTime;
-    VehicleController* car = activePlayerVehicle(engine());
-    if (!car || !host) return;
-    if (step_ == 0 && t_ > 1.0f) {
-      ++step_;
-      host->StartRace();
-    }
-    StreetDragRace* race = host->race();
-    if (!race) return;
-    if (step_ == 1 && race->raceStarted()) {
-      ++step_;
-      if (mode == "drive") {
-        auto* ai = car->gameObject().AddComponent<ai::RacingAiInput>();
-        ai->race = race->raceStatistics;
-        ai->pace = 0.97f;
-      }
-    }
-    if (mode == "finish" && step_ == 2 && t_ > 9.0f) {
-      for (const char* line : {"HalfLine", "EndLine"})
-        if (GameObject* l = race->gameObject().find(line)) {
-          l->SetActive(true);
-          car->placeAt(l->transform.position() + l->transform.rotation() * Vec3(0, 0.1f, -2.0f), l->transform.rotation());
-          if (auto* end = l->GetComponent<EndLine>()) {
-            if (end->half) {
-              end->_endLineSc->_player = true;
-            } else {
-              race->EndRace();
-            }
-          }
-        }
-      ++step_;
-    }
-  }
-
- private:
-  float t_ = 0.0f;
-  int step_ = 0;
-};
 
 }  // namespace
 
@@ -310,11 +262,6 @@ StreetRaceManager* cityRaces(Scene& s, const city::CityLayout& layout, GameObjec
   host->_startRacePos = &start;
 
   cityhud::racePanels(s, canvas, *host);
-  if (const char* qa = std::getenv("KB_QA_RACE")) {
-    auto* demo = hostObj.AddComponent<RaceQa>();
-    demo->host = host;
-    demo->mode = qa;
-  }
   start.AddComponent<StartDrag>()->_startPnl = host->_racePnlStart;
 
   // traffic keeps off a running race's course and out of its opponents' way

@@ -5,7 +5,6 @@
 // (ParkingsLevels) sit on "ParkingMissions"; the demo driver waits on it for a script.
 #include "scenes/cityhud/Parking.h"
 
-#include <cstdlib>
 
 #include "core/TCoin.h"
 #include "missions/LevelsParking.h"
@@ -113,9 +112,6 @@ void parking(Scene& s, GameObject& canvas) {
   lose.SetActive(false);
   menu.SetActive(false);
   demo->Level = level;
-  demo->Ring = ring;
-  // the developers' show run for screenshots: KB_PARKING_SHOW=N parks task N by itself
-  if (const char* show = std::getenv("KB_PARKING_SHOW")) demo->ShowTask = std::atoi(show);
   ring->ParkingObj = &obj;
   obj.SetActive(false);
 }
