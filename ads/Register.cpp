@@ -4,6 +4,7 @@
 #include "ads/Interstitial.h"
 #include "ads/NativeAds.h"
 #include "ads/RewardedScene.h"
+#include "ads/ScriptCommands.h"
 #include "core/TCoin.h"
 #include "platform/runtime/Registry.h"
 #include "tuning/VehicleCustomizer.h"
@@ -12,6 +13,7 @@
 namespace kb {
 
 void registerAds(Registry& r) {
+  registerAdCommands(r);
   r.add<RewardedScene>("RewardedScene")
       .field("listener", &RewardedScene::listener)
       .field("RewardNum", &RewardedScene::RewardNum)

@@ -3,6 +3,7 @@
 #include "missions/LevelsRegister.h"
 #include "missions/ParkingLevel.h"
 #include "missions/RegisterTestTimer.h"
+#include "missions/ScriptCommands.h"
 #include "missions/StreetRace.h"
 #include "platform/runtime/Registry.h"
 
@@ -14,6 +15,7 @@ void registerMissions(Registry& r) {
   registerStreetRaces(r);
   registerLevels(r);
   registerDriftMissions(r);
+  registerMissionCommands(r);
 }
 
 }  // namespace kb

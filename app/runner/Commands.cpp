@@ -7,11 +7,7 @@
 
 #include "app/runner/Runner.h"
 #include "app/runner/Grammar.h"
-#include "missions/LevelsParking.h"
-#include "missions/ParkingLevel.h"
-#include "ads/HousePages.h"
 #include "platform/input/Input.h"
-#include "platform/services/HouseAds.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/WebClient.h"
@@ -369,138 +365,9 @@ std::optional<Runner::Failure> Runner::cmdWaitWeb(const Words& w, int line) {
   return std::nullopt;
 }
 
-// The city's street race host ("StreetRaceManager"), reached by name through the registry.
-std::optional<Runner::Failure> Runner::cmdRaceWait(const Words& w, int line) {
-  double seconds = 600.0;
-  if (w.size() > 1) {
-    if (!isIntText(w[1]) || std::stol(w[1]) <= 0) return scriptError(line, "race-wait takes a whole number of seconds");
-    seconds = static_cast<double>(std::stol(w[1]));
-  }
-  Scene* scene = engine_.activeScene();
-  GameObject* hostObj = scene ? scene->find("StreetRaceManager") : nullptr;
-  Component* host = hostObj ? hostObj->componentByTypeName("StreetRaceManager") : nullptr;
-  const TypeInfo* type = engine_.registry().find("StreetRaceManager");
-  const FieldInfo* racing = type ? type->field("racing") : nullptr;
-  if (!host || !racing) return scriptError(line, "there is no street race host in this scene");
-  const long frames = static_cast<long>(seconds * fps_ + 0.5);
-  for (long i = 0; i < frames; ++i) {
-    if (!racing->get(*host).toBool().value_or(false)) return std::nullopt;
-    advanceFrames(1);
-    if (engine_.activeScene() != scene) return scriptError(line, "the scene changed while waiting for the race");
-  }
-  if (!racing->get(*host).toBool().value_or(false)) return std::nullopt;
-  return Failure{1, "FAIL line " + std::to_string(line) + ": the race is still running after " + formatFloat(static_cast<float>(seconds)) + " s"};
-}
-
-// [SECTION] the house advertisements
-namespace {
-services::HouseAdService& houseAdsOf(Engine& e) {
-  if (!services::houseAdsInstalled(e)) return ads::installHouseAds(e);
-  return services::houseAds(e);
-}
-}  // namespace
-
-std::optional<Runner::Failure> Runner::cmdAdFill(const Words& w, int line) {
-  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-fill takes on or off");
-  houseAdsOf(engine_).fill = w[1] == "on";
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdAdEarn(const Words& w, int line) {
-  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-earn takes on or off");
-  houseAdsOf(engine_).earn = w[1] == "on";
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdAdTwice(const Words& w, int line) {
-  if (w[1] != "on" && w[1] != "off") return scriptError(line, "ad-twice takes on or off");
-  houseAdsOf(engine_).closedTwice = w[1] == "on";
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdAdClose(const Words&, int line) {
-  services::HouseAdService& house = houseAdsOf(engine_);
-  const services::ShowingAd* a = house.showing();
-  if (!a) return scriptError(line, "ad-close: no advertisement is showing");
-  if (!a->canClose())
-    return scriptError(line, "ad-close: the close button is not available for " + std::to_string(a->secondsLeft()) +
-                                 " s more (ad-close-early closes it unearned)");
-  house.close();
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdAdCloseEarly(const Words&, int line) {
-  if (!houseAdsOf(engine_).closeEarly()) return scriptError(line, "ad-close-early: no advertisement is showing");
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdAdExpect(const Words& w, int line) {
-  if (w[1] != "showing" && w[1] != "none") return scriptError(line, "ad-expect takes showing or none");
-  const bool showing = houseAdsOf(engine_).showing() != nullptr;
-  if (showing != (w[1] == "showing"))
-    return Failure{1, "FAIL line " + std::to_string(line) + ": an advertisement is " + (showing ? "showing" : "not showing") +
-                          ", expected " + w[1]};
-  return std::nullopt;
-}
-
 std::optional<Runner::Failure> Runner::cmdQuit(const Words&, int) {
   engine_.quit();
   return std::nullopt;
-}
-
-// [SECTION] parking tasks
-namespace {
-GameObject* parkingMissions(Engine& e) { return e.activeScene() ? e.activeScene()->find("ParkingMissions") : nullptr; }
-}  // namespace
-
-std::optional<Runner::Failure> Runner::cmdParkingStart(const Words& w, int line) {
-  GameObject* m = parkingMissions(engine_);
-  auto* ring = m ? m->GetComponent<LevelsParking>() : nullptr;
-  if (!ring) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
-  if (!isIntText(w[1]) || std::stoi(w[1]) < 1 || std::stoi(w[1]) > ring->taskCount())
-    return scriptError(line, "parking-start takes a task number from 1 to " + std::to_string(ring->taskCount()));
-  if (ring->running()) return scriptError(line, "a parking task is running; end it first (press its continue button)");
-  const int n = std::stoi(w[1]) - 1;
-  GameObject* start = ring->LevelsStart[static_cast<size_t>(n)];
-  if (!hooks.place) return scriptError(line, "there is no player vehicle to place");
-  std::string error;
-  if (!hooks.place(*start, &error)) return scriptError(line, error);
-  // the task offered now gives way to the one asked for
-  for (GameObject* s : ring->LevelsStart)
-    if (s) s->SetActive(false);
-  ring->LvlNum = n;
-  ring->StartLevel();
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdParkingDemo(const Words&, int line) {
-  GameObject* m = parkingMissions(engine_);
-  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
-  if (!demo) return scriptError(line, "this scene has no parking tasks (load the city: scene 2)");
-  if (!demo->Level || !demo->Level->gameObject().activeInHierarchy() || !demo->Level->bay())
-    return scriptError(line, "no parking task is running (parking-start N first)");
-  demo->Begin();
-  return std::nullopt;
-}
-
-std::optional<Runner::Failure> Runner::cmdParkingWait(const Words& w, int line) {
-  double maxSeconds = 300.0;
-  if (w.size() > 1) {
-    auto d = parseNumber(w[1]);
-    if (!d || *d < 0) return scriptError(line, "parking-wait takes a number of seconds");
-    maxSeconds = *d;
-  }
-  GameObject* m = parkingMissions(engine_);
-  auto* demo = m ? m->GetComponent<ParkingDemoDriver>() : nullptr;
-  ParkingLevel* level = demo ? demo->Level : nullptr;
-  if (!level || !level->gameObject().activeInHierarchy()) return scriptError(line, "no parking task is running (parking-start N first)");
-  const long frames = static_cast<long>(std::ceil(maxSeconds * fps_));
-  for (long i = 0; i < frames; ++i) {
-    if (level->Finished || level->Failed) return std::nullopt;
-    advanceFrames(1);
-  }
-  if (level->Finished || level->Failed) return std::nullopt;
-  return Failure{1, "FAIL line " + std::to_string(line) + ": the parking task has no result after " + std::to_string(static_cast<int>(maxSeconds)) + " s"};
 }
 
 }  // namespace kb

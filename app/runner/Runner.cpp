@@ -44,16 +44,6 @@ std::span<const Runner::Command> Runner::commands() {
       {"web-answer", "web-answer PATH STATUS \"BODY\"", 3, 3, &Runner::cmdWebAnswer},
       {"web-offline", "web-offline on|off", 1, 1, &Runner::cmdWebOffline},
       {"wait-web", "wait-web [MAXFRAMES]", 0, 1, &Runner::cmdWaitWeb},
-      {"race-wait", "race-wait [SECONDS]", 0, 1, &Runner::cmdRaceWait},
-      {"parking-start", "parking-start N", 1, 1, &Runner::cmdParkingStart},
-      {"parking-demo", "parking-demo", 0, 0, &Runner::cmdParkingDemo},
-      {"parking-wait", "parking-wait [MAXSECONDS]", 0, 1, &Runner::cmdParkingWait},
-      {"ad-fill", "ad-fill on|off", 1, 1, &Runner::cmdAdFill},
-      {"ad-earn", "ad-earn on|off", 1, 1, &Runner::cmdAdEarn},
-      {"ad-twice", "ad-twice on|off", 1, 1, &Runner::cmdAdTwice},
-      {"ad-close", "ad-close", 0, 0, &Runner::cmdAdClose},
-      {"ad-close-early", "ad-close-early", 0, 0, &Runner::cmdAdCloseEarly},
-      {"ad-expect", "ad-expect showing|none", 1, 1, &Runner::cmdAdExpect},
       {"count", "count TAG [N]", 1, 2, &Runner::cmdCount},
   };
   return table;
@@ -78,15 +68,25 @@ const Registry& Runner::registry() const { return engine_.registry(); }
 
 std::optional<Runner::Failure> Runner::execute(const Words& w, int line) {
   const std::span<const Command> table = commands();
-  auto row = std::find_if(table.begin(), table.end(), [&](const Command& c) { return w[0] == c.name; });
-  if (row == table.end()) {
-    std::vector<std::string> names;
-    for (const Command& c : table) names.emplace_back(c.name);
-    return scriptError(line, "unknown command '" + w[0] + "'" + runner::suggest(w[0], names));
-  }
   const std::size_t args = w.size() - 1;
-  if (args < row->minArgs || args > row->maxArgs) return scriptError(line, std::string("usage: ") + row->usage);
-  return (this->*row->handler)(w, line);
+  auto row = std::find_if(table.begin(), table.end(), [&](const Command& c) { return w[0] == c.name; });
+  if (row != table.end()) {
+    if (args < row->minArgs || args > row->maxArgs) return scriptError(line, std::string("usage: ") + row->usage);
+    return (this->*row->handler)(w, line);
+  }
+  // the commands the game's modules add for their own features
+  if (const ScriptCommand* c = registry().command(w[0])) {
+    if (args < c->minArgs || args > c->maxArgs) return scriptError(line, "usage: " + c->usage);
+    ScriptStep step{engine_, fps_, line, [this](long n) { advanceFrames(n); }, hooks.place};
+    ScriptResult r = c->run(step, ScriptArgs(w).subspan(1));
+    if (r.status == 0) return std::nullopt;
+    if (r.status == 1) return Failure{1, "FAIL line " + std::to_string(line) + ": " + r.message};
+    return scriptError(line, r.message);
+  }
+  std::vector<std::string> names;
+  for (const Command& c : table) names.emplace_back(c.name);
+  for (const ScriptCommand* c : registry().commands()) names.push_back(c->name);
+  return scriptError(line, "unknown command '" + w[0] + "'" + runner::suggest(w[0], names));
 }
 
 int Runner::run(const std::string& scriptText) {

@@ -52,8 +52,10 @@ class Runner {
     std::string message;  // the line the runner prints
   };
   using Handler = std::optional<Failure> (Runner::*)(const Words& words, int line);
-  // One row per script command. A new command is a row here (Runner.cpp's table) and a handler
-  // (Commands.cpp), and a row in docs/automation.md's command list, which a test holds to this.
+  // One row per core command of the grammar: a row here (Runner.cpp's table) and a handler
+  // (Commands.cpp). A feature's own command is added by its module to the registry instead
+  // (platform/runtime/ScriptCommands.h). Both are rows in docs/automation.md's command list,
+  // which a test holds to them.
   struct Command {
     const char* name;
     const char* usage;     // shown as "usage: ..." when the word count is wrong
@@ -112,16 +114,6 @@ class Runner {
   std::optional<Failure> cmdWebAnswer(const Words& w, int line);
   std::optional<Failure> cmdWebOffline(const Words& w, int line);
   std::optional<Failure> cmdWaitWeb(const Words& w, int line);
-  std::optional<Failure> cmdRaceWait(const Words& w, int line);
-  std::optional<Failure> cmdParkingStart(const Words& w, int line);
-  std::optional<Failure> cmdParkingDemo(const Words& w, int line);
-  std::optional<Failure> cmdParkingWait(const Words& w, int line);
-  std::optional<Failure> cmdAdFill(const Words& w, int line);
-  std::optional<Failure> cmdAdEarn(const Words& w, int line);
-  std::optional<Failure> cmdAdTwice(const Words& w, int line);
-  std::optional<Failure> cmdAdClose(const Words& w, int line);
-  std::optional<Failure> cmdAdCloseEarly(const Words& w, int line);
-  std::optional<Failure> cmdAdExpect(const Words& w, int line);
   std::optional<Failure> cmdCount(const Words& w, int line);
 
   std::optional<Failure> callStatic(const StaticSet& set, const std::string& opName, const Words& w, int line);

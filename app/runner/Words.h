@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/ScriptCommands.h"
+
 namespace kb {
 
 // Splits a script line into words: spaces separate, a double-quoted word may hold spaces with
@@ -11,8 +13,8 @@ namespace kb {
 std::optional<std::vector<std::string>> splitWords(const std::string& line, std::string* error);
 
 namespace runner {
-std::optional<double> parseNumber(const std::string& s);  // the whole word, or nullopt
-bool isIntText(const std::string& s);                      // an optional sign and digits
+using script::parseNumber;  // the whole word, or nullopt
+using script::isIntText;    // an optional sign and digits
 // " (did you mean 'X'?)" for the closest of known within two edits, else "".
 std::string suggest(const std::string& word, const std::vector<std::string>& known);
 }  // namespace runner

@@ -119,4 +119,20 @@ bool Registry::call(Component& c, std::string_view operation, std::span<const Va
   return false;
 }
 
+void Registry::addCommand(ScriptCommand c) {
+  std::string name = c.name;
+  commands_.insert_or_assign(std::move(name), std::move(c));
+}
+
+const ScriptCommand* Registry::command(std::string_view name) const {
+  auto it = commands_.find(name);
+  return it == commands_.end() ? nullptr : &it->second;
+}
+
+std::vector<const ScriptCommand*> Registry::commands() const {
+  std::vector<const ScriptCommand*> out;
+  for (const auto& [name, c] : commands_) out.push_back(&c);
+  return out;
+}
+
 }  // namespace kb

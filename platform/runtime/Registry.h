@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/ScriptCommands.h"
 #include "platform/runtime/Value.h"
 
 namespace kb {
@@ -103,11 +104,17 @@ class Registry {
   bool call(Component& c, std::string_view operation, std::span<const Value> args, std::string* error = nullptr,
             Value* result = nullptr) const;
 
+  // The automation runner's commands that modules add for their features (ScriptCommands.h).
+  void addCommand(ScriptCommand c);  // a command added again replaces the earlier row
+  const ScriptCommand* command(std::string_view name) const;
+  std::vector<const ScriptCommand*> commands() const;  // by name
+
  private:
   TypeInfo& insert(std::string name, std::type_index type);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::string, std::unique_ptr<StaticSet>, std::less<>> statics_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::map<std::string, ScriptCommand, std::less<>> commands_;
 };
 
 // [SECTION] conversions

@@ -114,9 +114,9 @@ TEST_F(BindingLint, EveryNameWrittenInTheGameCodeIsRegistered) {
   const std::filesystem::path root = KB_SOURCE_DIR;
   std::vector<std::string> bad;
   std::size_t names = 0;
-  for (const char* dir : {"core", "garage", "drive", "tuning", "customization", "world", "missions", "ads", "online",
+  for (const char* folder : {"core", "garage", "drive", "tuning", "customization", "world", "missions", "ads", "online",
                           "media", "scenes", "app"}) {
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root / dir)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / folder)) {
       const auto ext = e.path().extension();
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
       std::ifstream in(e.path());

@@ -167,9 +167,9 @@ TEST_F(RunnerTest, TriggersReachTheComponentsOfTheObject) {
   EXPECT_EQ(run("expect-log \"never written\""), 1);
 }
 
-// The command list of docs/automation.md is the runner's table: a command without a row there
-// (or a row without a command) fails here.
-TEST(RunnerCommands, TheDocumentedListIsTheTable) {
+// The command list of docs/automation.md is the runner's table and the commands the game's
+// modules add: a command without a row there (or a row without a command) fails here.
+TEST_F(RunnerTest, TheDocumentedCommandListIsTheTableAndTheModulesCommands) {
   std::ifstream doc(KB_SOURCE_DIR "/docs/automation.md");
   ASSERT_TRUE(doc) << "docs/automation.md cannot be read";
   std::set<std::string> documented;
@@ -186,11 +186,12 @@ TEST(RunnerCommands, TheDocumentedListIsTheTable) {
     documented.insert(usage);
   }
   std::set<std::string> table;
-  for (const Runner::Command& c : Runner::commands()) {
-    table.insert(c.usage);
-    const std::string usage = c.usage, name = c.name;
+  auto row = [&](const std::string& name, const std::string& usage) {
+    EXPECT_TRUE(table.insert(usage).second) << "two commands are documented as " << usage;
     EXPECT_TRUE(usage == name || usage.rfind(name + " ", 0) == 0) << "the usage of " << name << " starts with another word";
-  }
+  };
+  for (const Runner::Command& c : Runner::commands()) row(c.name, c.usage);
+  for (const ScriptCommand* c : engine().registry().commands()) row(c->name, c->usage);
   EXPECT_EQ(documented, table);
 }
 
