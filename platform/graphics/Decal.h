@@ -3,8 +3,8 @@
 // chosen renderer layers inside its box (the object's own transform: the unit cube scaled by the
 // object, looking along +Z) and rebuilds the decal whenever the box moves against those surfaces
 // (a car turning on the turntable or driving off carries its decals along unchanged); switched
-// off, the decal stays where it was laid. The decal is drawn by a MeshRenderer on the same object, so it rides
-// along with whatever the object hangs from.
+// off, the decal stays where it was laid. The decal is drawn by a MeshRenderer on the same object,
+// so it rides along with whatever the object hangs from.
 //
 // Also the rays that place a decal: from a camera through a screen point, against the renderers
 // of a layer mask (their drawn triangles, not their colliders).
@@ -30,7 +30,7 @@ class DecalProjector : public Component {
   // The same onto surfaces the caller gathered (layerSurfaces of surfaceRoot() and layerMask), so
   // that many decals laid at once walk the renderers once.
   void rebuildOn(const std::vector<render::DecalSurface>& layers);
-  const GameObject& surfaceRoot() const;
+  const GameObject& surfaceRoot() const;  // surfaces, else the topmost ancestor
   const render::Mesh* decalMesh() const { return mesh_.get(); }
   int32_t triangles() const { return mesh_ ? static_cast<int32_t>(mesh_->data().triangleCount()) : 0; }  // of the decal laid now
 
