@@ -105,9 +105,17 @@ void BuySticker::ChangeLayer(bool Bodylayer) {
   if (_priceTXT) _priceTXT->ShowPrice(0, false);
 }
 
+bool BuySticker::refuseFull() {
+  if (!_sticker || !_sticker->full()) return false;
+  show(_fullPnl, true);
+  if (_priceTXT) _priceTXT->PlaySound(0);
+  return true;
+}
+
 void BuySticker::SpawnSticker(int32_t StickerNum) {
   lastPlacing_ = nullptr;
   FindSticker();
+  if (refuseFull()) return;  // a full car takes no sticker into the hand
   if (_sticker) _sticker->SpawnSticker(StickerNum, _layerMask);
   show(_editStickerPnl, true);
   show(_addStickerPnl, false);
@@ -161,6 +169,7 @@ void BuySticker::DeleteAll() {
 void BuySticker::BuyStickers() {
   FindSticker();
   if (!_sticker || !PriceTXT) return;
+  if (_sticker->stickerCount() > _sticker->_maxStickers && refuseFull()) return;  // never charged for more
   const int32_t coins = PriceTXT->getMoney();  // read afresh
   if (coins < _sticker->_stickerPay) {
     if (_priceTXT) {

@@ -43,6 +43,7 @@ class BuySticker : public Component {
   std::vector<GameObject*> pointerBlockers;  // panels where a touch is meant for the shop, not the car
   ui::Slider* _scaleSlider = nullptr;   // set to the sticker's size whenever another sticker comes under placement
   ui::Slider* _rotateSlider = nullptr;  // back to 0 then: a turn counts from the sticker's pose as it is
+  GameObject* _fullPnl = nullptr;       // the notice shown when the car carries all the stickers it can
 
   void CameraMode(bool isShop);
   void Close();
@@ -66,6 +67,7 @@ class BuySticker : public Component {
   void update() override;
 
  private:
+  bool refuseFull();                    // shows the notice and plays the refusal when the car is full
   GameObject* lastPlacing_ = nullptr;
 };
 

@@ -35,8 +35,7 @@ void OrderManager::start() {
       _stickerBtn->transform.localPosition = Vec3(0.0f);
       _stickerBtn->transform.localRotation = Quat(1, 0, 0, 0);
       _stickerBtn->transform.localScale = Vec3(0.9f);
-      _stickerBtn->SetActive(true);
-      shop->ArrangeList();
+      _stickerBtn->SetActive(true);  // the shop lays its list out on its frames, in one pass for all
     }
   } else if (_stickerBtn) {
     s.destroy(*_stickerBtn);

@@ -77,7 +77,19 @@ GameObject* Sticker::instantiateSticker(const std::string& name, const StickersS
 Routine Sticker::LoadAll() {
   // An unreadable list reads as empty; it stays in the store as it is until the next purchase.
   const std::string stored = Car_Item_Name.empty() ? std::string() : Prefs::GetString(Car_Item_Name);
-  for (StickersSpecs& s : parseStickerList(stored).value_or(std::vector<StickersSpecs>{})) _stickerSpecs.push_back(std::move(s));
+  for (StickersSpecs& s : parseStickerList(stored).value_or(std::vector<StickersSpecs>{})) {
+    if (full()) beyondCap_.push_back(std::move(s));
+    else _stickerSpecs.push_back(std::move(s));
+  }
+  // The car's layers are gathered once for the whole list: every sticker is laid on the same
+  // surfaces, and walking the car (which holds the stickers made so far) per sticker grows with
+  // the square of the list.
+  std::vector<std::pair<uint32_t, std::vector<render::DecalSurface>>> layers;
+  auto surfacesFor = [&layers](const DecalProjector& d) -> const std::vector<render::DecalSurface>& {
+    for (const auto& [mask, list] : layers)
+      if (mask == d.layerMask) return list;
+    return layers.emplace_back(d.layerMask, layerSurfaces(d.surfaceRoot(), d.layerMask)).second;
+  };
   for (StickersSpecs& s : _stickerSpecs) {
     ++i;
     s._stickerNum = i;
@@ -86,7 +98,7 @@ Routine Sticker::LoadAll() {
     _loadSticker = o;
     if (auto* order = o->GetComponent<OrderManager>()) order->_stickerNum = i;
     if (_spawnedPos) o->setParent(_spawnedPos, true);
-    if (auto* d = decalOf(*o)) d->Rebuild();
+    if (auto* d = decalOf(*o)) d->rebuildOn(surfacesFor(*d));
   }
   _loadSticker = nullptr;
   i = static_cast<int32_t>(_stickerSpecs.size()) + 1;
@@ -95,12 +107,18 @@ Routine Sticker::LoadAll() {
 }
 
 void Sticker::SaveAll() {
-  if (!Car_Item_Name.empty()) Prefs::SetString(Car_Item_Name, stickerListJson(_stickerSpecs));
+  // the records past the cap go back as they came: a purchase never drops stickers the player
+  // bought and never removed
+  if (!Car_Item_Name.empty()) {
+    std::vector<StickersSpecs> all = _stickerSpecs;
+    all.insert(all.end(), beyondCap_.begin(), beyondCap_.end());
+    Prefs::SetString(Car_Item_Name, stickerListJson(all));
+  }
   _stickerPay = 0;
 }
 
 void Sticker::SpawnSticker(int32_t StickerNum, int32_t mask) {
-  if (StickerNum < 0 || static_cast<size_t>(StickerNum) >= _stickerNames.size()) return;
+  if (full() || StickerNum < 0 || static_cast<size_t>(StickerNum) >= _stickerNames.size()) return;
   // A new sticker not yet added gives way to the next one picked: it is removed, so that the
   // delayed Find below takes the sticker made now and never edits the earlier one.
   if (alive(spawned_)) gameObject().scene().destroy(*spawned_);
@@ -160,7 +178,7 @@ void Sticker::stopPlacing(GameObject* o) {
 }
 
 void Sticker::AddSticker() {
-  if (!placingNew()) return;
+  if (!placingNew() || full()) return;
   SetLoaded();
   _stickerPay += _stickerPrice;
   stopPlacing(_loadSticker);
@@ -222,6 +240,7 @@ void Sticker::DeleteAll() {
   _loadSticker = nullptr;
   CancelInvoke("Find");
   _stickerSpecs.clear();
+  beyondCap_.clear();  // the player removed them all, the unseen ones too
   _stickerPay = 0;
   refreshShop();
   _loadedSticker.reset();

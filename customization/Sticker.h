@@ -19,10 +19,15 @@ class OrderManager;
 
 class Sticker : public Component {
  public:
+  // The most stickers one car carries: the shop takes no more, and a longer stored list shows its
+  // first ones.
+  static constexpr int32_t kMaxStickers = 100;
+
   // [SECTION] fields, in declared order
   std::vector<StickersSpecs> _sticker;       // scratch list while the list is rebuilt
   int32_t _stickerPrice = 150;               // coins per sticker
   int32_t _stickerPay = 0;                   // coins owed for stickers added since the last purchase
+  int32_t _maxStickers = kMaxStickers;       // the most stickers this car carries
   int32_t i = 0;                             // the number the next new sticker gets
   int32_t _num = 0;                          // number of the sticker being edited
   std::vector<StickersSpecs> _stickerSpecs;  // the car's list (what is stored)
@@ -53,6 +58,7 @@ class Sticker : public Component {
   bool placingNew() const { return placing() && newSticker_; }
   std::string listJson() const { return stickerListJson(_stickerSpecs); }
   int32_t stickerCount() const { return static_cast<int32_t>(_stickerSpecs.size()); }
+  bool full() const { return stickerCount() >= _maxStickers; }  // no further sticker can be added
   bool loaded() const { return loaded_; }    // the stored list has been restored
 
   void start() override;
@@ -63,6 +69,7 @@ class Sticker : public Component {
   void editLoaded();  // the sticker in hand: its mover and its decal switched on for the chosen layer
   void refreshShop();
   bool alive(GameObject* o) const;
+  std::vector<StickersSpecs> beyondCap_;     // stored records past the cap: not shown, stored again as they were
   GameObject* spawned_ = nullptr;            // the new sticker made by SpawnSticker, until Find takes it
   std::weak_ptr<LifeToken> spawnedToken_, loadToken_;
   bool newSticker_ = false;

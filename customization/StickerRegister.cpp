@@ -15,6 +15,7 @@ void registerStickers(Registry& r) {
   r.add<Sticker>("Sticker")
       .field("_stickerPrice", &Sticker::_stickerPrice)
       .field("_stickerPay", &Sticker::_stickerPay)
+      .field("_maxStickers", &Sticker::_maxStickers)
       .field("i", &Sticker::i)
       .field("_num", &Sticker::_num)
       .field("_stickerNames", &Sticker::_stickerNames)

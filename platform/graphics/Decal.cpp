@@ -36,19 +36,33 @@ void DecalProjector::awake() {
   if (material) renderer_->setSharedMaterial(material);
 }
 
-void DecalProjector::Rebuild() {
+const GameObject& DecalProjector::surfaceRoot() const { return surfaces ? *surfaces : topmost(gameObject()); }
+
+glm::mat4 DecalProjector::boxInRoot() const {
+  // the chain of local poses up to the root: exactly the same figures however the root stands
+  const GameObject& root = surfaceRoot();
+  glm::mat4 m(1.0f);
+  for (const GameObject* t = &gameObject(); t; t = t->parent()) {
+    if (t == &root) return m;
+    m = t->transform.localMatrix() * m;
+  }
+  return glm::inverse(root.transform.localToWorld()) * gameObject().transform.localToWorld();  // not below it
+}
+
+void DecalProjector::Rebuild() { rebuildOn(layerSurfaces(surfaceRoot(), layerMask)); }
+
+void DecalProjector::rebuildOn(const std::vector<render::DecalSurface>& layers) {
   if (!mesh_) return;
-  const GameObject& root = surfaces ? *surfaces : topmost(gameObject());
   const glm::mat4 box = gameObject().transform.localToWorld();
-  mesh_->set(render::buildDecal(layerSurfaces(root, layerMask), box, box, options));
+  mesh_->set(render::buildDecal(layers, box, box, options));
   if (renderer_ && material && renderer_->sharedMaterial() != material) renderer_->setSharedMaterial(material);
-  lastBox_ = box;
+  lastBox_ = boxInRoot();
   lastMask_ = layerMask;
 }
 
 void DecalProjector::lateUpdate() {
   if (!on_) return;
-  if (gameObject().transform.localToWorld() != lastBox_ || layerMask != lastMask_) Rebuild();
+  if (boxInRoot() != lastBox_ || layerMask != lastMask_) Rebuild();
 }
 
 WorldRay screenRay(const Camera& camera, Vec2 pixel, Vec2 screenSize) {

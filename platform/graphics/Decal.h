@@ -1,9 +1,10 @@
 #pragma once
 // The decal projector on an object: while it is on, it lays its picture onto the surfaces of the
 // chosen renderer layers inside its box (the object's own transform: the unit cube scaled by the
-// object, looking along +Z) and rebuilds the decal whenever the box moves; switched off, the decal
-// stays where it was laid. The decal is drawn by a MeshRenderer on the same object, so it rides
-// along with whatever the object hangs from.
+// object, looking along +Z) and rebuilds the decal whenever the box moves against those surfaces
+// (a car turning on the turntable or driving off carries its decals along unchanged); switched
+// off, the decal stays where it was laid. The decal is drawn by a MeshRenderer on the same object,
+// so it rides along with whatever the object hangs from.
 //
 // Also the rays that place a decal: from a camera through a screen point, against the renderers
 // of a layer mask (their drawn triangles, not their colliders).
@@ -26,6 +27,10 @@ class DecalProjector : public Component {
   bool isOn() const { return on_; }
   void SetOn(bool on) { on_ = on; }
   void Rebuild();                  // lays the decal now, whatever moved
+  // The same onto surfaces the caller gathered (layerSurfaces of surfaceRoot() and layerMask), so
+  // that many decals laid at once walk the renderers once.
+  void rebuildOn(const std::vector<render::DecalSurface>& layers);
+  const GameObject& surfaceRoot() const;  // surfaces, else the topmost ancestor
   const render::Mesh* decalMesh() const { return mesh_.get(); }
   int32_t triangles() const { return mesh_ ? static_cast<int32_t>(mesh_->data().triangleCount()) : 0; }  // of the decal laid now
 
@@ -36,7 +41,8 @@ class DecalProjector : public Component {
   bool on_ = true;
   std::shared_ptr<render::Mesh> mesh_;
   MeshRenderer* renderer_ = nullptr;
-  glm::mat4 lastBox_{0.0f};
+  glm::mat4 boxInRoot() const;     // the box in the space of surfaceRoot()
+  glm::mat4 lastBox_{0.0f};        // boxInRoot() when last laid
   uint32_t lastMask_ = 0;
 };
 

@@ -170,6 +170,15 @@ void stickers(Garage& g, GameObject& workshop) {
   buy->_scaleSlider = &scale;
   buy->_rotateSlider = &turn;
 
+  // [SECTION] the notice of a car that carries all the stickers it can
+  GameObject& full = panel(s, shop, "StickerLimit", {{0.5f, 0.5f}, {0, 0}, {620, 240}}, colors::panel, 24);
+  text(s, full, "Text", tx("stickers.Full"), {{0.5f, 0.32f}, {0, 0}, {580, 90}}, 28, colors::coin);
+  button(s, full, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.78f}, {0, 0}, {200, 64}}).onClick.addListener([&full](const Value&) {
+    full.SetActive(false);
+  });
+  show(full, false);
+  buy->_fullPnl = &full;
+
   // [SECTION] the views
   GameObject& views = area(s, shop, "Views", {{0.5f, 1}, {0, -200}, {440, 50}});
   for (size_t k = 0; k < std::size(kViews); ++k) {
@@ -177,7 +186,7 @@ void stickers(Garage& g, GameObject& workshop) {
                            {{0, 0.5f}, {55.0f + 110.0f * static_cast<float>(k), 0}, {100, 44}}, colors::panelLight, 20);
     v.onClick.bind(*buy->_camAnimator, "Play", Value(std::string(kViews[k].state)));
   }
-  buy->pointerBlockers = {&select, &added, &edit, &views, &layers, &close, g.header.panel};
+  buy->pointerBlockers = {&select, &added, &edit, &views, &layers, &close, &full, g.header.panel};
 
   // [SECTION] the open button in the workshop
   // a cell of the workshop's grid of slot buttons when it has one, else a button of its own

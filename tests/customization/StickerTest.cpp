@@ -1,6 +1,7 @@
 // The car's sticker list in the real garage: the stored list and what a broken one does, the
 // catalogue as the only source of sticker objects, the bill, a second pick before adding, and
 // placement rays that land on the car's drawn surfaces.
+#include "content/Texts.h"
 #include "core/TextPrice.h"
 #include "customization/BuySticker.h"
 #include "customization/Move.h"
@@ -70,6 +71,32 @@ class StickerTest : public GarageFixture {
     const auto& n = stickers()._stickerNames;
     return static_cast<int>(std::find(n.begin(), n.end(), name) - n.begin());
   }
+  // n catalogue stickers laid along both flanks of the car on show, where rays from the side meet
+  // its body, numbered 1 to n in list order
+  std::vector<StickersSpecs> storedList(int n) {
+    GameObject& car = *roster().SpawnedCar;
+    const glm::mat4 carWorld = car.transform.localToWorld();
+    const glm::mat4 toSpawn = glm::inverse(spawnPos().transform.localToWorld());
+    const std::vector<std::string> names = stickers::builtinStickers().names();
+    std::vector<StickersSpecs> list;
+    for (int k = 0; static_cast<int>(list.size()) < n && k < 4 * n; ++k) {
+      const float side = k % 2 ? 1.0f : -1.0f;
+      const float along = -1.5f + 3.0f * static_cast<float>((k * 37) % 101) / 100.0f;
+      const WorldRay ray{Vec3(carWorld * glm::vec4(3.0f * side, 0.6f, along, 1.0f)), Vec3(carWorld * glm::vec4(-side, 0, 0, 0))};
+      const auto hit = raycastRenderers(car, ray, 10.0f, static_cast<uint32_t>(stickers::kLayerBody));
+      if (!hit) continue;
+      StickersSpecs s;
+      s._inCarSticker = names[static_cast<size_t>(k) % names.size()];
+      s._inCarStickerPos = Vec3(toSpawn * glm::vec4(hit->hit.point, 1.0f));
+      s._inCarStickerRotation = glm::normalize(glm::quat_cast(glm::mat3(toSpawn)) * glm::quatLookAt(hit->hit.normal, Vec3(0, 1, 0)));
+      s._inCarStickerScale = Vec3(0.3f);
+      s._stickerNum = static_cast<int32_t>(list.size()) + 1;
+      s._stickerLayer = stickers::kLayerBody;
+      list.push_back(s);
+    }
+    EXPECT_EQ(static_cast<int>(list.size()), n);
+    return *parseStickerList(stickerListJson(list));  // the figures as the store gives them back
+  }
   // picks a sticker in the shop and waits for it to be under placement
   void pick(const char* name) {
     shop().SpawnSticker(index(name));
@@ -123,6 +150,77 @@ TEST_F(StickerTest, OnlyTheCatalogueIsMadeFromAStoredList) {
   EXPECT_EQ(scene().find("Car1(Clone)"), roster().SpawnedCar) << "no second car was made from a sticker record";
   EXPECT_EQ(stickers().stickerCount(), 4) << "records that cannot be shown are kept for the next purchase";
   EXPECT_EQ(stickers().i, 5);
+}
+
+TEST_F(StickerTest, AListLongerThanTheCapShowsItsFirstAndAPurchaseKeepsTheRest) {
+  const std::vector<StickersSpecs> list = storedList(250);
+  const std::string text = stickerListJson(list);
+  Prefs::SetString(kKey, text);
+  openGarage();
+  constexpr auto cap = static_cast<size_t>(Sticker::kMaxStickers);
+  ASSERT_EQ(stickers().stickerCount(), Sticker::kMaxStickers);
+  EXPECT_EQ(stickers()._stickerSpecs, std::vector<StickersSpecs>(list.begin(), list.begin() + cap));
+  const auto made = stickerObjects();
+  ASSERT_EQ(made.size(), cap);
+  EXPECT_EQ(made.back()->GetComponent<OrderManager>()->_stickerNum, Sticker::kMaxStickers);
+  EXPECT_EQ(stickers().i, Sticker::kMaxStickers + 1);
+  for (GameObject* o : {made.front(), made.back()}) {
+    auto* decal = o->findChild("Decal")->GetComponent<DecalProjector>();
+    EXPECT_GT(decal->triangles(), 0) << o->name << ": laid on the car";
+    EXPECT_FALSE(decal->isOn());
+  }
+  EXPECT_EQ(Prefs::GetString(kKey), text) << "loading never writes the list";
+
+  // a purchase with nothing changed stores the list as it was, the unseen records too
+  openShop();
+  setCoins(500);
+  shop().BuyStickers();
+  EXPECT_EQ(wallet().getMoney(), 500);
+  EXPECT_EQ(Prefs::GetString(kKey), text);
+
+  // removing everything removes the unseen ones as well
+  shop().DeleteAll();
+  shop().BuyStickers();
+  EXPECT_EQ(Prefs::GetString(kKey), "{\"list\":[]}");
+}
+
+TEST_F(StickerTest, AFullCarTakesNoNewStickerAndIsChargedNothing) {
+  Prefs::SetString(kKey, stickerListJson(storedList(Sticker::kMaxStickers)));
+  openGarage();
+  openShop();
+  ASSERT_TRUE(stickers().full());
+  setCoins(1000);
+  EXPECT_FALSE(visible("/Canvas/StickerShop/StickerLimit"));
+  pick("Sticker_Star");
+  EXPECT_FALSE(stickers().placing()) << "no sticker in the hand";
+  EXPECT_TRUE(visible("/Canvas/StickerShop/StickerLimit"));
+  EXPECT_FALSE(visible("/Canvas/StickerShop/EditSticker")) << "the shop stays on the list";
+  EXPECT_EQ(lastSound(), "Fail");
+  EXPECT_NE(content::builtinTexts().get("stickers.Full").find("۱۰۰"), std::string::npos) << "the notice tells the cap";
+  shop().AddSticker();
+  shop().BuyStickers();
+  EXPECT_EQ(stickers().stickerCount(), Sticker::kMaxStickers);
+  EXPECT_EQ(wallet().getMoney(), 1000);
+  EXPECT_EQ(parseStickerList(Prefs::GetString(kKey))->size(), static_cast<size_t>(Sticker::kMaxStickers));
+
+  // one removed, one added: the car is full again and pays for one
+  stickerObjects()[0]->GetComponent<OrderManager>()->RemoveSticker();
+  pick("Sticker_Bolt");
+  ASSERT_TRUE(stickers().placingNew());
+  shop().AddSticker();
+  pick("Sticker_No7");
+  EXPECT_FALSE(stickers().placing());
+  EXPECT_EQ(stickers()._stickerPay, stickers()._stickerPrice);
+
+  // a car whose cap is below its list (a lower cap in a later build) is not charged for the list
+  const std::string stored = Prefs::GetString(kKey);
+  stickers()._maxStickers = 10;
+  shop().BuyStickers();
+  EXPECT_EQ(wallet().getMoney(), 1000) << "refused before the charge";
+  EXPECT_EQ(Prefs::GetString(kKey), stored);
+  stickers()._maxStickers = Sticker::kMaxStickers;
+  shop().BuyStickers();
+  EXPECT_EQ(wallet().getMoney(), 1000 - stickers()._stickerPrice);
 }
 
 TEST_F(StickerTest, ASecondPickBeforeAddingReplacesTheFirst) {
