@@ -189,55 +189,61 @@ struct EarningPaths : kb::testing::GameFixture {
   void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
 };
 
-// Each path pays a balance one short of the ceiling: the balance stops at 2147483647, and the
-// same path paying again leaves it there instead of wrapping to a large negative figure.
+// Each path pays balances one short of the ceiling: they stop at 2147483647, and the same path
+// paying again leaves them there instead of wrapping to a large negative figure.
 TEST_F(EarningPaths, EveryEarningStopsAtTheCeilingAndTheNextOneDoesNotWrap) {
+  enum Pays { Coins = 1, Gems = 2, Both = 3 };
   struct Case {
     const char* what;
     int scene;
-    Currency currency;
+    int pays;
     std::function<void(EarningPaths&, Scene&)> pay;
   };
   const auto player = [](EarningPaths& t) -> VehicleController& { return *activePlayerVehicle(t.engine()); };
+  const auto drift = [](float tally) {
+    return [tally](EarningPaths&, Scene& s) {
+      auto* d = s.findObjectOfType<DriftManager>(true);
+      d->MoneyDrift = tally;
+      d->TakeMoney();
+    };
+  };
+  const auto pickup = [player](bool gem) {
+    return [player, gem](EarningPaths& t, Scene& s) {
+      auto* r = s.create("Pickup").AddComponent<GetReward>();
+      r->Gem = gem;
+      r->onTriggerEnter(player(t));
+    };
+  };
+  const auto advert = [](int reward) {
+    return [reward](EarningPaths&, Scene& s) {
+      auto* r = s.findObjectOfType<RewardedScene>(true);
+      r->RewardNum = reward;
+      r->Reward();
+    };
+  };
+  const auto giftCode = [](bool gems) {
+    return [gems](EarningPaths&, Scene& s) { s.findObjectOfType<GetData>(true)->gg(gems, 500); };
+  };
   const Case cases[] = {
-      {"drift payout", 2, Currency::Coins,
-       [](EarningPaths&, Scene& s) {
-         auto* d = s.findObjectOfType<DriftManager>(true);
-         d->MoneyDrift = 40.5f;
-         d->TakeMoney();
-       }},
-      {"drift payout with no wallet left in the scene", 2, Currency::Coins,
-       [](EarningPaths& t, Scene& s) {
-         auto* d = s.findObjectOfType<DriftManager>(true);
+      {"drift payout", 2, Coins, drift(40.5f)},
+      {"a pending drift tally too large for a balance", 2, Coins, drift(1e12f)},
+      {"drift payout with no wallet left in the scene", 2, Coins,
+       [drift](EarningPaths& t, Scene& s) {
          for (TCoin* w = s.findObjectOfType<TCoin>(true); w; w = s.findObjectOfType<TCoin>(true)) {
            s.destroy(w->gameObject());
            t.frames(1);
          }
-         d->MoneyDrift = 40.5f;
-         d->TakeMoney();
+         drift(40.5f)(t, s);
        }},
-      {"a pending drift tally too large for a balance", 2, Currency::Coins,
-       [](EarningPaths&, Scene& s) {
-         auto* d = s.findObjectOfType<DriftManager>(true);
-         d->MoneyDrift = 1e12f;
-         d->TakeMoney();
-       }},
-      {"coin bag", 2, Currency::Coins,
-       [player](EarningPaths& t, Scene& s) { s.create("Bag").AddComponent<GetReward>()->onTriggerEnter(player(t)); }},
-      {"diamond", 2, Currency::Gems,
-       [player](EarningPaths& t, Scene& s) {
-         auto* r = s.create("Diamond").AddComponent<GetReward>();
-         r->Gem = true;
-         r->onTriggerEnter(player(t));
-       }},
-      {"near miss", 2, Currency::Coins,
+      {"coin bag", 2, Coins, pickup(false)},
+      {"diamond", 2, Gems, pickup(true)},
+      {"near miss", 2, Coins,
        [](EarningPaths&, Scene& s) {
          auto* n = s.findObjectOfType<NearMiss>(true);
          n->Pass(static_cast<float>(n->_speed + 50));
        }},
-      {"parking mission, coins", 2, Currency::Coins, [](EarningPaths&, Scene& s) { s.findObjectOfType<ParkingsLevels>(true)->S3(); }},
-      {"parking mission, gems", 2, Currency::Gems, [](EarningPaths&, Scene& s) { s.findObjectOfType<ParkingsLevels>(true)->S3(); }},
-      {"street race, coins", 2, Currency::Coins,
+      {"parking mission", 2, Both, [](EarningPaths&, Scene& s) { s.findObjectOfType<ParkingsLevels>(true)->S3(); }},
+      {"street race", 2, Both,
        [](EarningPaths& t, Scene& s) {
          auto* host = s.findObjectOfType<StreetRaceManager>(true);
          host->StartRace();
@@ -245,27 +251,9 @@ TEST_F(EarningPaths, EveryEarningStopsAtTheCeilingAndTheNextOneDoesNotWrap) {
          host->race()->EndRace();
          t.seconds(3.2f);  // the finished race is removed and the host offers the next
        }},
-      {"street race, gems", 2, Currency::Gems,
-       [](EarningPaths& t, Scene& s) {
-         auto* host = s.findObjectOfType<StreetRaceManager>(true);
-         host->StartRace();
-         t.frames(1);
-         host->race()->EndRace();
-         t.seconds(3.2f);
-       }},
-      {"advertisement, coins", 2, Currency::Coins,
-       [](EarningPaths&, Scene& s) {
-         auto* r = s.findObjectOfType<RewardedScene>(true);
-         r->RewardNum = 2;
-         r->Reward();
-       }},
-      {"advertisement, gems", 2, Currency::Gems,
-       [](EarningPaths&, Scene& s) {
-         auto* r = s.findObjectOfType<RewardedScene>(true);
-         r->RewardNum = 3;
-         r->Reward();
-       }},
-      {"fuel refund", 2, Currency::Coins,
+      {"advertisement, coins", 2, Coins, advert(2)},
+      {"advertisement, gems", 2, Gems, advert(3)},
+      {"fuel refund", 2, Coins,
        [player](EarningPaths& t, Scene& s) {
          // paid for 20 litres, the balance raised while the zone pours, the car drives off
          auto* g = s.findObjectOfType<GasStation>(true);
@@ -277,22 +265,26 @@ TEST_F(EarningPaths, EveryEarningStopsAtTheCeilingAndTheNextOneDoesNotWrap) {
          g->PriceTXT->setMoney(kCeiling - 2);
          g->onTriggerExit(player(t));
        }},
-      {"gift code, coins", 1, Currency::Coins, [](EarningPaths&, Scene& s) { s.findObjectOfType<GetData>(true)->gg(false, 500); }},
-      {"gift code, gems", 1, Currency::Gems, [](EarningPaths&, Scene& s) { s.findObjectOfType<GetData>(true)->gg(true, 500); }},
+      {"gift code, coins", 1, Coins, giftCode(false)},
+      {"gift code, gems", 1, Gems, giftCode(true)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restartGame();
     Scene& s = open(c.scene);
-    const std::string key(wallet::key(c.currency));
     TCoin* w = s.findObjectOfType<TCoin>(true);
     ASSERT_NE(w, nullptr);
-    if (c.currency == Currency::Gems) w->setGem(kCeiling - 1);
-    else w->setMoney(kCeiling - 1);
-    c.pay(*this, s);
-    EXPECT_EQ(SecurePrefs::GetInt(key), kCeiling);
-    c.pay(*this, s);
-    EXPECT_EQ(SecurePrefs::GetInt(key), kCeiling) << "the next earning";
+    if (c.pays & Coins) w->setMoney(kCeiling - 1);
+    if (c.pays & Gems) w->setGem(kCeiling - 1);
+    for (const char* time : {"the first earning", "the next earning"}) {
+      c.pay(*this, s);
+      if (c.pays & Coins) {
+        EXPECT_EQ(SecurePrefs::GetInt(keys::Coins), kCeiling) << time;
+      }
+      if (c.pays & Gems) {
+        EXPECT_EQ(SecurePrefs::GetInt(keys::Gems), kCeiling) << time;
+      }
+    }
   }
 }
 
