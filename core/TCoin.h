@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "core/Counters.h"
-
 #include "platform/runtime/Component.h"
 #include "platform/ui/Widgets.h"
 
