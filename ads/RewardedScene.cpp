@@ -102,13 +102,13 @@ void RewardedScene::Reward() {
       break;
     case 2:
       if (PriceTXT) {
-        PriceTXT->setMoney(PriceTXT->getMoney() + kCoinReward);
+        PriceTXT->earn(Currency::Coins, kCoinReward);
         PriceTXT->RefreshData();
       }
       break;
     case 3:
       if (PriceTXT) {
-        PriceTXT->setGem(PriceTXT->getGem() + kGemReward);
+        PriceTXT->earn(Currency::Gems, kGemReward);
         PriceTXT->RefreshData();
       }
       break;
@@ -155,15 +155,10 @@ void RewardedScene::startTrial() {
 // [SECTION] pay instead
 bool RewardedScene::charge(bool gems, int32_t price) {
   if (!PriceTXT) return false;
-  const int32_t have = gems ? PriceTXT->getGem() : PriceTXT->getMoney();
-  if (have < price) {
+  if (!PriceTXT->trySpend(gems ? Currency::Gems : Currency::Coins, price)) {
     showObj(NotEnoughCash, true);
     return false;
   }
-  if (gems)
-    PriceTXT->setGem(have - price);
-  else
-    PriceTXT->setMoney(have - price);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Counters.h"
 #include "core/StoredKeys.h"
 #include "platform/runtime/Registry.h"
 #include "platform/store/Prefs.h"
@@ -42,8 +43,8 @@ void LevelXp::Refresh() {
 void LevelXp::LevelUp() {
   if (Xp < MaxXp) return;
   Xp = 0;
-  MaxXp += kThresholdStep;
-  ++Lvl;
+  MaxXp = saturatingAdd(MaxXp, kThresholdStep);
+  Lvl = saturatingAdd(Lvl, 1);
   if (XpSlider) {
     XpSlider->setMaxValue(static_cast<float>(MaxXp));
     XpSlider->setValue(static_cast<float>(Xp));
@@ -60,6 +61,11 @@ void LevelXp::awake() { GetInformation(); }
 void LevelXp::start() {
   Invoke("Refresh", 1.0f);
   Refresh();
+}
+
+void addExperience(int32_t points) {
+  const std::string key = keys::levelXp();
+  SecurePrefs::SetInt(key, saturatingAdd(SecurePrefs::GetInt(key), points));
 }
 
 void registerLevelXp(Registry& r) {

@@ -7,6 +7,14 @@
 
 namespace kb {
 
+namespace wallet {
+
+std::string_view key(Currency c) { return c == Currency::Gems ? keys::Gems : keys::Coins; }
+
+void earnStored(Currency c, int32_t amount) { SecurePrefs::SetInt(key(c), afterEarning(SecurePrefs::GetInt(key(c)), amount)); }
+
+}  // namespace wallet
+
 int32_t TCoin::getMoney() {
   _money = SecurePrefs::GetInt(keys::Coins);
   return _money;
@@ -34,6 +42,22 @@ void TCoin::RefreshMoney() {
   RefreshData();
 }
 
+int32_t TCoin::balance(Currency c) { return c == Currency::Gems ? getGem() : getMoney(); }
+
+bool TCoin::trySpend(Currency c, int32_t amount) {
+  const int32_t have = balance(c);
+  if (!wallet::covers(have, amount)) return false;
+  if (c == Currency::Gems) setGem(have - amount);
+  else setMoney(have - amount);
+  return true;
+}
+
+void TCoin::earn(Currency c, int32_t amount) {
+  const int32_t after = wallet::afterEarning(balance(c), amount);
+  if (c == Currency::Gems) setGem(after);
+  else setMoney(after);
+}
+
 void TCoin::RefreshData() {
   if (TxtCoin) TxtCoin->text = std::to_string(_money);
   if (TxtGem) TxtGem->text = std::to_string(_gem);
@@ -45,9 +69,9 @@ void TCoin::awake() {
     RefreshData();
   } else {
     // The starting grant. The first RefreshMoney writes keys::Gems from _gem, still 0 here.
-    _money = getMoney() + 7500;
+    _money = wallet::afterEarning(getMoney(), 7500);
     RefreshMoney();
-    _gem = getGem() + 10;
+    _gem = wallet::afterEarning(getGem(), 10);
     RefreshMoney();
     SecurePrefs::SetInt(firstStart, 1);
   }

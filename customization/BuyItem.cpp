@@ -98,15 +98,12 @@ void BuyItem::BuyItm() {
   auto* price = PriceTXT->GetComponent<TextPrice>();
   if (!wallet) return;
   if (owned() != 1) {
-    const int have = PayWithGem ? wallet->getGem() : wallet->getMoney();
-    if (have < OP) {
+    if (!wallet->trySpend(PayWithGem ? Currency::Gems : Currency::Coins, OP)) {
       if (price) {
         price->OpenShop();
         price->PlaySound(0);
       }
     } else {
-      if (PayWithGem) wallet->setGem(have - OP);
-      else wallet->setMoney(have - OP);
       SecurePrefs::SetInt(ON, 1);
       if (price) price->PlaySound(PayWithGem ? 2 : 1);
     }

@@ -170,15 +170,13 @@ void BuySticker::BuyStickers() {
   FindSticker();
   if (!_sticker || !PriceTXT) return;
   if (_sticker->stickerCount() > _sticker->_maxStickers && refuseFull()) return;  // never charged for more
-  const int32_t coins = PriceTXT->getMoney();  // read afresh
-  if (coins < _sticker->_stickerPay) {
+  if (!PriceTXT->trySpend(Currency::Coins, _sticker->_stickerPay)) {
     if (_priceTXT) {
       _priceTXT->OpenShop();
       _priceTXT->PlaySound(0);
     }
     return;
   }
-  PriceTXT->setMoney(coins - _sticker->_stickerPay);
   _sticker->SaveAll();
   if (_priceTXT) _priceTXT->ShowPrice(0, false);
   PriceTXT->RefreshData();

@@ -388,11 +388,7 @@ void CustomizePanel::LightsOff() {
 // [SECTION] the paid saves
 
 bool CustomizePanel::payThreeGems() {
-  if (!PriceTXT) return false;
-  const int gems = PriceTXT->getGem();
-  if (gems <= 2) return false;
-  PriceTXT->setGem(gems - 3);
-  return true;
+  return PriceTXT && PriceTXT->trySpend(Currency::Gems, 3);
 }
 
 void CustomizePanel::refuse() {

@@ -58,14 +58,12 @@ void PlateChanger::ChangeText() {
     if (price) price->PlaySound(0);
     return;
   }
-  const int gems = wallet->getGem();
-  if (gems < PlatePrice) {
+  if (!wallet->trySpend(Currency::Gems, PlatePrice)) {
     if (price) {
       price->OpenShop();
       price->PlaySound(0);
     }
   } else {
-    wallet->setGem(gems - PlatePrice);
     // shaping a text that is shaped already leaves it as it is, so an unchanged plate stays readable
     PlateTxt = text::display(typed);
     if (Component* hub = customizePanel ? customizePanel->carCustom() : nullptr) {

@@ -83,16 +83,15 @@ void DriftMission::FinishLevel() {
   if (unpaid_ && Levels >= 0 && Levels < missionCount()) {
     unpaid_ = false;
     if (!PriceTXT) PriceTXT = gameObject().scene().findObjectOfType<TCoin>(true);
-    const int32_t money = PriceTXT ? PriceTXT->getMoney() : 0;
     if (won()) {
-      if (PriceTXT) PriceTXT->setMoney(money + DriftMoney[static_cast<size_t>(Levels)]);
-      SecurePrefs::SetInt(keys::levelXp(), SecurePrefs::GetInt(keys::levelXp()) + kWinXp);
+      if (PriceTXT) PriceTXT->earn(Currency::Coins, DriftMoney[static_cast<size_t>(Levels)]);
+      addExperience(kWinXp);
       show(WinLevel, true);
       Levels += 1;
       if (Levels >= missionCount()) Levels = 0;
       if (DriftCountDown* c = countdown()) c->DriftPoint = 0;
     } else {
-      if (PriceTXT) PriceTXT->setMoney(money + kConsolationCoins);
+      if (PriceTXT) PriceTXT->earn(Currency::Coins, kConsolationCoins);
       show(LoseLevel, true);
     }
   }

@@ -218,10 +218,10 @@ void Levels::LvlEnd() {
   clearRun();
   WRew = bonusPaid + WorkRew[n];
   if (PriceTXT) {
-    PriceTXT->setMoney(PriceTXT->getMoney() + WRew);
-    PriceTXT->setGem(PriceTXT->getGem() + Gems[n]);
+    PriceTXT->earn(Currency::Coins, WRew);
+    PriceTXT->earn(Currency::Gems, Gems[n]);
   }
-  SecurePrefs::SetInt(keys::levelXp(), SecurePrefs::GetInt(keys::levelXp()) + LvlXp[n]);
+  addExperience(LvlXp[n]);
   Checking();
   setText(TimerObj, "");
   if (vehicleCustomizer) vehicleCustomizer->BrakeUp();

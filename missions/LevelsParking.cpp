@@ -89,11 +89,10 @@ void ParkingsLevels::start() {
 
 void ParkingsLevels::pay(int32_t coins, int32_t gems, int32_t xp) {
   if (PriceTXT) {
-    PriceTXT->setMoney(PriceTXT->getMoney() + coins);
-    if (gems > 0) PriceTXT->setGem(PriceTXT->getGem() + gems);
+    PriceTXT->earn(Currency::Coins, coins);
+    if (gems > 0) PriceTXT->earn(Currency::Gems, gems);
   }
-  const std::string key = keys::levelXp();
-  SecurePrefs::SetInt(key, SecurePrefs::GetInt(key) + xp);
+  addExperience(xp);
   if (auto* level = gameObject().scene().findObjectOfType<LevelXp>()) level->Refresh();
   Refresh();
 }

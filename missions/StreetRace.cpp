@@ -154,11 +154,10 @@ void StreetDragRace::EndRace() {
     host->lastFinish = _playerPos;
   }
   if (PriceTXT) {
-    PriceTXT->setMoney(PriceTXT->getMoney() + _reward);
-    PriceTXT->setGem(PriceTXT->getGem() + _rewardGem);
+    PriceTXT->earn(Currency::Coins, _reward);
+    PriceTXT->earn(Currency::Gems, _rewardGem);
   }
-  const std::string xpKey = keys::levelXp();
-  SecurePrefs::SetInt(xpKey, SecurePrefs::GetInt(xpKey) + _rewardXp);
+  addExperience(_rewardXp);
   Invoke("DestroyRace", 3.0f);
   Checking();
 }

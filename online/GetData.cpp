@@ -12,15 +12,6 @@
 
 namespace kb {
 
-namespace {
-int32_t saturatingAdd(int32_t balance, int32_t reward) {
-  const int64_t sum = int64_t{balance} + int64_t{reward};
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
-}
-}  // namespace
-
 std::string GetData::typed() const { return gcInput ? gcInput->text() : std::string(); }
 
 void GetData::CheckGC() {
@@ -74,10 +65,7 @@ TCoin* GetData::wallet() const {
 void GetData::gg(bool Gem, int32_t reward) {
   TCoin* coin = wallet();
   if (coin && reward > 0) {
-    if (Gem)
-      coin->setGem(saturatingAdd(coin->getGem(), reward));
-    else
-      coin->setMoney(saturatingAdd(coin->getMoney(), reward));
+    coin->earn(Gem ? Currency::Gems : Currency::Coins, reward);
   }
   Checking();
 }

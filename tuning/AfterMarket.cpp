@@ -48,12 +48,10 @@ void AfterMarket::buy(content::AftermarketPart part, int32_t unitPrice, const st
   ItemProperty* item = activeRecord(engine());
   if (lvl < 0 || lvl >= static_cast<int>(row.size()) || !PriceTXT || !item) return;
   const int32_t cost = lvl * unitPrice;
-  const int32_t balance = PriceTXT->getMoney();
-  if (balance < cost) {
+  if (!PriceTXT->trySpend(Currency::Coins, cost)) {
     if (Shop) Shop->SetActive(true);
     if (Player) Player->PlayOneShot(FaildSound);
   } else {
-    PriceTXT->setMoney(balance - lvl * unitPrice);
     item->BuyAfterMarketParts(std::string(content::aftermarketName(part)), lvl);
     if (Player) Player->PlayOneShot(Wrench);
   }

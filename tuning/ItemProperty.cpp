@@ -69,24 +69,11 @@ void ItemProperty::BuyItem() {
   TextPrice* price = tcoin ? tcoin->GetComponent<TextPrice>() : nullptr;
   int code = 0;
   if (PriceSC) {
-    if (PayWithGem) {
-      const int32_t gem = PriceSC->getGem();
-      if (gem < OP) {
-        if (price) price->OpenShop();
-      } else {
-        PriceSC->setGem(gem - OP);
-        SecurePrefs::SetInt(keys::carOwned(CarName), 1);
-        code = 2;
-      }
+    if (!PriceSC->trySpend(PayWithGem ? Currency::Gems : Currency::Coins, OP)) {
+      if (price) price->OpenShop();
     } else {
-      const int32_t money = PriceSC->getMoney();
-      if (money < OP) {
-        if (price) price->OpenShop();
-      } else {
-        PriceSC->setMoney(money - OP);
-        SecurePrefs::SetInt(keys::carOwned(CarName), 1);
-        code = 1;
-      }
+      SecurePrefs::SetInt(keys::carOwned(CarName), 1);
+      code = PayWithGem ? 2 : 1;
     }
   }
   if (price) price->PlaySound(code);

@@ -49,32 +49,30 @@ void Tuning::buyLevel(Upgrade u) {
   ItemProperty* item = shownCar();
   if (!item || !PriceTXT) return;  // nothing on display: nothing to tune
   const int32_t price = item->TuningPrice;
-  if (PriceTXT->getMoney() < price) {
+  int32_t* counter = u == Upgrade::Engine ? &item->EngineLevel : u == Upgrade::Brake ? &item->BrakeLevel : &item->SpeedLevel;
+  const int32_t cap = u == Upgrade::Brake ? 7 : 6;
+  // a player short of coins is sent to the shop even when the level is at its best
+  if (!wallet::covers(PriceTXT->balance(Currency::Coins), price)) {
     show(Shop, true);
     if (Player) Player->PlayOneShot(FaildSound);
-  } else {
-    int32_t* counter = u == Upgrade::Engine ? &item->EngineLevel : u == Upgrade::Brake ? &item->BrakeLevel : &item->SpeedLevel;
-    const int32_t cap = u == Upgrade::Brake ? 7 : 6;
-    if (*counter < cap) {
-      VehicleController* v = activePlayerVehicle(engine());
-      if (VehicleSetup::CheckVehicle(v)) {
-        const auto& f = v->model()->figures();
-        switch (u) {
-          case Upgrade::Engine: VehicleSetup::SetMaximumTorque(v, f.maxEngineTorque + kTorquePerLevel); break;
-          case Upgrade::Brake: VehicleSetup::SetMaximumBrake(v, f.brakeTorque + kBrakePerLevel); break;
-          case Upgrade::Speed: VehicleSetup::SetMaximumSpeed(v, f.maxSpeed + kSpeedPerLevel); break;
-        }
+  } else if (*counter >= cap) {
+    showDialog(kYellow, kCapHeader, u == Upgrade::Brake ? kBrakeAtBest : kEngineAtBest);
+    CheckEnginTuning();
+  } else if (PriceTXT->trySpend(Currency::Coins, price)) {
+    VehicleController* v = activePlayerVehicle(engine());
+    if (VehicleSetup::CheckVehicle(v)) {
+      const auto& f = v->model()->figures();
+      switch (u) {
+        case Upgrade::Engine: VehicleSetup::SetMaximumTorque(v, f.maxEngineTorque + kTorquePerLevel); break;
+        case Upgrade::Brake: VehicleSetup::SetMaximumBrake(v, f.brakeTorque + kBrakePerLevel); break;
+        case Upgrade::Speed: VehicleSetup::SetMaximumSpeed(v, f.maxSpeed + kSpeedPerLevel); break;
       }
-      *counter += 1;
-      item->SaveTuning();
-      PriceTXT->setMoney(PriceTXT->getMoney() - item->TuningPrice);
-      ShowCarPower();
-      SaveTunings();
-      if (Player) Player->PlayOneShot(Wrench);
-    } else {
-      showDialog(kYellow, kCapHeader, u == Upgrade::Brake ? kBrakeAtBest : kEngineAtBest);
-      CheckEnginTuning();
     }
+    *counter += 1;
+    item->SaveTuning();
+    ShowCarPower();
+    SaveTunings();
+    if (Player) Player->PlayOneShot(Wrench);
   }
   if (coin) coin->RefreshData();
   Invoke("ShowCarPower", 1.0f);
@@ -118,10 +116,9 @@ void Tuning::buyKit(Kit k) {
   const int i = static_cast<int>(k);
   const int32_t price = prices[i];
   if (!PriceTXT) return;
-  if (PriceTXT->getMoney() < price) {
+  if (!PriceTXT->trySpend(Currency::Coins, price)) {
     show(Shop, true);
   } else {
-    PriceTXT->setMoney(PriceTXT->getMoney() - price);
     VehicleController* v = activePlayerVehicle(engine());
     ItemProperty* item = shownCar();
     switch (k) {

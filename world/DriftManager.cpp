@@ -95,7 +95,7 @@ void DriftManager::onDestroy() {
   if (paidOnLeave_) return;
   paidOnLeave_ = true;
   saveTotal();
-  const int32_t coins = static_cast<int32_t>(MoneyDrift);
+  const int32_t coins = wholeCount(MoneyDrift);
   if (coins > 0) payInto(coins);
   MoneyDrift = 0;
 }
@@ -243,15 +243,15 @@ void DriftManager::gaugeColouring() {
 // [SECTION] payouts and saving
 void DriftManager::payInto(int32_t coins) {
   if (PriceTXT && !walletToken_.expired() && walletToken_.lock()->alive) {
-    PriceTXT->setMoney(PriceTXT->getMoney() + coins);
+    PriceTXT->earn(Currency::Coins, coins);
   } else {
     // the wallet left the scene first: the coins still reach the store
-    SecurePrefs::SetInt(keys::Coins, SecurePrefs::GetInt(keys::Coins) + coins);
+    wallet::earnStored(Currency::Coins, coins);
   }
 }
 
 void DriftManager::TakeMoney() {
-  MUP = static_cast<int32_t>(MoneyDrift);
+  MUP = wholeCount(MoneyDrift);
   setText(TotalMoney, shortFloat(Drift));
   if (MUP != 0) payInto(MUP);
   Checking();

@@ -105,11 +105,10 @@ void GasStation::BuyGas() {
   if (!PriceTXT) return;
   // the level may have changed since the slider moved (the engine burns while the panel is open)
   SetLtr();
-  if (PriceTXT->getMoney() < Price) {
+  if (!PriceTXT->trySpend(Currency::Coins, Price)) {
     show(NotEnoughCash, true);
     return;
   }
-  PriceTXT->setMoney(PriceTXT->getMoney() - Price);
   if (!refuelling_ && fuelStation) fuelStation->resetPoured();
   paidCoins_ += Price;
   paidLitres_ += Liter;
@@ -139,7 +138,7 @@ void GasStation::endRefuel() {
   const float poured = fuelStation ? fuelStation->poured() : 0.0f;
   const float left = std::max(0.0f, paidLitres_ - poured);
   const int32_t refund = std::min(paidCoins_, static_cast<int32_t>(std::floor(left * static_cast<float>(kCoinsPerLitre))));
-  if (refund > 0 && PriceTXT) PriceTXT->setMoney(PriceTXT->getMoney() + refund);
+  if (refund > 0 && PriceTXT) PriceTXT->earn(Currency::Coins, refund);
   paidCoins_ = 0;
   paidLitres_ = 0;
   VehicleSetup::SaveFuel(activePlayerVehicle(engine()));

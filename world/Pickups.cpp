@@ -51,10 +51,10 @@ void GetReward::onTriggerEnter(Collider& other) {
   TextPrice* sound = gameObject().scene().findObjectOfType<TextPrice>();
   if (other.tag() == "Player" && PriceTXT) {
     if (Gem) {
-      PriceTXT->setGem(PriceTXT->getGem() + 1);
+      PriceTXT->earn(Currency::Gems, 1);
       if (sound) sound->PlaySound(2);
     } else {
-      PriceTXT->setMoney(PriceTXT->getMoney() + kCoins);
+      PriceTXT->earn(Currency::Coins, kCoins);
       if (sound) sound->PlaySound(1);
     }
   }

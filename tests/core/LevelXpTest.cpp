@@ -1,6 +1,8 @@
 // The player's level, shown in the garage header and the city HUD: the first threshold, the
 // level-up at the threshold (the text changes with it), the points lost above it, and points
 // added while no level was shown.
+#include <limits>
+
 #include "core/LevelXp.h"
 #include "core/StoredKeys.h"
 #include "tests/core/GameFixture.h"
@@ -25,6 +27,7 @@ class LevelXpTest : public GameFixture {
 };
 
 TEST_F(LevelXpTest, PointsTurnIntoOneLevelAtATimeInBothScenes) {
+  constexpr int kMax = std::numeric_limits<int32_t>::max();
   struct Case {
     const char* what;
     int startLevel, points, threshold;  // stored before the scene; threshold 0: a fresh store
@@ -36,6 +39,7 @@ TEST_F(LevelXpTest, PointsTurnIntoOneLevelAtATimeInBothScenes) {
       {"the threshold", 0, 1000, 0, 1, 0, 2000},
       {"past it: the surplus is lost", 0, 2500, 0, 1, 0, 2000},
       {"level 3 needs 4000", 3, 4200, 4000, 4, 0, 5000},
+      {"a level-up at the ceiling", kMax, kMax, kMax, kMax, 0, kMax},
   };
   for (int scene : {1, 2}) {
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ namespace roadevents {
 std::string bonusText(int32_t coins) { return " + " + std::to_string(coins); }
 
 void pay(TCoin* wallet, TCoin* display, int32_t coins) {
-  if (wallet) wallet->setMoney(wallet->getMoney() + coins);  // written and saved at once
+  if (wallet) wallet->earn(Currency::Coins, coins);  // written and saved at once
   if (display) display->RefreshData();
 }
 
