@@ -55,7 +55,7 @@ void Setting::awake() {
     Prefs::SetInt(QualitySetting, 1);
     SecurePrefs::SetInt(keys::QualityDefaultSet, 1);
   }
-  ChangeQuality(Prefs::GetInt(QualitySetting));
+  ChangeQuality(keys::readInt(keys::Store::Prefs, QualitySetting));
 }
 
 void Setting::start() {
@@ -76,10 +76,10 @@ void Setting::start() {
   }
   GearlType(SecurePrefs::GetInt(keys::GearType));
   ChangeControlType(SecurePrefs::GetInt(keys::ControlType));
-  ChangeDriveType(SecurePrefs::GetInt(keys::DriveType));
+  ChangeDriveType(keys::readInt(keys::Store::Secure, keys::DriveType));
   GasPedalType(SecurePrefs::GetInt(keys::GasType));
-  const float height = Prefs::GetFloat(keys::CameraHeight);
-  const float distance = Prefs::GetFloat(keys::CameraDistance);
+  const float height = keys::readFloat(keys::Store::Prefs, keys::CameraHeight);
+  const float distance = keys::readFloat(keys::Store::Prefs, keys::CameraDistance);
   if (engine().activeSceneIndex() == kCityScene && MainCam) {
     MainCam->height = height;
     MainCam->distance = distance;
@@ -212,7 +212,7 @@ void Setting::applyDriveType(VehicleController& v) {
     presetOnToken_ = v.lifeToken();
   }
   const auto& presets = content::builtinSettingsTables().driveTypes;
-  const int n = SecurePrefs::GetInt(keys::DriveType);
+  const int n = keys::readInt(keys::Store::Secure, keys::DriveType);
   if (!within(n, presets.size())) return;
   const content::DriveTypeInfo& p = presets[static_cast<std::size_t>(n)];
   auto flag = [&](const char* name, const std::optional<bool>& on) {
