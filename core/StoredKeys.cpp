@@ -7,7 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "content/SettingsTables.h"
 #include "platform/log/Log.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/Prefs.h"
@@ -53,13 +52,12 @@ std::vector<KeyInfo> buildList() {
   constexpr Store P = Store::Prefs, S = Store::Secure;
   constexpr Type I = Type::Int, F = Type::Float, T = Type::String, C = Type::Colour;
   const content::CarTable& cars = content::builtinCars();
-  const content::SettingsTables& settings = content::builtinSettingsTables();
   // Figures the set-up loads without a limit of the vehicle's own: the handling editor's ranges
   // (whose sliders write them), wide enough for every car template. Top speed, brake and engine
   // torque, the shift point and the clutch are limited by their setters; a read only needs them finite.
   constexpr Range camber{-8, 8, 0}, travel{0, 1, 0}, spring{0, 100000, 0}, damper{0, 10000, 0};
   constexpr Range cutoff{0, 10000, 0}, inertia{0, 1, 0};
-  constexpr Range unit{0, 1, 0};  // a paint channel, a reflectivity, a transparency
+  constexpr Range unit{0, 1, 0};  // a colour channel, a reflectivity, a transparency
   std::vector<KeyInfo> l = {
       // the wallet and start-up
       {Coins, Fixed, S, I, "core", "coin balance"},
@@ -85,8 +83,7 @@ std::vector<KeyInfo> buildList() {
       {TrafficCars, Fixed, S, I, "garage", "number of traffic cars in the city, from the start panel's slider",
        {0, kTrafficCarsMax, 5}},
       // the settings panel (garage and city)
-      {GraphicsQuality, Fixed, P, I, "garage", "graphics quality level index; 1 after the first start",
-       {0, lastOf(settings.quality.size()), 1}},
+      {GraphicsQuality, Fixed, P, I, "garage", "graphics quality level index; 1 after the first start; a level the engine lacks changes nothing"},
       {QualityDefaultSet, Fixed, S, I, "garage", "1 once the graphics quality default was stored"},
       {TrafficSetting, Fixed, S, I, "garage", "traffic: 1 off, any other value on"},
       {TimeOfDay, Fixed, S, I, "garage", "time of day: 0 day, 1 night, 2 noon, 3 rainy afternoon"},
@@ -96,8 +93,7 @@ std::vector<KeyInfo> buildList() {
       {CameraDistance, Fixed, P, F, "garage", "chase camera distance, m; 6 after the first start", {3, 14, 6}},
       {GearType, Fixed, S, I, "garage", "gearbox: 1 manual, 0 and 2 automatic"},
       {ControlType, Fixed, S, I, "garage", "steering: 0 touch buttons, 1 tilt, 2 steering wheel, 3 joystick; others change nothing"},
-      {DriveType, Fixed, S, I, "garage", "driving-behaviour preset index (content/settings.json driveTypes)",
-       {0, lastOf(settings.driveTypes.size()), 0}},
+      {DriveType, Fixed, S, I, "garage", "driving-behaviour preset index (content/settings.json driveTypes); others change nothing"},
       {GasType, Fixed, S, I, "garage", "gas control: 1 gradual pedal, any other value the plain button"},
       {"", PerCar, S, I, "tuning", "ownership of the car: 1 owned (the key is the car name alone)"},
       // levels and kits of each car
@@ -128,9 +124,9 @@ std::vector<KeyInfo> buildList() {
       {setup::GearShiftingThreshold, PerVehicle, P, F, "tuning", "gear shifting threshold"},
       {setup::ClutchingThreshold, PerVehicle, P, F, "tuning", "clutch inertia"},
       {setup::EngineInertia, PerVehicle, P, F, "tuning", "engine inertia", inertia},
-      {setup::WheelsSmokeColor, PerVehicle, P, C, "tuning", "tyre smoke colour"},
-      {setup::HeadlightsColor, PerVehicle, P, C, "tuning", "headlight colour"},
-      {setup::DaylightsColor, PerVehicle, P, C, "tuning", "daylight colour"},
+      {setup::WheelsSmokeColor, PerVehicle, P, C, "tuning", "tyre smoke colour", unit},
+      {setup::HeadlightsColor, PerVehicle, P, C, "tuning", "headlight colour", unit},
+      {setup::DaylightsColor, PerVehicle, P, C, "tuning", "daylight colour", unit},
   };
   // the look hub of each car object
   l.push_back({DirtLevelBase, VehicleAfter, S, F, "customization", "dirt level of the car object, 0 clean .. 400",
@@ -276,7 +272,8 @@ const Range& rangeOf(Store store, std::string_view key) {
   return k ? k->range : any;
 }
 
-void refuseValue(Store store, std::string_view key, double v, double fallback) {
+template <class T>
+void refuseValue(Store store, std::string_view key, T v, T fallback) {
   std::ostringstream line;
   line << "stored value " << v << " of \"" << key << "\" (" << storeName(store) << ") is out of range; reading " << fallback;
   log::line(line.str());
@@ -296,7 +293,7 @@ int32_t readInt(Store store, std::string_view key) {
   const int32_t v = store == Store::Prefs ? Prefs::GetInt(key) : SecurePrefs::GetInt(key);
   const Range& r = rangeOf(store, key);
   if (inside(v, r) || v == 0) return v;  // 0 is also what a missing key reads
-  refuseValue(store, key, v, r.fallback);
+  refuseValue(store, key, v, static_cast<int32_t>(r.fallback));
   return static_cast<int32_t>(r.fallback);
 }
 
@@ -305,7 +302,7 @@ float readFloat(Store store, std::string_view key) {
   if (!v) return 0.0f;
   const Range& r = rangeOf(store, key);
   if (inside(*v, r)) return *v;
-  refuseValue(store, key, *v, r.fallback);
+  refuseValue(store, key, *v, static_cast<float>(r.fallback));
   return static_cast<float>(r.fallback);
 }
 

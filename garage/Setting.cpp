@@ -55,7 +55,7 @@ void Setting::awake() {
     Prefs::SetInt(QualitySetting, 1);
     SecurePrefs::SetInt(keys::QualityDefaultSet, 1);
   }
-  ChangeQuality(keys::readInt(keys::Store::Prefs, QualitySetting));
+  ChangeQuality(Prefs::GetInt(QualitySetting));
 }
 
 void Setting::start() {
@@ -76,7 +76,7 @@ void Setting::start() {
   }
   GearlType(SecurePrefs::GetInt(keys::GearType));
   ChangeControlType(SecurePrefs::GetInt(keys::ControlType));
-  ChangeDriveType(keys::readInt(keys::Store::Secure, keys::DriveType));
+  ChangeDriveType(SecurePrefs::GetInt(keys::DriveType));
   GasPedalType(SecurePrefs::GetInt(keys::GasType));
   const float height = keys::readFloat(keys::Store::Prefs, keys::CameraHeight);
   const float distance = keys::readFloat(keys::Store::Prefs, keys::CameraDistance);
@@ -212,7 +212,7 @@ void Setting::applyDriveType(VehicleController& v) {
     presetOnToken_ = v.lifeToken();
   }
   const auto& presets = content::builtinSettingsTables().driveTypes;
-  const int n = keys::readInt(keys::Store::Secure, keys::DriveType);
+  const int n = SecurePrefs::GetInt(keys::DriveType);
   if (!within(n, presets.size())) return;
   const content::DriveTypeInfo& p = presets[static_cast<std::size_t>(n)];
   auto flag = [&](const char* name, const std::optional<bool>& on) {

@@ -44,13 +44,10 @@ void saveFlag(const std::string& key, bool on) { Prefs::SetInt(key, on ? 1 : 0);
 std::string channel(const std::string& key, int i) { return keys::vehicleKey(key, keys::kColourChannels[i]); }
 // The stored colour when all four channels are stored and usable; otherwise nothing is applied.
 std::optional<Color> loadColour(const std::string& key) {
-  float c[4];
-  for (int i = 0; i < 4; ++i) {
-    const std::optional<float> v = keys::storedFloat(keys::Store::Prefs, channel(key, i));
-    if (!v) return std::nullopt;
-    c[i] = *v;
-  }
-  return Color{c[0], c[1], c[2], c[3]};
+  std::optional<float> c[4];
+  for (int i = 0; i < 4; ++i) c[i] = keys::storedFloat(keys::Store::Prefs, channel(key, i));  // each bad one logged
+  if (!c[0] || !c[1] || !c[2] || !c[3]) return std::nullopt;
+  return Color{*c[0], *c[1], *c[2], *c[3]};
 }
 // A set-up figure as stored, or `current` when it is missing or no usable figure.
 float loadFigure(VehicleController* v, std::string_view suffix, float current) {
