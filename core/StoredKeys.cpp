@@ -1,5 +1,6 @@
 #include "core/StoredKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -38,13 +39,10 @@ bool isAdmitted(std::string_view row, std::string_view key) {
   return it != admitted.end() && it->second.contains(key);
 }
 
-// The last index of a list of n entries, as a range bound (a list of none still admits 0).
-double lastOf(std::size_t n) { return n == 0 ? 0.0 : static_cast<double>(n - 1); }
-
-// The levels 0 .. n-1 of an aftermarket part's row of buttons.
+// The levels of an aftermarket part: 0 .. one less than the buttons of its row.
 Range partLevels(std::string_view part) {
   const content::ShopPrices::Part* p = content::builtinCars().shop.part(part);
-  return {0, p ? lastOf(static_cast<std::size_t>(std::max(p->rowLength, 1))) : 0.0, 0};
+  return {0, p ? static_cast<double>(std::max(p->rowLength - 1, 0)) : 0.0, 0};
 }
 
 std::vector<KeyInfo> buildList() {
