@@ -16,6 +16,8 @@
 //
 // checkStores() installs the list as a watch on the stores (tests and scenario runs): a key the
 // list does not hold is reported loudly and refused.
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +37,14 @@ enum class Type { Int, Float, String, Colour };  // a colour is four floats: KEY
 enum class Shape { Fixed, PerUser, PerCar, PerVehicle, Named, VehicleAfter };  // Named: see "keys named by data" below;
                                                                             // VehicleAfter: literal + vehicle object name
 
+// The values a read of a key accepts. A stored value outside (or a float that is not finite) is a
+// broken or edited save: the read logs one line naming the key and gives the fallback instead.
+// A key without a range accepts every value of its type (every finite one for a float).
+struct Range {
+  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  double fallback = 0.0;  // what a read gives for a value outside
+};
+
 struct KeyInfo {
   std::string_view text;  // the literal piece: the whole key, the base before the user or car, or the suffix after the vehicle;
                           // for a named key, what names it ("(gift code)")
@@ -43,6 +53,7 @@ struct KeyInfo {
   Type type;
   std::string_view owner;    // the module that writes it
   std::string_view meaning;
+  Range range{};  // the values its readers can use; fallback for the others
 };
 
 // [SECTION] fixed keys
@@ -58,6 +69,7 @@ inline constexpr std::string_view LevelStarted = "StartLevell";  // SecurePrefs 
 inline constexpr std::string_view SelectedCar = "CarN";          // SecurePrefs int
 inline constexpr std::string_view RosterMoved = "Up4";           // Prefs int 0/1
 inline constexpr std::string_view TrafficCars = "TrafficCarsNum";  // SecurePrefs int
+inline constexpr int kTrafficCarsMax = 20;  // the start panel's traffic slider stops here
 inline constexpr std::string_view VisitedTelegram = "Tel";       // SecurePrefs int 0/1
 inline constexpr std::string_view VisitedInstagram = "Insta";    // SecurePrefs int 0/1
 // the settings panel
@@ -122,6 +134,7 @@ inline constexpr std::string_view DirtLevelBase = "DirtLvl";
 inline constexpr std::string_view CarPlateBase = "CarPlate";
 inline constexpr std::string_view FrontSpacer = "_FrontSpacer";
 inline constexpr std::string_view RearSpacer = "_RearSpacer";
+inline constexpr float kSpacerMax = 0.12f;  // m, the end of the workshop's spacer sliders
 // Suffixes of the paint, after a car material's name ("Nasim_BodyMat" + "_Red"; all in SecurePrefs).
 // The first-start flag of a car model's paint is the name of its dashboard material alone.
 namespace paint {
@@ -177,6 +190,20 @@ std::span<const KeyInfo> all();
 // per-user keys must end in the "UserName" stored now (read through SecurePrefs).
 const KeyInfo* find(Store store, std::string_view key);
 std::string_view storeName(Store store);  // "Prefs", "SecurePrefs"
+
+// [SECTION] checked reads
+// The readers of counts, indices and physical figures read through these, so a value no build
+// ever wrote (an endless traffic count, a NaN torque) never reaches a loop, an allocation, an
+// index or the physics. A missing key reads as the store's missing value, unchecked; a stored
+// value outside the key's range (the list's, or the one given for a figure that depends on the
+// car) gives the fallback, with one log line naming the key and the value.
+int32_t readInt(Store store, std::string_view key);   // missing 0; outside: the list's fallback
+float readFloat(Store store, std::string_view key);   // missing 0; outside: the list's fallback
+// With the reader's own default, as the set-up loads read: missing or outside, def.
+float readFloat(Store store, std::string_view key, float def);
+// The stored value when it is there and inside range (the list's when none is given); nullopt
+// when missing or outside (logged). For values applied only when stored: fuel, paint, colours.
+std::optional<float> storedFloat(Store store, std::string_view key, std::optional<Range> range = std::nullopt);
 
 // [SECTION] checking the stores
 // Watches both stores: a get or set of a key the list does not hold is logged (once per key),

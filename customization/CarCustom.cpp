@@ -150,7 +150,7 @@ void CarCustom::awake() {
     GlassMat->setColor("_EmissionColor", kBlack);
   }
   if (LasticMat) LasticMat->setTexture("_EmissionMap", DirtLastic);
-  DirtLvl = own_ ? SecurePrefs::GetFloat(keys::dirtLevel(name)) : 0.0f;
+  DirtLvl = own_ ? keys::readFloat(keys::Store::Secure, keys::dirtLevel(name)) : 0.0f;
   Dirt();
 }
 
@@ -239,8 +239,8 @@ void CarCustom::Load() {
     if (auto* rs = gameObject().scene().findObjectOfType<RenderSettingsHolder>(); rs && rs->settings.customReflection)
       BodyMat->setCubeMap("_ReflectionCubeMap", rs->settings.customReflection);
   if (!own_) return;
-  const float front = Prefs::GetFloat(FLName);
-  const float rear = Prefs::GetFloat(RName);
+  const float front = keys::readFloat(keys::Store::Prefs, FLName);
+  const float rear = keys::readFloat(keys::Store::Prefs, RName);
   sad = front;
   setOffset(FrontLeftWheel, front);
   setOffset(FrontRightWheel, front);

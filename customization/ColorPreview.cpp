@@ -128,10 +128,17 @@ void ColorPreview::FirstStart() {
 }
 
 void ColorPreview::LoadClr() {
+  // A paint is applied when its red is stored; a channel that is no colour (NaN, far out of 0..1)
+  // leaves the material's own colour.
   auto stored = [this](int i) -> std::optional<glm::vec3> {
     const auto k = static_cast<std::size_t>(i);
     if (!mat(i) || Red[k].empty() || !SecurePrefs::HasKey(Red[k])) return std::nullopt;
-    return glm::vec3(SecurePrefs::GetFloat(Red[k]), SecurePrefs::GetFloat(Green[k]), SecurePrefs::GetFloat(Blue[k]));
+    auto channel = [](const std::string& key) -> std::optional<float> {
+      return SecurePrefs::HasKey(key) ? keys::storedFloat(keys::Store::Secure, key) : 0.0f;  // a missing one reads 0
+    };
+    const auto r = channel(Red[k]), g = channel(Green[k]), b = channel(Blue[k]);
+    if (!r || !g || !b) return std::nullopt;
+    return glm::vec3(*r, *g, *b);
   };
   // the tyres' colour is stored like the others, so it comes back too
   for (int i : {0, 1, 4, 3, 5})
@@ -140,13 +147,15 @@ void ColorPreview::LoadClr() {
     if (auto c = stored(i)) mat(i)->setColor("_SpecColor", glm::vec4(*c, 1.0f));
   // the shine of every material that has a reflectivity slider
   for (int i : {0, 1, 5})
-    if (mat(i) && SecurePrefs::HasKey(smoothnessKey(i))) mat(i)->setFloat("_Smoothness", SecurePrefs::GetFloat(smoothnessKey(i)));
+    if (mat(i))
+      if (const auto shine = keys::storedFloat(keys::Store::Secure, smoothnessKey(i))) mat(i)->setFloat("_Smoothness", *shine);
   // A transparency never set reads 0, which would make the glass and the lamp lenses vanish: only a
   // stored one is applied.
   for (int i : {2, 6, 7}) {
-    if (!mat(i) || !SecurePrefs::HasKey(transparencyKey(i))) continue;
+    const auto alpha = mat(i) ? keys::storedFloat(keys::Store::Secure, transparencyKey(i)) : std::nullopt;
+    if (!alpha) continue;
     glm::vec4 c = mat(i)->mainColor();
-    c.a = SecurePrefs::GetFloat(transparencyKey(i));
+    c.a = *alpha;
     mat(i)->setMainColor(c);
   }
 }

@@ -42,7 +42,7 @@ int32_t Loadplayer::spawnIndex(int32_t stored, const std::vector<std::string>& r
 void Loadplayer::readSelection() {
   if (selectionRead_) return;
   selectionRead_ = true;
-  carsnumber = SecurePrefs::GetInt(keys::SelectedCar);
+  carsnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar);
 }
 
 // A scene being built wakes its components once it is done: the scene's builder may spawn the

@@ -78,8 +78,8 @@ void Setting::start() {
   ChangeControlType(SecurePrefs::GetInt(keys::ControlType));
   ChangeDriveType(SecurePrefs::GetInt(keys::DriveType));
   GasPedalType(SecurePrefs::GetInt(keys::GasType));
-  const float height = Prefs::GetFloat(keys::CameraHeight);
-  const float distance = Prefs::GetFloat(keys::CameraDistance);
+  const float height = keys::readFloat(keys::Store::Prefs, keys::CameraHeight);
+  const float distance = keys::readFloat(keys::Store::Prefs, keys::CameraDistance);
   if (engine().activeSceneIndex() == kCityScene && MainCam) {
     MainCam->height = height;
     MainCam->distance = distance;

@@ -18,7 +18,7 @@ void UiManager::show(GameObject* o, bool on) {
 }
 
 void UiManager::start() {
-  if (SecurePrefs::GetInt(keys::SelectedCar) != 0) {
+  if (keys::readInt(keys::Store::Secure, keys::SelectedCar) != 0) {
     KillAll();
     show(MainMenu, true);
   } else {
@@ -92,7 +92,7 @@ void UiManager::OpenScreenShot() {
 }
 
 void UiManager::Btn_Back() {
-  if (SecurePrefs::GetInt(keys::SelectedCar) == 0) {
+  if (keys::readInt(keys::Store::Secure, keys::SelectedCar) == 0) {
     show(MostBuyCar, true);
     return;
   }

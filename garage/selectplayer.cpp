@@ -15,15 +15,17 @@ void show(GameObject* o, bool on) {
 }
 }  // namespace
 
-void selectplayer::awake() { carnumber = SecurePrefs::GetInt(keys::SelectedCar); }
+void selectplayer::awake() { carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar); }
 
 void selectplayer::start() {
-  carnumber = SecurePrefs::GetInt(keys::SelectedCar);
+  carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar);
   if (carnumber == 0) carnumber = 1;
   // A car was inserted into the roster at index 23: a selection from before moves up with it.
   if (Prefs::GetInt(keys::RosterMoved) == 0) {
-    if (SecurePrefs::GetInt(keys::SelectedCar) >= 23) SecurePrefs::SetInt(keys::SelectedCar, SecurePrefs::GetInt(keys::SelectedCar) + 1);
-    carnumber = SecurePrefs::GetInt(keys::SelectedCar);
+    // (the stored number as it is, whatever this roster holds; the largest int has no successor)
+    if (const int32_t stored = SecurePrefs::GetInt(keys::SelectedCar); stored >= 23 && stored < INT32_MAX)
+      SecurePrefs::SetInt(keys::SelectedCar, stored + 1);
+    carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar);
     if (carnumber == 0) carnumber = 1;
     Prefs::SetInt(keys::RosterMoved, 1);
   }
@@ -102,18 +104,18 @@ void selectplayer::prevcar() {
 }
 
 void selectplayer::CheckCar() {
-  carnumber = SecurePrefs::GetInt(keys::SelectedCar);
+  carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar);
   if (carnumber == 0) carnumber = 1;
   removeShown();
   LoadCar();
 }
 
 void selectplayer::BackToSelected() {
-  const int selected = SecurePrefs::GetInt(keys::SelectedCar);
+  const int selected = keys::readInt(keys::Store::Secure, keys::SelectedCar);
   if (selected != 0 && selected != carnumber) CheckCar();
 }
 
-void selectplayer::Load() { carnumber = SecurePrefs::GetInt(keys::SelectedCar); }
+void selectplayer::Load() { carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar); }
 
 // [SECTION] buying and choosing
 

@@ -67,7 +67,7 @@ void addColliders(const city::CityLayout& layout) {
 
 // The car the player chose in the garage, from "CarN"; the first car when none is chosen yet.
 const content::CarInfo* selectedCar(const content::CarTable& table) {
-  if (const content::CarInfo* c = table.atRoster(SecurePrefs::GetInt(keys::SelectedCar))) return c;
+  if (const content::CarInfo* c = table.atRoster(keys::readInt(keys::Store::Secure, keys::SelectedCar))) return c;
   return table.atRoster(1);
 }
 

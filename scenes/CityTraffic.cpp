@@ -73,7 +73,7 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
   GameObject& holder = s.create("TrafficHolder");
   auto* traffic = holder.AddComponent<ai::TrafficManager>();
   traffic->graph = graph;
-  traffic->carCount = std::max(0, SecurePrefs::GetInt(keys::TrafficCars));
+  traffic->carCount = keys::readInt(keys::Store::Secure, keys::TrafficCars);
   // headlights on by night and in the rainy afternoon
   const int timeOfDay = SecurePrefs::GetInt(keys::TimeOfDay);
   traffic->setLightsOn(timeOfDay == 1 || timeOfDay == 3);

@@ -28,9 +28,9 @@ void ItemProperty::awake() {
 }
 
 void ItemProperty::start() {
-  EngineLevel = SecurePrefs::GetInt(keys::engineLevel(CarName));
-  BrakeLevel = SecurePrefs::GetInt(keys::brakeLevel(CarName));
-  SpeedLevel = SecurePrefs::GetInt(keys::speedLevel(CarName));
+  EngineLevel = keys::readInt(keys::Store::Secure, keys::engineLevel(CarName));
+  BrakeLevel = keys::readInt(keys::Store::Secure, keys::brakeLevel(CarName));
+  SpeedLevel = keys::readInt(keys::Store::Secure, keys::speedLevel(CarName));
   SaveAfterMarketParts();
   Invoke("LoadAfterMarketParts", 2.0f);
   if (SecurePrefs::GetInt(keys::smokeKit(CarName)) == 1) Smoke = true;
@@ -40,7 +40,7 @@ void ItemProperty::start() {
     ShowCoinTxt();
   }
   if (SecurePrefs::GetInt(keys::penumaticKit(CarName)) == 1) Penumatic = true;
-  Poli = SecurePrefs::GetInt(keys::partLevel(content::AftermarketPart::Poli, CarName));
+  Poli = keys::readInt(keys::Store::Secure, keys::partLevel(content::AftermarketPart::Poli, CarName));
   Invoke("Loadin", 1.0f);
 }
 
@@ -107,7 +107,7 @@ void ItemProperty::BuyAfterMarketParts(std::string _objType, int _lvl) {
   const auto part = static_cast<content::AftermarketPart>(known - content::kAftermarketParts.begin());
   SecurePrefs::SetInt(keys::partLevel(part, CarName), _lvl);
   if (VehicleController* v = activePlayerVehicle(engine()); VehicleSetup::CheckVehicle(v)) {
-    const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(part, CarName)));
+    const float add = static_cast<float>(keys::readInt(keys::Store::Secure, keys::partLevel(part, CarName)));
     const float before = v->model()->figures().maxSpeed;
     VehicleSetup::SetMaximumSpeed(v, before + add);
     // near the limit only part of a level gets through; only that part is the parts' to take back
@@ -133,7 +133,7 @@ int32_t& ItemProperty::partLevel(content::AftermarketPart part) {
 void ItemProperty::SaveAfterMarketParts() {
   for (std::size_t i = 0; i < content::kAftermarketParts.size(); ++i) {
     const auto part = static_cast<content::AftermarketPart>(i);
-    partLevel(part) = SecurePrefs::GetInt(keys::partLevel(part, CarName));
+    partLevel(part) = keys::readInt(keys::Store::Secure, keys::partLevel(part, CarName));
   }
 }
 
@@ -141,7 +141,7 @@ void ItemProperty::LoadAfterMarketParts() {
   if (VehicleController* v = activePlayerVehicle(engine()); VehicleSetup::CheckVehicle(v)) {
     // whole km/h each, so the order of the parts does not change the sum
     for (std::size_t i = 0; i < content::kAftermarketParts.size(); ++i) {
-      const float add = static_cast<float>(SecurePrefs::GetInt(keys::partLevel(static_cast<content::AftermarketPart>(i), CarName)));
+      const float add = static_cast<float>(keys::readInt(keys::Store::Secure, keys::partLevel(static_cast<content::AftermarketPart>(i), CarName)));
       const float before = v->model()->figures().maxSpeed;
       VehicleSetup::SetMaximumSpeed(v, before + add);
       if (&v->gameObject() == &gameObject()) speedBonus_ += v->model()->figures().maxSpeed - before;

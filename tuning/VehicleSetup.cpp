@@ -1,6 +1,7 @@
 #include "tuning/VehicleSetup.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/StoredKeys.h"
 #include "platform/graphics/Components.h"
@@ -41,13 +42,16 @@ void saveFlag(const std::string& key, bool on) { Prefs::SetInt(key, on ? 1 : 0);
 
 // The channel keys of a colour key: r, g, b, a.
 std::string channel(const std::string& key, int i) { return keys::vehicleKey(key, keys::kColourChannels[i]); }
-bool hasColour(const std::string& key) {
-  return Prefs::HasKey(channel(key, 0)) && Prefs::HasKey(channel(key, 1)) && Prefs::HasKey(channel(key, 2)) &&
-         Prefs::HasKey(channel(key, 3));
+// The stored colour when all four channels are stored and usable; otherwise nothing is applied.
+std::optional<Color> loadColour(const std::string& key) {
+  std::optional<float> c[4];
+  for (int i = 0; i < 4; ++i) c[i] = keys::storedFloat(keys::Store::Prefs, channel(key, i));  // each bad one logged
+  if (!c[0] || !c[1] || !c[2] || !c[3]) return std::nullopt;
+  return Color{*c[0], *c[1], *c[2], *c[3]};
 }
-Color loadColour(const std::string& key) {
-  return {Prefs::GetFloat(channel(key, 0)), Prefs::GetFloat(channel(key, 1)), Prefs::GetFloat(channel(key, 2)),
-          Prefs::GetFloat(channel(key, 3))};
+// A set-up figure as stored, or `current` when it is missing or no usable figure.
+float loadFigure(VehicleController* v, std::string_view suffix, float current) {
+  return keys::readFloat(keys::Store::Prefs, VehicleSetup::key(v, suffix), current);
 }
 void saveColour(const std::string& key, const Colour& c) {
   Prefs::SetFloat(channel(key, 0), c.r);
@@ -118,8 +122,9 @@ void VehicleSetup::SaveFuel(VehicleController* v) {
 
 void VehicleSetup::LoadFuel(VehicleController* v) {
   if (!CheckVehicle(v)) return;
-  const std::string k = key(v, setup::FuelTank);
-  if (Prefs::HasKey(k)) model(v).setFuelLevel(Prefs::GetFloat(k));
+  // up to a full tank (and a hundredth of a litre for the rounding of the last pour)
+  const keys::Range tank{0, model(v).fuelCapacity() + 0.01, 0};
+  if (const auto litres = keys::storedFloat(keys::Store::Prefs, key(v, setup::FuelTank), tank)) model(v).setFuelLevel(*litres);
 }
 
 void VehicleSetup::SaveTurbo(VehicleController* v) { saveKit(v, kKits[kTurbo]); }
@@ -132,35 +137,35 @@ void VehicleSetup::LoadFlame(VehicleController* v) { loadKit(v, kKits[kFlame]); 
 void VehicleSetup::LoadSes(VehicleController* v) {
   if (!CheckVehicle(v)) return;
   using W = vehicle::WheelFigures;
-  SetFrontCambers(v, Prefs::GetFloat(key(v, setup::FrontCamber), wheelValue(v, vehicle::FL, &W::camber)));
-  SetRearCambers(v, Prefs::GetFloat(key(v, setup::RearCamber), wheelValue(v, vehicle::RL, &W::camber)));
+  SetFrontCambers(v, loadFigure(v, setup::FrontCamber, wheelValue(v, vehicle::FL, &W::camber)));
+  SetRearCambers(v, loadFigure(v, setup::RearCamber, wheelValue(v, vehicle::RL, &W::camber)));
   SetFrontSuspensionsDistances(
-      v, Prefs::GetFloat(key(v, setup::FrontSuspensionsDistance), wheelValue(v, vehicle::FL, &W::suspensionDistance)));
+      v, loadFigure(v, setup::FrontSuspensionsDistance, wheelValue(v, vehicle::FL, &W::suspensionDistance)));
   SetRearSuspensionsDistances(
-      v, Prefs::GetFloat(key(v, setup::RearSuspensionsDistance), wheelValue(v, vehicle::RL, &W::suspensionDistance)));
-  SetFrontSuspensionsSpringForce(v, Prefs::GetFloat(key(v, setup::FrontSuspensionsSpring), wheelValue(v, vehicle::FL, &W::spring)));
-  SetRearSuspensionsSpringForce(v, Prefs::GetFloat(key(v, setup::RearSuspensionsSpring), wheelValue(v, vehicle::RL, &W::spring)));
-  SetFrontSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, setup::FrontSuspensionsDamper), wheelValue(v, vehicle::FL, &W::damper)));
-  SetRearSuspensionsSpringDamper(v, Prefs::GetFloat(key(v, setup::RearSuspensionsDamper), wheelValue(v, vehicle::RL, &W::damper)));
+      v, loadFigure(v, setup::RearSuspensionsDistance, wheelValue(v, vehicle::RL, &W::suspensionDistance)));
+  SetFrontSuspensionsSpringForce(v, loadFigure(v, setup::FrontSuspensionsSpring, wheelValue(v, vehicle::FL, &W::spring)));
+  SetRearSuspensionsSpringForce(v, loadFigure(v, setup::RearSuspensionsSpring, wheelValue(v, vehicle::RL, &W::spring)));
+  SetFrontSuspensionsSpringDamper(v, loadFigure(v, setup::FrontSuspensionsDamper, wheelValue(v, vehicle::FL, &W::damper)));
+  SetRearSuspensionsSpringDamper(v, loadFigure(v, setup::RearSuspensionsDamper, wheelValue(v, vehicle::RL, &W::damper)));
 }
 
 void VehicleSetup::LoadStats(VehicleController* v) {
   if (!CheckVehicle(v)) return;
   LoadSes(v);
   auto& f = figs(v);
-  setOwnSpeed(v, Prefs::GetFloat(key(v, setup::MaximumSpeed), f.maxSpeed - aftermarketBonus(v)));
-  SetMaximumBrake(v, Prefs::GetFloat(key(v, setup::MaximumBrake), f.brakeTorque));
-  SetMaximumTorque(v, Prefs::GetFloat(key(v, setup::MaximumTorque), f.maxEngineTorque));
-  SetEngineCutoff(v, Prefs::GetFloat(key(v, setup::MaxEngineRpm), f.maxEngineRPM));
-  SetGearShiftingThreshold(v, Prefs::GetFloat(key(v, setup::GearShiftingThreshold), f.gearShiftingThreshold));
-  SetClutchThreshold(v, Prefs::GetFloat(key(v, setup::ClutchingThreshold), f.clutchInertia));
-  SetEngineInerita(v, Prefs::GetFloat(key(v, setup::EngineInertia), f.engineInertia));
+  setOwnSpeed(v, loadFigure(v, setup::MaximumSpeed, f.maxSpeed - aftermarketBonus(v)));
+  SetMaximumBrake(v, loadFigure(v, setup::MaximumBrake, f.brakeTorque));
+  SetMaximumTorque(v, loadFigure(v, setup::MaximumTorque, f.maxEngineTorque));
+  SetEngineCutoff(v, loadFigure(v, setup::MaxEngineRpm, f.maxEngineRPM));
+  SetGearShiftingThreshold(v, loadFigure(v, setup::GearShiftingThreshold, f.gearShiftingThreshold));
+  SetClutchThreshold(v, loadFigure(v, setup::ClutchingThreshold, f.clutchInertia));
+  SetEngineInerita(v, loadFigure(v, setup::EngineInertia, f.engineInertia));
   SetCounterSteering(v, loadFlag(key(v, setup::CounterSteering), f.counterSteering));
   for (const Kit& k : kKits) k.set(v, loadFlag(key(v, k.suffix), f.*k.figure));
   SetRevLimiter(v, loadFlag(key(v, setup::RevLimiter), f.revLimiter));
-  if (const std::string k = key(v, setup::WheelsSmokeColor); hasColour(k)) SetSmokeColor(v, 0, loadColour(k));
-  if (const std::string k = key(v, setup::HeadlightsColor); hasColour(k)) SetHeadlightsColor(v, loadColour(k));
-  if (const std::string k = key(v, setup::DaylightsColor); hasColour(k)) SetDaylightsColor(v, loadColour(k));
+  if (const auto c = loadColour(key(v, setup::WheelsSmokeColor))) SetSmokeColor(v, 0, *c);
+  if (const auto c = loadColour(key(v, setup::HeadlightsColor))) SetHeadlightsColor(v, *c);
+  if (const auto c = loadColour(key(v, setup::DaylightsColor))) SetDaylightsColor(v, *c);
 }
 
 void VehicleSetup::SaveStats(VehicleController* v) {

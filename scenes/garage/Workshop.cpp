@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
 #include "customization/CameraMovment.h"
@@ -209,9 +210,9 @@ void paintPanel(Scene& s, GameObject& shop, CustomizePanel& cp) {
 void suspensionPanel(Scene& s, GameObject& shop, CustomizePanel& cp, WheelTransformSlider& wt, VehicleCustomizer* vc) {
   GameObject& p = framed(s, shop, "SuspensionPnl", {{1, 0}, {-16, 118}, {540, 420}, {1, 0}});
   cp.SuspensionPnl = &p;
-  ui::Slider& front = labelledSlider(s, p, "FrontSpacer", tx("workshop.FrontSpacer"), {40, 20}, 0, 0.12f, 0);
+  ui::Slider& front = labelledSlider(s, p, "FrontSpacer", tx("workshop.FrontSpacer"), {40, 20}, 0, keys::kSpacerMax, 0);
   front.onValueChanged.bind(wt, "SetFrontWheelsTransform", Value(&front));
-  ui::Slider& rear = labelledSlider(s, p, "RearSpacer", tx("workshop.RearSpacer"), {40, 80}, 0, 0.12f, 0);
+  ui::Slider& rear = labelledSlider(s, p, "RearSpacer", tx("workshop.RearSpacer"), {40, 80}, 0, keys::kSpacerMax, 0);
   rear.onValueChanged.bind(wt, "SetRearWheelsTransform", Value(&rear));
   wt.frontSlider = &front;
   wt.rearSlider = &rear;

@@ -86,7 +86,8 @@ TEST_F(AfterMarketTest, LevelsOutsideTheRowNeitherCrashNorSell) {
   openShop();
   aftermarket().ILoad();
   run(1.1f);
-  for (GameObject* b : aftermarket().portcylinder) EXPECT_FALSE(green(b));
+  // a level past the row reads as none fitted: no km/h for it, and the row shows level 0
+  for (std::size_t i = 0; i < aftermarket().portcylinder.size(); ++i) EXPECT_EQ(green(aftermarket().portcylinder[i]), i == 0) << i;
   setCoins(100000);
   const int outside = static_cast<int>(aftermarket().headersBtn.size());
   aftermarket().BuyHeaders(outside);
