@@ -13,8 +13,8 @@
 namespace kb::online {
 
 // The entries of a ':'-list: every piece but the one after the last ':' (none without a ':').
-// A list may hold a million tiny entries within the answer's size cap: the readers below walk it
-// without a copy or an allocation per entry.
+// An answer may hold a million tiny entries within its size cap: the readers below count them
+// first (refusing more than kMostEntries) and walk them without a copy or an allocation per entry.
 template <class Fn>
 void forEachEntry(std::string_view body, Fn&& fn) {
   std::size_t from = 0;
@@ -24,7 +24,7 @@ void forEachEntry(std::string_view body, Fn&& fn) {
   }
 }
 std::vector<std::string_view> listEntries(std::string_view body);
-std::size_t entryCount(std::string_view body);
+std::size_t entryCount(std::string_view body);  // the number of ':' in it
 
 // No list the server has reason to send comes near this many entries; a longer one is refused
 // whole rather than read in part.
