@@ -76,8 +76,14 @@ const Option kOptions[] = {
      }},
     {"--stats", "", 0, "", "in the window: print frame-time figures once a second",
      [](ParsedArgs& a, const char* const*) { return a.stats = true; }},
-    {"--seconds", "N", 1, "a number", "headless without a script: the game time to run (default 5)",
-     [](ParsedArgs& a, const char* const* v) { return number(v[0], a.runSeconds) && a.runSeconds >= 0; }},
+    {"--seconds", "N", 1, "a number",
+     "quit after N seconds: of game time headless without a script (default 5), in the window from when it shows",
+     [](ParsedArgs& a, const char* const* v) {
+       double s = 0;
+       if (!number(v[0], s) || s < 0) return false;
+       a.runSeconds = s;
+       return true;
+     }},
     {"--scene", "N", 1, "0, 1 or 2", "start in scene N (0 start, 1 garage, 2 city) instead of the start scene",
      [](ParsedArgs& a, const char* const* v) {
        long long n = 0;

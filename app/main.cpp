@@ -1,5 +1,5 @@
 // khiaban: the game. With --headless it runs without a window (driven by --script, or for
-// --seconds of game time); otherwise it opens the game window.
+// --seconds of game time); otherwise it opens the game window (closed after --seconds when given).
 #include <iostream>
 
 #include "app/Game.h"
@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
     runner.hooks = kb::gameRunnerHooks(engine);
     status = runner.runFile(*args.script);
   } else {
-    const long frames = static_cast<long>(args.runSeconds * args.game.fps);
+    const double seconds = args.runSeconds.value_or(5.0);
+    const long frames = static_cast<long>(seconds * args.game.fps);
     for (long i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame();
-    std::cout << "headless run: " << args.runSeconds << " s of game time, scene " << engine.activeSceneIndex()
+    std::cout << "headless run: " << seconds << " s of game time, scene " << engine.activeSceneIndex()
               << " (" << (engine.activeScene() ? engine.activeScene()->name() : "none") << ")\n";
     kb::Runner runner(engine, game->prefs(), game->secure(), std::cout, args.game.fps);
     runner.run("ui\n");

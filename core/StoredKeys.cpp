@@ -252,8 +252,14 @@ bool isListed(std::string_view key) {
   return findListed(Store::Secure, key) || findListed(Store::Prefs, key);
 }
 
-std::optional<std::string> giftCodeKey(std::string_view code) { return admit(kGiftCodeRow, code); }
-std::optional<std::string> messageKey(std::string_view identifier) { return admit(kMessageRow, identifier); }
+std::optional<std::string> giftCodeKey(std::string_view code) {
+  if (code.size() > kLongestDataKey) return std::nullopt;
+  return admit(kGiftCodeRow, code);
+}
+std::optional<std::string> messageKey(std::string_view identifier) {
+  if (identifier.size() > kLongestDataKey) return std::nullopt;
+  return admit(kMessageRow, identifier);
+}
 std::optional<std::string> buildNoticeKey(std::string_view version) { return admit(kBuildNoticeRow, version); }
 std::optional<std::string> catalogueSlotKey(std::string_view composed) { return admit(kCatalogueSlotRow, composed); }
 std::optional<std::string> catalogueOwnedKey(std::string_view composed) { return admit(kCatalogueOwnedRow, composed); }

@@ -16,6 +16,7 @@
 //
 // checkStores() installs the list as a watch on the stores (tests and scenario runs): a key the
 // list does not hold is reported loudly and refused.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -172,6 +173,9 @@ std::string carPlate(std::string_view vehicleName);        // "CarPlate" + vehic
 // helpers refuse (nullopt) an empty name and any name that is another key of the list, so a text
 // from the server or the scene can never overwrite the player's state; a name they let through is
 // admitted to its row for the rest of the run (the key check lets it pass from then on).
+// A gift code or a message identifier comes from the server and stays in the store for good, so
+// it is also refused when longer than this.
+inline constexpr std::size_t kLongestDataKey = 64;  // bytes
 std::optional<std::string> giftCodeKey(std::string_view code);
 std::optional<std::string> messageKey(std::string_view identifier);
 std::optional<std::string> buildNoticeKey(std::string_view version);

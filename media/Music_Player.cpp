@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "content/Texts.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/services/FilePicker.h"
@@ -31,7 +32,6 @@ void Music_Player::LoadMusic(const std::string& path) {
   }
   folder_ = path;
   musicFiles.clear();
-  failed_.clear();
   std::error_code ec;
   for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -40,6 +40,7 @@ void Music_Player::LoadMusic(const std::string& path) {
       musicFiles.push_back(it->path().string());
   }
   std::sort(musicFiles.begin(), musicFiles.end());
+  failed_.assign(musicFiles.size(), false);
   // the current track is kept, but never points past the new list
   if (currentTrack < 0 || currentTrack >= static_cast<int>(musicFiles.size())) currentTrack = 0;
 }
@@ -52,27 +53,52 @@ int Music_Player::wrap(int index) const {
 
 void Music_Player::Play() { playFrom(1); }
 
+int Music_Player::indexOf(const std::string& path) const {
+  const auto at = std::lower_bound(musicFiles.begin(), musicFiles.end(), path);
+  return at != musicFiles.end() && *at == path ? static_cast<int>(at - musicFiles.begin()) : -1;
+}
+
 void Music_Player::playFrom(int direction) {
   if (musicFiles.empty() || !audioSource) return;
-  direction_ = direction;
-  currentTrack = wrap(currentTrack);
-  int tried = 0;
-  while (failed_.count(musicFiles[currentTrack]) && tried < static_cast<int>(musicFiles.size())) {
-    currentTrack = wrap(currentTrack + direction);
-    ++tried;
+  // Every track not known to be broken, from the current one on in that direction: the decoder
+  // starts the first of them that plays, however many broken ones come before it.
+  const int n = static_cast<int>(musicFiles.size());
+  std::vector<audio::TrackLoader::Candidate> candidates;
+  candidates_.clear();
+  for (int i = 0, at = wrap(currentTrack); i < n; ++i, at = wrap(at + direction)) {
+    if (failed_[static_cast<std::size_t>(at)]) continue;
+    candidates_.push_back(musicFiles[static_cast<std::size_t>(at)]);
+    candidates.push_back({candidates_.back(), trackName(candidates_.back())});
   }
-  if (tried == static_cast<int>(musicFiles.size())) {
-    log::line("radio: none of the " + std::to_string(musicFiles.size()) + " tracks in " + folder_ +
-              " can be played; the radio is off");
-    switchOff();
+  if (candidates.empty()) {
+    nothingPlays(0, "");
     return;
   }
-  const std::string& path = musicFiles[currentTrack];
-  const std::string name = fs::path(path).stem().string();
-  if (trackNameText) trackNameText->text = name;
+  currentTrack = indexOf(candidates_.front());
+  if (trackNameText) trackNameText->text = candidates.front().name;
   audioSource->Stop();
-  loadingPath_ = path;
-  loader_.request(path, name, audio::TrackLoader::Format::Mp3);
+  loader_.requestFirst(std::move(candidates), audio::TrackLoader::Format::Mp3);
+}
+
+std::string Music_Player::trackName(const std::string& path) { return fs::path(path).stem().string(); }
+
+void Music_Player::nothingPlays(std::size_t newlyFailed, const std::string& firstError) {
+  std::string line = "radio: ";
+  if (newlyFailed > 0) line += unreadable(newlyFailed, firstError) + "; ";
+  line += "none of the " + std::to_string(musicFiles.size()) + " tracks in " + folder_ +
+          " can be played; the radio is off";
+  log::line(line);
+  switchOff();
+  showNoTracks();
+}
+
+std::string Music_Player::unreadable(std::size_t count, const std::string& firstError) const {
+  return std::to_string(count) + (count == 1 ? " track" : " tracks") + " unreadable in " + folder_ +
+         " (the first: " + firstError + ")";
+}
+
+void Music_Player::showNoTracks() {
+  if (trackNameText) trackNameText->text = content::builtinTexts().get("online.RadioNoTracks");
 }
 
 void Music_Player::switchOff() {
@@ -94,17 +120,22 @@ void Music_Player::turnOff() {
 void Music_Player::update() {
   if (!audioSource) return;
   if (auto done = loader_.poll()) {
+    // the candidates before the chosen one are broken: they are passed over from now on
+    const std::size_t failedNow = std::min(done->chosen, candidates_.size());
+    for (std::size_t i = 0; i < failedNow; ++i)
+      if (const int at = indexOf(candidates_[i]); at >= 0) failed_[static_cast<std::size_t>(at)] = true;
     if (done->decode.ok()) {
+      if (failedNow > 0) log::line("radio: " + unreadable(failedNow, done->firstError));
+      if (done->chosen < candidates_.size()) {
+        if (const int at = indexOf(candidates_[done->chosen]); at >= 0) currentTrack = at;
+        if (trackNameText) trackNameText->text = trackName(candidates_[done->chosen]);
+      }
       audioSource->clip = done->decode.clip;
       audioSource->Play();
     } else {
-      log::line("radio: skipping a track that cannot be played: " + done->decode.error);
-      failed_.insert(loadingPath_);
-      if (!musicFiles.empty()) {
-        currentTrack = wrap(currentTrack + direction_);
-        playFrom(direction_);
-      }
+      nothingPlays(failedNow, done->firstError);
     }
+    candidates_.clear();
     return;
   }
   if (loader_.pending()) return;
@@ -125,6 +156,7 @@ void Music_Player::Pause() {
     _playing = true;
     if (_playBtn) _playBtn->SetActive(false);
     if (Buttons) Buttons->SetActive(true);
+    if (musicFiles.empty()) showNoTracks();
     Play();  // last: a folder where nothing plays switches the radio straight back off
   } else {
     turnOff();

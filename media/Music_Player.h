@@ -6,10 +6,11 @@
 // starts with the configured folder, the first track and the radio off.
 //
 // Pause is playback speed 0: the track keeps its place and still counts as playing, so the
-// automatic advance waits. Tracks are decoded off the frame; a track that cannot be decoded is
-// skipped (and not tried again until the folder is loaded anew), and when no track of the
-// folder plays the radio switches itself off with one log line.
-#include <set>
+// automatic advance waits. Tracks are decoded off the frame; the tracks that cannot be decoded
+// are skipped there in one go, however many they are, with one log line that counts them, and
+// are not tried again until the folder is loaded anew. When no track of the folder plays the
+// radio switches itself off and its name label says so.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class Music_Player : public Component {
 
   // [SECTION] checks
   bool loading() const { return loader_.pending(); }  // a track is being decoded
+  void waitForDecoder() { loader_.waitReady(); }      // blocks until the next frame can start it (tests)
   const std::string& folder() const { return folder_; }
   // The folder that holds a picked file: "/music/a.mp3" gives "/music", "/a.mp3" gives "/",
   // a bare name gives "" (which LoadMusic refuses).
@@ -58,14 +60,20 @@ class Music_Player : public Component {
  private:
   int wrap(int index) const;
   void playFrom(int direction);           // the current track, or the next playable one that way
+  int indexOf(const std::string& path) const;  // in musicFiles, -1 when not there
+  static std::string trackName(const std::string& path);  // the file name without folder and extension
+  // No track of the folder plays: one log line (with the newly found broken ones), the radio
+  // switches off and says so.
+  void nothingPlays(std::size_t newlyFailed, const std::string& firstError);
+  std::string unreadable(std::size_t count, const std::string& firstError) const;  // "N tracks unreadable in F (...)"
+  void showNoTracks();                    // the name label says there is nothing to play
   void switchOff();                       // the radio stops by itself: toggle and controls follow
   void turnOff();
   Routine waitForPermission();
 
   audio::TrackLoader loader_;
-  std::string loadingPath_;               // the track being decoded
-  std::set<std::string> failed_;          // tracks of this list that could not be decoded
-  int direction_ = 1;                     // +1 forward, -1 backward: where a failed track skips to
+  std::vector<std::string> candidates_;   // the tracks being tried, in order, until one decodes
+  std::vector<bool> failed_;              // by index of musicFiles: could not be decoded
   std::string folder_;
 };
 

@@ -2,14 +2,16 @@
 // Gift codes: the player types a code in the garage and presses redeem; the game downloads the
 // server's list, looks the code up and, the first time on this device, pays its coins or gems
 // into the wallet, marks the code as redeemed (under the code itself as key) and tells the server.
-// A result dialog says yes or no. A code that is empty or spelled like any other stored key of
-// the game is refused before anything is asked or stored, and a bad, slow or missing answer
-// grants nothing.
+// A result dialog says yes or no. A code that is empty, too long to keep or spelled like any other
+// stored key of the game is refused before anything is asked or stored, and a bad, slow or
+// missing answer grants nothing. When the server cannot be reached at all the dialog says so
+// instead of calling the code wrong.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/TCoin.h"
+#include "online/ServerLists.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Widgets.h"
 
@@ -19,7 +21,7 @@ class GetData : public Component {
  public:
   std::string GItems;               // the downloaded list as it came (entries "CODE#KIND#AMOUNT:")
   std::vector<std::string> GSplit;  // the fields of the matched entry
-  int32_t t = 0;                    // kind of the matched code: 0 coins, else gems
+  int32_t t = 0;                    // kind of the matched code: 0 coins, 1 gems (other kinds are refused)
   int32_t r = 0;                    // amount of the matched code
   std::string co;                   // the matched code
   TCoin* PriceTXT = nullptr;        // the wallet (else the scene's)
@@ -41,6 +43,8 @@ class GetData : public Component {
   Routine getDataGC();
   Routine setGcode(std::string name);
   void showResult(bool success);
+  void showNoConnection();  // the list could not be fetched at all: nothing was refused
+  void logListFaults(const online::GiftLookup& found) const;
   std::string typed() const;
   TCoin* wallet() const;
 };

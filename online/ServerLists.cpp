@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <algorithm>
+
+#include "core/StoredKeys.h"
 #include "platform/net/LinkOpener.h"
 
 namespace kb::online {
@@ -10,6 +13,10 @@ std::vector<std::string_view> listEntries(std::string_view body) {
   std::vector<std::string_view> entries;
   forEachEntry(body, [&entries](std::string_view entry) { entries.push_back(entry); });
   return entries;
+}
+
+std::size_t entryCount(std::string_view body) {
+  return static_cast<std::size_t>(std::count(body.begin(), body.end(), ':'));
 }
 
 std::optional<int32_t> parseDecimal(std::string_view text) {
@@ -44,32 +51,60 @@ std::string_view field(std::string_view entry, std::size_t index) {
 
 GiftLookup findGiftCode(std::string_view body, std::string_view typed) {
   GiftLookup result;
+  if (entryCount(body) > kMostEntries) {
+    result.match = GiftMatch::TooLong;
+    return result;
+  }
+  std::size_t longCodes = 0;
   forEachEntry(body, [&](std::string_view entry) {
-    // the code is the entry up to its first '#'
-    if (!entry.starts_with(typed) || (entry.size() > typed.size() && entry[typed.size()] != '#')) return;
+    const std::string_view code = field(entry, 0);
+    if (code.size() > keys::kLongestDataKey) {
+      ++longCodes;
+      return;
+    }
+    if (code != typed) return;
     // a later entry with the same code replaces an earlier one, whole or not
-    result = GiftLookup{GiftMatch::Malformed, std::string(typed), 0, 0};
+    result = GiftLookup{GiftMatch::Malformed, std::string(code), 0, 0};
     if (fieldCount(entry) < 3) return;
     const auto kind = parseDecimal(field(entry, 1));
     const auto amount = parseDecimal(field(entry, 2));
     if (!kind || !amount || *amount <= 0) return;
-    result.match = GiftMatch::Found;
     result.kind = *kind;
     result.amount = *amount;
+    result.match = *kind == kGiftCoins || *kind == kGiftGems ? GiftMatch::Found : GiftMatch::UnknownKind;
   });
+  result.longCodes = longCodes;
   return result;
 }
 
-std::optional<ServerMessage> lastMessage(std::string_view body) {
+MessageLookup readLastMessage(std::string_view body) {
+  MessageLookup result;
+  if (entryCount(body) > kMostEntries) {
+    result.fault = MessageFault::TooLong;
+    return result;
+  }
   std::optional<std::string_view> last;
   bool whole = true;
   forEachEntry(body, [&](std::string_view entry) {
     whole = whole && fieldCount(entry) >= 3;  // one short entry makes the list malformed
     last = entry;
   });
-  if (!last || !whole) return std::nullopt;
-  return ServerMessage{std::string(field(*last, 1)), std::string(field(*last, 2))};
+  if (!last) return result;
+  if (!whole) {
+    result.fault = MessageFault::Malformed;
+    return result;
+  }
+  const std::string_view identifier = field(*last, 2);
+  if (identifier.size() > keys::kLongestDataKey) {
+    result.fault = MessageFault::LongName;
+    return result;
+  }
+  result.fault = MessageFault::None;
+  result.message = ServerMessage{std::string(field(*last, 1)), std::string(identifier)};
+  return result;
 }
+
+std::optional<ServerMessage> lastMessage(std::string_view body) { return readLastMessage(body).message; }
 
 std::vector<std::string> socialLinks(std::string_view body, std::size_t most) {
   std::vector<std::string> links;

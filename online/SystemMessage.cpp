@@ -2,6 +2,7 @@
 
 #include "core/StoredKeys.h"
 #include "online/ServerLists.h"
+#include "platform/log/Log.h"
 #include "platform/net/WebClient.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/store/Prefs.h"
@@ -35,7 +36,14 @@ Routine SystemMessage::getDataGC() {
 }
 
 void SystemMessage::splitGdata() {
-  const auto message = online::lastMessage(GItems);
+  const online::MessageLookup found = online::readLastMessage(GItems);
+  if (found.fault == online::MessageFault::TooLong)
+    log::line("server message: the list has more than " + std::to_string(online::kMostEntries) +
+              " entries; no message is shown");
+  if (found.fault == online::MessageFault::LongName)
+    log::line("server message: the last identifier is longer than " + std::to_string(keys::kLongestDataKey) +
+              " bytes; the message is not shown or kept");
+  const auto& message = found.message;
   if (!message || message->text.size() > kLongestMessage) return;  // no panel shows a book
   co = message->text;
   cp = message->identifier;

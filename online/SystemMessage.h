@@ -2,8 +2,8 @@
 // The server's message and the update notice. When its scene starts it shows the notice once for
 // each build (the notice key is the build's version text, kept in Prefs) and downloads the
 // message list, showing the last message once per device (its identifier is the key). An empty or
-// malformed list, or an identifier spelled like a stored key of the game, shows nothing; the
-// notice never waits for the network.
+// malformed list, an absurdly long one, or an identifier spelled like a stored key of the game or
+// too long to keep, shows nothing; the notice never waits for the network.
 #include <string>
 #include <vector>
 

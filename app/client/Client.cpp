@@ -383,6 +383,10 @@ int runClient(const ParsedArgs& args) {
         if (!saveScreenshot(*args.screenshotFile, window, engine)) status = 1;
         running = false;
       }
+      if (running && args.runSeconds && engine.time().unscaledTime >= shownFrom + *args.runSeconds) {
+        std::cout << "window run: " << *args.runSeconds << " s, scene " << engine.activeSceneIndex() << "\n";
+        running = false;
+      }
       window.swap();
       // A minimised window shows nothing: no need to spin through frames at full speed.
       if (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_MINIMIZED) SDL_Delay(50);

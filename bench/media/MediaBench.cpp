@@ -1,5 +1,5 @@
 // What the media features cost: decoding a player's four-minute MP3 (why the radio decodes off
-// the frame), rendering one garage loop (why the loops render once, in parallel), what the
+// the frame), passing over a folder of broken files, rendering one garage loop (why the loops render once, in parallel), what the
 // frame pays to poll the track loader while a decode runs, and saving a window-sized photo to
 // the gallery (the frame of a capture pays it; the client prints its read-back time).
 #include <benchmark/benchmark.h>
@@ -79,6 +79,28 @@ void BM_PollWhileDecoding(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PollWhileDecoding)->Unit(benchmark::kNanosecond);
+
+// The worker's pass over 9,990 empty "MP3" files: how long, off the frame, a radio in such a
+// folder waits before the good track after them starts (or before it says nothing plays).
+void BM_SkipBrokenFolder(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / "kb-bench-broken-folder";
+  fs::create_directories(dir);
+  std::vector<TrackLoader::Candidate> candidates;
+  for (int i = 0; i < 9990; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "b%04d.mp3", i);
+    std::ofstream(dir / name).flush();
+    candidates.push_back({dir / name, name});
+  }
+  TrackLoader loader;
+  for (auto _ : state) {
+    loader.requestFirst(candidates);
+    const TrackLoader::Result r = loader.wait();
+    if (r.chosen != candidates.size()) return state.SkipWithError("an empty file decoded");
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SkipBrokenFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly();
 
 // A 1280x720 photo saved as a PNG into an album: shaded like a garage picture (smooth gradients
 // with a little grain), since flat colour compresses far faster than a real frame.

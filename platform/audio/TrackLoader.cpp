@@ -13,10 +13,16 @@ TrackLoader::~TrackLoader() {
 }
 
 int TrackLoader::request(std::filesystem::path path, std::string name, Format format) {
+  std::vector<Candidate> one;
+  one.push_back(Candidate{std::move(path), std::move(name)});
+  return requestFirst(std::move(one), format);
+}
+
+int TrackLoader::requestFirst(std::vector<Candidate> candidates, Format format) {
   std::lock_guard lock(mutex_);
   const int ticket = ++lastTicket_;
   newest_ = ticket;
-  waiting_ = Job{ticket, std::move(path), std::move(name), format};
+  waiting_ = Job{ticket, std::move(candidates), format};
   ready_.reset();
   if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
   wake_.notify_all();
@@ -44,14 +50,26 @@ bool TrackLoader::pending() const {
   return newest_ != 0;
 }
 
+bool TrackLoader::answered() const { return newest_ == 0 || (ready_ && ready_->ticket == newest_); }
+
 TrackLoader::Result TrackLoader::wait() {
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return newest_ == 0 || (ready_ && ready_->ticket == newest_); });
+  done_.wait(lock, [&] { return answered(); });
   if (newest_ == 0) return Result{};
   Result r = std::move(*ready_);
   ready_.reset();
   newest_ = 0;
   return r;
+}
+
+void TrackLoader::waitReady() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [&] { return answered(); });
+}
+
+bool TrackLoader::superseded(int ticket) {
+  std::lock_guard lock(mutex_);
+  return stop_ || ticket != newest_;
 }
 
 void TrackLoader::run() {
@@ -62,9 +80,16 @@ void TrackLoader::run() {
     Job job = std::move(*waiting_);
     waiting_.reset();
     lock.unlock();
-    DecodeResult d = job.format == Format::Wav ? decodeWavFile(job.path, job.name) : decodeMp3File(job.path, job.name);
+    Result r{job.ticket, {}, 0, {}};
+    for (; r.chosen < job.candidates.size(); ++r.chosen) {
+      if (r.chosen > 0 && superseded(job.ticket)) break;  // the result is dropped below
+      const Candidate& c = job.candidates[r.chosen];
+      r.decode = job.format == Format::Wav ? decodeWavFile(c.path, c.name) : decodeMp3File(c.path, c.name);
+      if (r.decode.ok()) break;
+      if (r.firstError.empty()) r.firstError = r.decode.error;
+    }
     lock.lock();
-    if (job.ticket == newest_) ready_ = Result{job.ticket, std::move(d)};
+    if (job.ticket == newest_) ready_ = Result{std::move(r)};
     done_.notify_all();
   }
 }

@@ -48,6 +48,8 @@ TEST(CommandLine, ValuesLandWhereTheGameReadsThem) {
   EXPECT_EQ(a.game.fps, 30.0);
   EXPECT_EQ(a.startScene, 2);
   EXPECT_EQ(a.game.dataDir, "/tmp/d");
+  EXPECT_FALSE(a.runSeconds) << "without --seconds the window runs until it is closed";
+  EXPECT_EQ(parse({"--seconds", "2.5"}).runSeconds, 2.5);
   const ParsedArgs shot = parse({"--screenshot", "1.5", "a.png", "--stats"});
   ASSERT_EQ(shot.error, "");
   EXPECT_EQ(shot.screenshotSeconds, 1.5);

@@ -219,6 +219,27 @@ TEST(ClientPhoto, APhotoLandsInThePicturesFolderAtTheWindowsSize) {
   else std::cerr << "kept " << dir << " for a look\n";
 }
 
+// --seconds closes the window by itself, as it ends a headless run.
+TEST(ClientStart, SecondsQuitsTheWindow) {
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the test needs a virtual X server";
+  char tmpl[] = "/tmp/khiaban-seconds-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, log = dir / "output.txt";
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--scene", "1", "--data-dir",
+                          (dir / "data").string(), "--seconds", "1"},
+                         log, 90);
+  std::ifstream in(log);
+  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(status, -1) << "the window was still open after 90 s:\n" << output;
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("window run: 1 s, scene 1"), std::string::npos) << output;
+  fs::remove_all(dir);
+}
+
 // A new player on a machine without a screen gets told what to do at once, rather than a game
 // that runs unseen until killed.
 TEST(ClientStart, WithoutADisplaySaysSoInOneLineAndStops) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -197,9 +198,62 @@ TEST_F(RadioTest, BrokenTracksAreSkippedOnceAndNeverRetried) {
     frames(1);
     settle();
   }
-  for (const char* bad : {"b-cut", "c-garbage", "d-wav-inside", "e-empty", "f-huge-tag"})
-    EXPECT_EQ(logCount(std::string(bad) + ": "), 1) << bad << " is tried once";
+  // each broken file was tried once, and the five of them make one line
+  EXPECT_EQ(logCount("radio: 5 tracks unreadable in " + music.string() + " (the first: b-cut: "), 1);
+  EXPECT_EQ(log::lines().size(), 1u) << log::lines().back();
   EXPECT_TRUE(r._playing);
+}
+
+// A folder of thousands of broken files costs the frame loop one frame and the log one line,
+// forwards and backwards, and a folder where nothing plays says so.
+TEST_F(RadioTest, AFolderOfManyBrokenFilesIsSkippedInOneFrameWithOneLine) {
+  constexpr int kBroken = 9990;
+  for (int i = 0; i < kBroken; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "b%04d.mp3", i);
+    std::ofstream(music / name).flush();
+  }
+  fs::copy_file(kHalfSecond, music / "a-good.mp3");
+  fs::copy_file(kHalfSecond, music / "z-good.mp3");
+  Music_Player& r = radio(music);
+  ASSERT_EQ(r.musicFiles.size(), std::size_t{kBroken} + 2);
+  on();
+  ASSERT_EQ(name(), "a-good");
+  const struct {
+    void (Music_Player::*press)();
+    const char* plays;
+    int lines;  // log lines the press adds
+  } presses[] = {
+      {&Music_Player::Nxt, "z-good", 1},  // over every broken file, found out now
+      {&Music_Player::Nxt, "a-good", 0},  // wrapping around
+      {&Music_Player::Prv, "z-good", 0},  // backwards over the same files: already known
+  };
+  for (const auto& p : presses) {
+    const std::size_t lines0 = log::lines().size();
+    (r.*p.press)();
+    r.waitForDecoder();
+    frames(1);
+    EXPECT_EQ(name(), p.plays);
+    EXPECT_TRUE(r.audioSource->isPlaying()) << p.plays << " plays in the first frame the decoder is done";
+    EXPECT_EQ(log::lines().size() - lines0, static_cast<std::size_t>(p.lines)) << p.plays;
+  }
+  EXPECT_EQ(logCount(std::to_string(kBroken) + " tracks unreadable in " + music.string()), 1);
+
+  // nothing left to play: one line, the radio off, and the label says so
+  fs::remove(music / "a-good.mp3");
+  fs::remove(music / "z-good.mp3");
+  r.LoadMusic(music.string());
+  r._offBtn->setIsOn(false);
+  log::clear();
+  r._offBtn->setIsOn(true);
+  r.waitForDecoder();
+  frames(1);
+  EXPECT_FALSE(r._playing);
+  EXPECT_FALSE(r._offBtn->isOn());
+  EXPECT_EQ(name(), "آهنگی برای پخش پیدا نشد");
+  ASSERT_EQ(log::lines().size(), 1u);
+  EXPECT_NE(log::lines()[0].find(std::to_string(kBroken) + " tracks unreadable in " + music.string()), std::string::npos);
+  EXPECT_NE(log::lines()[0].find("can be played; the radio is off"), std::string::npos);
 }
 
 TEST_F(RadioTest, WhenNoTrackPlaysTheRadioSwitchesOffWithOneLine) {

@@ -123,15 +123,16 @@ TEST_F(OnlineServer, EveryServerFailureIsNoDataWithNothingGrantedAndTheFramesRun
   const struct {
     const char* what;
     std::string base;
+    bool unreachable;  // the dialog blames the connection, not the code
   } cases[] = {
-      {"down", local + std::to_string(closedPort_) + "/"},
-      {"slow", server + "_test/slow?ms=5000&p="},
-      {"cut short", server + "_test/cut?p="},
-      {"huge", server + "_test/huge?bytes=8000000&p="},
-      {"huge without a length", server + "_test/huge?bytes=8000000&chunked=1&p="},
-      {"error status", server + "_test/status?code=500&p="},
-      {"redirect to http", server + "_test/redirect-http?p="},
-      {"wrong certificate", stranger_->baseUrl()},
+      {"down", local + std::to_string(closedPort_) + "/", true},
+      {"slow", server + "_test/slow?ms=5000&p=", true},
+      {"cut short", server + "_test/cut?p=", true},
+      {"huge", server + "_test/huge?bytes=8000000&p=", false},
+      {"huge without a length", server + "_test/huge?bytes=8000000&chunked=1&p=", false},
+      {"error status", server + "_test/status?code=500&p=", false},
+      {"redirect to http", server + "_test/redirect-http?p=", false},
+      {"wrong certificate", stranger_->baseUrl(), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,6 +146,7 @@ TEST_F(OnlineServer, EveryServerFailureIsNoDataWithNothingGrantedAndTheFramesRun
     ASSERT_GE(ran, 0) << "every request ends";
     EXPECT_GT(counter->updates - frames0, 1) << "frames ran while the requests were out";
     EXPECT_TRUE(errorShown());
+    EXPECT_EQ(gift->headerTxt->text, c.unreachable ? "اتصال به اینترنت برقرار نیست" : "!ﺖﺳﺍ ﻩﺎﺒﺘﺷﺍ ﺎﯾ ﻩﺪﺷ ﯽﻀﻘﻨﻣ ﻪﯾﺪﻫ ﺪﻛ");
     EXPECT_FALSE(shown(gift->_loadingPnl));
     EXPECT_FALSE(shown(message->_systemMessagepnl));
     EXPECT_TRUE(shown(message->_updatePnl));

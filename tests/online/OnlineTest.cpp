@@ -1,9 +1,11 @@
 // The gift-code panel, the server message and the social page over the scripted transport.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/audio/Generated.h"
+#include "platform/log/Log.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/text/PersianText.h"
 #include "tests/online/OnlineRig.h"
@@ -90,13 +92,13 @@ TEST_F(Online, TwoPressesDuringOneDownloadGrantOnce) {
   EXPECT_EQ(sentTo(kReport).size(), 1u);
 }
 
-TEST_F(Online, KindZeroPaysCoinsOtherKindsGemsAndTheWalletNeverOverflows) {
-  fake->setAnswer(kGiftList, 200, "COINS#0#500:SEVEN#7#3:HUGE#0#2147483647:");
+TEST_F(Online, KindZeroPaysCoinsKindOneGemsAndTheWalletNeverOverflows) {
+  fake->setAnswer(kGiftList, 200, "COINS#0#500:GEMS#1#3:HUGE#0#2147483647:");
   openScene();
   const int32_t coins0 = coins(), gems0 = gems();
   redeem("COINS");
   settleWeb();
-  redeem("SEVEN");
+  redeem("GEMS");
   settleWeb();
   EXPECT_EQ(coins(), coins0 + 500);
   EXPECT_EQ(gems(), gems0 + 3);
@@ -109,6 +111,8 @@ TEST_F(Online, KindZeroPaysCoinsOtherKindsGemsAndTheWalletNeverOverflows) {
 
 // Everything that must end in the error dialog with the wallet and the player's keys untouched.
 TEST_F(Online, BadCodesAndBadListsGrantNothing) {
+  std::string longCode;  // 33 letters fit the field; their 66 bytes do not fit a key
+  for (int i = 0; i < 33; ++i) longCode += "ک";
   const struct {
     const char* what;
     std::string body;  // empty: the server has no list (404)
@@ -131,10 +135,22 @@ TEST_F(Online, BadCodesAndBadListsGrantNothing) {
       {"a car's ownership key", "Karvan#0#1:", "Karvan", false},
       {"a tuning level key", "EngineNasim#0#6:", "EngineNasim", false},
       {"the first-start flag", "FirstStart0#0#1:", "FirstStart0", false},
+      {"kind 7", "GEM10#7#10:", "GEM10", true},
+      {"kind 2", "GEM10#2#10:", "GEM10", true},
+      {"the code and its kind", "AAA#0#500:", "AAA#0", true},
+      {"the whole entry", "AAA#0#500:", "AAA#0#500", true},
+      {"the code and a '#'", "AAA#0#500:", "AAA#", true},
+      {"a code too long to keep", longCode + "#0#500:", longCode, false},
+      {"a list too long to read", [] {
+         std::string l;
+         for (int i = 0; i <= 10000; ++i) l += "GEM10#1#10:";
+         return l;
+       }(), "GEM10", true},
   };
   openScene();
   const int32_t coins0 = coins(), gems0 = gems();
   const int32_t selected0 = SecurePrefs::GetInt(keys::SelectedCar);
+  const std::size_t keys0 = game->secure().size();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fake->clearAnswers();
@@ -152,7 +168,103 @@ TEST_F(Online, BadCodesAndBadListsGrantNothing) {
   EXPECT_EQ(gems(), gems0);
   EXPECT_EQ(SecurePrefs::GetInt(keys::SelectedCar), selected0);
   EXPECT_EQ(SecurePrefs::GetInt("Karvan"), 0);
+  EXPECT_EQ(game->secure().size(), keys0) << "no refused code is marked";
   EXPECT_TRUE(sentTo(kReport).empty());
+}
+
+// Each code of the list pays once, whatever else of its entry is typed after it.
+TEST_F(Online, ACodePaysOnceAndNoPieceOfItsEntryPaysAgain) {
+  fake->setAnswer(kGiftList, 200, "AAA#0#500:");
+  openScene();
+  const int32_t coins0 = coins();
+  const struct {
+    const char* typed;
+    bool pays;
+  } presses[] = {{"AAA#0", false}, {"AAA#0#500", false}, {"AAA", true}, {"AAA", false}, {"AAA#0#500", false}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.typed);
+    gift->DetailsPnl->SetActive(false);
+    redeem(p.typed);
+    settleWeb();
+    EXPECT_EQ(successShown(), p.pays);
+  }
+  EXPECT_EQ(coins(), coins0 + 500);
+  EXPECT_EQ(SecurePrefs::HasKey("AAA#0"), false);
+  EXPECT_EQ(SecurePrefs::HasKey("AAA#0#500"), false);
+  EXPECT_EQ(sentTo(kReport).size(), 1u);
+}
+
+// A server fault is told once in the log, never once per entry, and nothing of it is paid or kept.
+TEST_F(Online, HostileListsAreLoggedOnceAndKeepNothing) {
+  std::string longCodes;
+  for (int i = 0; i < 50; ++i) longCodes += std::string(900, 'a' + static_cast<char>(i % 26)) + "#0#500:";
+  const struct {
+    const char* what;
+    std::string body, typed, line;
+  } cases[] = {
+      {"kind 7", "SEVEN#7#3:", "SEVEN", "pays kind 7, neither coins (0) nor gems (1)"},
+      {"long codes", longCodes + "OK#0#1:", "NOPE", "skipped 50 entries whose code is longer than 64 bytes"},
+  };
+  openScene();
+  const int32_t coins0 = coins(), gems0 = gems();
+  const std::size_t keys0 = game->secure().size();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake->setAnswer(kGiftList, 200, c.body);
+    log::clear();
+    redeem(c.typed);
+    settleWeb();
+    EXPECT_TRUE(errorShown());
+    ASSERT_EQ(log::lines().size(), 1u);
+    EXPECT_NE(log::lines()[0].find(c.line), std::string::npos) << log::lines()[0];
+  }
+  EXPECT_EQ(coins(), coins0);
+  EXPECT_EQ(gems(), gems0);
+  EXPECT_EQ(game->secure().size(), keys0);
+
+  // a message whose identifier is 900 KB is neither shown nor kept
+  fake->setAnswer(kMessages, 200, "x#text#" + std::string(900'000, 'i') + ":");
+  log::clear();
+  openScene("build-long-id");
+  settleWeb();
+  EXPECT_FALSE(shown(message->_systemMessagepnl));
+  EXPECT_EQ(game->secure().size(), keys0);
+  const std::vector<std::string> lines = log::lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("server message") != std::string::npos; }),
+            1);
+}
+
+// No connection at all is not a wrong code: the dialog says so, and the code can be redeemed later.
+TEST_F(Online, ACodeTriedOfflineIsNotCalledWrong) {
+  fake->setAnswer(kGiftList, 200, "GEM10#1#10:");
+  openScene();
+  const int32_t gems0 = gems();
+  fake->setOffline(true);
+  redeem("GEM10");
+  frames(1);  // offline, the request fails as it is sent; the routine resumes in the next frame
+  EXPECT_TRUE(errorShown());
+  EXPECT_FALSE(shown(gift->_loadingPnl));
+  EXPECT_EQ(gift->headerTxt->text, "اتصال به اینترنت برقرار نیست");
+  EXPECT_FALSE(gift->headerTxt->alreadyShaped) << "a logical text is shaped when drawn";
+  EXPECT_EQ(gift->gcInput->text(), "GEM10");
+  EXPECT_EQ(gems(), gems0);
+  EXPECT_FALSE(SecurePrefs::HasKey("GEM10"));
+
+  // a server that answers without the list has no such code: the usual refusal
+  fake->setOffline(false);
+  fake->clearAnswers();
+  gift->DetailsPnl->SetActive(false);
+  redeem("GEM10");
+  settleWeb();
+  EXPECT_EQ(gift->headerTxt->text, "!ﺖﺳﺍ ﻩﺎﺒﺘﺷﺍ ﺎﯾ ﻩﺪﺷ ﯽﻀﻘﻨﻣ ﻪﯾﺪﻫ ﺪﻛ");
+  EXPECT_TRUE(gift->headerTxt->alreadyShaped);
+
+  fake->setAnswer(kGiftList, 200, "GEM10#1#10:");
+  redeem("GEM10");
+  settleWeb();
+  EXPECT_TRUE(successShown());
+  EXPECT_EQ(gems(), gems0 + 10);
 }
 
 TEST_F(Online, TheMessageShowsOncePerDeviceAndTheNoticeOncePerBuild) {

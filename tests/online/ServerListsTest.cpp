@@ -10,6 +10,10 @@ using namespace kb::online;
 
 TEST(ServerLists, AGiftCodeIsFoundOnlyWhenSpelledExactlyAndWhole) {
   const std::string list = "NOROOZ#0#500:GEM10#1#10:";
+  const std::string longest(keys::kLongestDataKey, 'L'), tooLong(keys::kLongestDataKey + 1, 'L');
+  std::string crowded;  // as many entries as a list may hold, the code in the last one
+  for (std::size_t i = 1; i < kMostEntries; ++i) crowded += "x#0#1:";
+  crowded += "A#0#5:";
   const struct {
     std::string body, typed;
     GiftMatch match;
@@ -22,7 +26,18 @@ TEST(ServerLists, AGiftCodeIsFoundOnlyWhenSpelledExactlyAndWhole) {
       {list, "", GiftMatch::NotListed, 0, 0},
       {"NOROOZ#0#500:GEM10#1#10", "GEM10", GiftMatch::NotListed, 0, 0},  // no trailing ':': the last piece is ignored
       {"", "GEM10", GiftMatch::NotListed, 0, 0},
-      {"A#7#3:", "A", GiftMatch::Found, 7, 3},                   // any kind but 0 is gems
+      {"A#7#3:", "A", GiftMatch::UnknownKind, 7, 3},             // kinds are 0 coins, 1 gems, nothing else
+      {"A#-1#3:", "A", GiftMatch::UnknownKind, -1, 3},
+      {"A#2#3:", "A", GiftMatch::UnknownKind, 2, 3},
+      {"AAA#0#500:", "AAA", GiftMatch::Found, 0, 500},          // the code field is compared, not the entry's start
+      {"AAA#0#500:", "AAA#0", GiftMatch::NotListed, 0, 0},
+      {"AAA#0#500:", "AAA#0#500", GiftMatch::NotListed, 0, 0},
+      {"AAA#0#500:", "AAA#", GiftMatch::NotListed, 0, 0},
+      {"AAA#0#500:", "AA", GiftMatch::NotListed, 0, 0},
+      {longest + "#1#4:", longest, GiftMatch::Found, 1, 4},
+      {tooLong + "#1#4:", tooLong, GiftMatch::NotListed, 0, 0},  // too long to become a key: skipped
+      {crowded, "A", GiftMatch::Found, 0, 5},
+      {crowded + "y#0#1:", "A", GiftMatch::TooLong, 0, 0},       // one entry more: the list is refused whole
       {"A#0#5:A#1#9:", "A", GiftMatch::Found, 1, 9},             // the last entry wins
       {"A#0#5:A#1:", "A", GiftMatch::Malformed, 0, 0},           // even when it is broken
       {"A#1:", "A", GiftMatch::Malformed, 0, 0},
@@ -38,7 +53,7 @@ TEST(ServerLists, AGiftCodeIsFoundOnlyWhenSpelledExactlyAndWhole) {
   for (const auto& c : cases) {
     const GiftLookup found = findGiftCode(c.body, c.typed);
     EXPECT_EQ(found.match, c.match) << c.body << " / " << c.typed;
-    if (c.match == GiftMatch::Found) {
+    if (c.match == GiftMatch::Found || c.match == GiftMatch::UnknownKind) {
       EXPECT_EQ(found.code, c.typed);
       EXPECT_EQ(found.kind, c.kind) << c.body;
       EXPECT_EQ(found.amount, c.amount) << c.body;
@@ -78,6 +93,27 @@ TEST(ServerLists, OnlyAWholeListGivesItsLastMessage) {
       {"x#a#m1:tail#b", true},  // the piece after the last ':' does not count
   };
   for (const auto& c : cases) EXPECT_EQ(lastMessage(c.body).has_value(), c.shows) << c.body;
+
+  const std::string longest(keys::kLongestDataKey, 'i');
+  std::string crowded;
+  for (std::size_t i = 0; i < kMostEntries; ++i) crowded += "x#a#m:";
+  const struct {
+    std::string body;
+    MessageFault fault;
+  } faults[] = {
+      {"x#a#" + longest + ":", MessageFault::None},
+      {"x#a#" + longest + "i:", MessageFault::LongName},  // an identifier too long to become a key
+      {"x#a#" + std::string(900'000, 'i') + ":y#b#m2:", MessageFault::None},  // only the last one counts
+      {"", MessageFault::NoEntry},
+      {"x:", MessageFault::Malformed},
+      {crowded, MessageFault::None},
+      {crowded + "x#a#m:", MessageFault::TooLong},
+  };
+  for (const auto& f : faults) {
+    const MessageLookup found = readLastMessage(f.body);
+    EXPECT_EQ(found.fault, f.fault) << f.body.substr(0, 80);
+    EXPECT_EQ(found.message.has_value(), f.fault == MessageFault::None) << f.body.substr(0, 80);
+  }
 }
 
 TEST(ServerLists, LinksAreSplitAtSemicolonsAndOnlyTrimmedHttpsOnesAreKept) {
@@ -119,6 +155,12 @@ TEST(ServerLists, KeysNamedByServerDataRefuseTheGamesOwnKeys) {
     EXPECT_FALSE(keys::messageKey(name)) << name;
     EXPECT_FALSE(keys::buildNoticeKey(name)) << name;
   }
+  for (std::size_t length : {keys::kLongestDataKey + 1, std::size_t{900'000}}) {
+    EXPECT_FALSE(keys::giftCodeKey(std::string(length, 'g'))) << length;
+    EXPECT_FALSE(keys::messageKey(std::string(length, 'm'))) << length;
+  }
+  EXPECT_TRUE(keys::giftCodeKey(std::string(keys::kLongestDataKey, 'g')));
+  EXPECT_TRUE(keys::messageKey(std::string(keys::kLongestDataKey, 'm')));
   EXPECT_EQ(keys::giftCodeKey("NOROOZ1405"), "NOROOZ1405");
   EXPECT_EQ(keys::messageKey("msg-7"), "msg-7");
   EXPECT_EQ(keys::buildNoticeKey("1.4.0"), "1.4.0");
