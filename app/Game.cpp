@@ -22,7 +22,7 @@
 #include "scenes/Scenes.h"
 #include "tuning/Register.h"
 #include "world/events/Register.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 #include "platform/graphics/Register.h"
 #include "platform/simulation/PhysicsSystem.h"

@@ -3,7 +3,7 @@
 #include "customization/Fittings.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 

@@ -11,7 +11,7 @@
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
 

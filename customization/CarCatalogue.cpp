@@ -10,8 +10,8 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
-#include "scenes/cars/CarModel.h"
-#include "scenes/cars/PartShapes.h"
+#include "models/cars/CarModel.h"
+#include "models/cars/PartShapes.h"
 
 namespace kb::customization {
 namespace {

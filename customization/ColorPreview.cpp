@@ -10,7 +10,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 namespace {

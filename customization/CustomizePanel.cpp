@@ -10,7 +10,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 #include "tuning/VehicleCustomizer.h"
 
 namespace kb {

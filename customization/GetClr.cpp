@@ -3,7 +3,7 @@
 #include "customization/BodyVinyl.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/GameObject.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 

@@ -1,7 +1,7 @@
 #include "customization/RandomColors.h"
 
 #include "platform/runtime/Engine.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 

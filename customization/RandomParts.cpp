@@ -6,7 +6,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Scene.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/simulation/VehicleLook.h"
-#include "scenes/cars/CarBuilder.h"
+#include "models/cars/CarBuilder.h"
 #include "tuning/DashboardInputs.h"
 #include "tuning/ItemProperty.h"
 

@@ -10,7 +10,7 @@
 #include "platform/simulation/DrivingControls.h"
 #include "scenes/Texts.h"
 #include "scenes/UiBuild.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 #include "scenes/cityhud/Offers.h"
 #include "world/CarWash.h"
 

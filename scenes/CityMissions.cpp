@@ -21,7 +21,7 @@
 #include "platform/ui/WorldText.h"
 #include "scenes/CityMissions.h"
 #include "scenes/Texts.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 #include "scenes/cityhud/MissionPanels.h"
 #include "world/DriftManager.h"
 

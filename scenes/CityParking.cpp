@@ -16,7 +16,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/MiniMap.h"
-#include "scenes/city/CityKit.h"
+#include "models/city/CityKit.h"
 
 namespace kb {
 namespace {

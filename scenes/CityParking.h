@@ -3,7 +3,7 @@
 // bodies (so its parked cars, cones and garage are solid parts of the city). Objects: "ParkingLot"
 // (with the ParkingLot component the demo driver plans on), under it "ParkingStart1".."ParkingStartN"
 // and "ParkingBay1".."ParkingBayN", hidden until the task ring shows them.
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 
 namespace kb {
 class Scene;

@@ -25,8 +25,8 @@
 #include "platform/ui/MiniMap.h"
 #include "scenes/CityTraffic.h"
 #include "scenes/Texts.h"
-#include "scenes/cars/CarModel.h"
-#include "scenes/city/CityLayout.h"
+#include "models/cars/CarModel.h"
+#include "models/city/CityLayout.h"
 #include "scenes/cityhud/Race.h"
 
 namespace kb::build {

@@ -24,7 +24,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/Texts.h"
 #include "scenes/cityhud/Hud.h"
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "scenes/cityhud/Parking.h"
 #include "scenes/cityhud/Radio.h"

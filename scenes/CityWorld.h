@@ -2,7 +2,7 @@
 // The city's world activities (CityWorld.cpp): drift scoring, the gas stations, the pickups,
 // the sea and the time of day, with their HUD pieces.
 #include "platform/runtime/Scene.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 
 namespace kb::build {
 

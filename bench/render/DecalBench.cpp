@@ -7,7 +7,7 @@
 
 #include "content/Cars.h"
 #include "platform/render/Decal.h"
-#include "scenes/cars/CarGeometry.h"
+#include "models/cars/CarGeometry.h"
 
 namespace {
 

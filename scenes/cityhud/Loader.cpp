@@ -3,7 +3,7 @@
 #include "content/Cars.h"
 #include "drive/Loadplayer.h"
 #include "platform/sound/AudioSource.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 #include "scenes/cityhud/Hud.h"
 
 namespace kb::build::cityhud {

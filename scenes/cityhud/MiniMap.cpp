@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/MiniMap.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 #include "scenes/cityhud/Hud.h"
 
 namespace kb::build::cityhud {

@@ -12,7 +12,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/ui/ColorPicker.h"
 #include "scenes/Texts.h"
-#include "scenes/cars/CarBuilder.h"
+#include "models/cars/CarBuilder.h"
 #include "scenes/garage/Garage.h"
 #include "tuning/Tuning.h"
 #include "tuning/VehicleCustomizer.h"

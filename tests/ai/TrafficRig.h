@@ -11,7 +11,7 @@
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "scenes/Scenes.h"
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 
 namespace kb::aitest {
 

@@ -14,7 +14,7 @@
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "scenes/Scenes.h"
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 
 namespace kb::citydrive {
 

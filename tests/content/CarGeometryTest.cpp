@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/Cars.h"
-#include "scenes/cars/CarGeometry.h"
+#include "models/cars/CarGeometry.h"
 
 using namespace kb;
 

@@ -8,7 +8,7 @@
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
-#include "scenes/cars/CarBuilder.h"
+#include "models/cars/CarBuilder.h"
 
 using namespace kb;
 

@@ -7,7 +7,7 @@
 
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 
 using namespace kb;
 using city::ColliderDesc;

@@ -16,8 +16,8 @@
 #include "platform/runtime/Random.h"
 #include "drive/Loadplayer.h"
 #include "platform/graphics/Components.h"
-#include "scenes/cars/CarBuilder.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarBuilder.h"
+#include "models/cars/CarModel.h"
 #include "tests/garage/GarageRig.h"
 
 namespace kb::testing {

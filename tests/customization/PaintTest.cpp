@@ -9,7 +9,7 @@
 #include "customization/RandomColors.h"
 #include "customization/UnderLight.h"
 #include "platform/graphics/Components.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 #include "tests/drive/CityRig.h"
 #include "tests/garage/GarageRig.h"
 

@@ -19,7 +19,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/MiniMap.h"
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 #include "tests/core/GameFixture.h"
 #include "tuning/ItemProperty.h"
 #include "world/events/PoliceHit.h"

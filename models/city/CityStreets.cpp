@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/graphics/Components.h"
-#include "scenes/city/CityPlan.h"
+#include "models/city/CityPlan.h"
 
 namespace kb::city::plan {
 

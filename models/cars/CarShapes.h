@@ -10,7 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/MeshBuilders.h"
-#include "scenes/cars/CarGeometry.h"
+#include "models/cars/CarGeometry.h"
 
 namespace kb::cars::shapes {
 

@@ -1,4 +1,4 @@
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"

@@ -1,4 +1,4 @@
-#include "scenes/cars/CarLook.h"
+#include "models/cars/CarLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The outside of the car: the painted body with its trim, the cabin glass, the lamps and wheels.
-#include "scenes/cars/CarShapes.h"
+#include "models/cars/CarShapes.h"
 
 namespace kb::cars::shapes {
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/city/CityKit.h"
+#include "models/city/CityKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "scenes/cars/CarBuilder.h"
+#include "models/cars/CarBuilder.h"
 
 #include <array>
 #include <functional>
@@ -12,8 +12,8 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/WorldText.h"
-#include "scenes/cars/CarGeometry.h"
-#include "scenes/cars/CarLook.h"
+#include "models/cars/CarGeometry.h"
+#include "models/cars/CarLook.h"
 
 namespace kb::cars {
 namespace {

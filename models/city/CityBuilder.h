@@ -5,7 +5,7 @@
 //
 // Static geometry is merged per material and district, so the whole city draws in a few dozen
 // renderers. Nothing here adds physics: the returned layout describes every collider.
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 
 namespace kb {
 class Scene;

@@ -1,11 +1,11 @@
 // The catalogue entries' shapes. Every shape is put together from the solids of CarShapes.h and
 // measured from the car's Frame, so a spoiler spans this car's tail and a rim fills this car's
 // wheel. Shapes sit on the body's surface at their marker, a little proud of it, never inside.
-#include "scenes/cars/PartShapes.h"
+#include "models/cars/PartShapes.h"
 
 #include <string>
 
-#include "scenes/cars/CarShapes.h"
+#include "models/cars/CarShapes.h"
 
 namespace kb::cars {
 namespace {

@@ -2,7 +2,7 @@
 // The shared materials and pictures of a car model: fresh materials per car object (paint and
 // dirt are per car), pictures shared by every car through the resource cache.
 #include "content/CarInfo.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 class Resources;

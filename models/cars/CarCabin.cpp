@@ -1,6 +1,6 @@
 // The inside of the car: dashboard, steering wheel, seats and the cabin's tub in two levels of
 // detail, and the trunk with its lid.
-#include "scenes/cars/CarShapes.h"
+#include "models/cars/CarShapes.h"
 
 namespace kb::cars::shapes {
 namespace {

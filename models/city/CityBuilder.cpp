@@ -1,9 +1,9 @@
-#include "scenes/city/CityBuilder.h"
+#include "models/city/CityBuilder.h"
 
 #include <cmath>
 
 #include "platform/graphics/Components.h"
-#include "scenes/city/CityPlan.h"
+#include "models/city/CityPlan.h"
 
 namespace kb::city::plan {
 

@@ -15,8 +15,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/runtime/Scene.h"
-#include "scenes/city/CityKit.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityKit.h"
+#include "models/city/CityLayout.h"
 
 namespace kb::city::plan {
 using render::MeshData;

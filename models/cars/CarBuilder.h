@@ -10,7 +10,7 @@
 
 #include "content/Cars.h"
 #include "platform/render/Mesh.h"
-#include "scenes/cars/CarModel.h"
+#include "models/cars/CarModel.h"
 
 namespace kb {
 class GameObject;

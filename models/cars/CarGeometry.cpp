@@ -1,8 +1,8 @@
 // The car's shapes put together, and the mount markers placed on them. The parts are made in
 // CarBody.cpp (outside) and CarCabin.cpp (inside and trunk) from the pieces of CarShapes.h.
-#include "scenes/cars/CarGeometry.h"
+#include "models/cars/CarGeometry.h"
 
-#include "scenes/cars/CarShapes.h"
+#include "models/cars/CarShapes.h"
 
 namespace kb::cars {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/render/Dice.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilders.h"
-#include "scenes/city/CityLayout.h"
+#include "models/city/CityLayout.h"
 
 namespace kb {
 class Scene;

@@ -1,5 +1,5 @@
 // The solids and the car's measures declared in CarShapes.h.
-#include "scenes/cars/CarShapes.h"
+#include "models/cars/CarShapes.h"
 
 namespace kb::cars::shapes {
 
