@@ -3,6 +3,7 @@
 #include "app/runner/Words.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace kb {
@@ -105,6 +106,69 @@ bool isIntText(const std::string& s) {
   for (; i < s.size(); ++i)
     if (s[i] < '0' || s[i] > '9') return false;
   return true;
+}
+
+std::optional<int64_t> parseWhole(const std::string& s) {
+  if (!isIntText(s)) return std::nullopt;
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<int32_t> parseInt(const std::string& s) {
+  const auto v = parseWhole(s);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(*v);
+}
+
+// [SECTION] references
+std::optional<StoreRefText> parseStoreRef(const std::string& text, std::string* error) {
+  StoreRefText r;
+  r.secure = text.rfind("secure:", 0) == 0;
+  const std::string prefix = r.secure ? "secure:" : "prefs:";
+  const std::string rest = text.substr(std::min(prefix.size(), text.size()));
+  const auto colon = rest.find(':');
+  if (colon == std::string::npos) {
+    if (error) *error = "'" + text + "': expected " + prefix + "TYPE:KEY";
+    return std::nullopt;
+  }
+  r.type = rest.substr(0, colon);
+  if (r.type != "int" && r.type != "float" && r.type != "string") {
+    if (error) *error = "'" + text + "': store type must be int, float or string";
+    return std::nullopt;
+  }
+  r.key = rest.substr(colon + 1);
+  return r;
+}
+
+std::optional<RefStep> nextStep(const std::string& text, std::size_t& pos, std::string* error) {
+  RefStep step;
+  if (text[pos] == '[') {
+    const auto close = text.find(']', pos);
+    if (close == std::string::npos) {
+      if (error) *error = "missing ']' in '" + text + "'";
+      return std::nullopt;
+    }
+    step.isIndex = true;
+    step.name = text.substr(pos + 1, close - pos - 1);
+    if (!isIntText(step.name)) {
+      if (error) *error = "index '" + step.name + "' is not a number";
+      return std::nullopt;
+    }
+    step.index = parseWhole(step.name);
+    pos = close + 1;
+    return step;
+  }
+  const std::size_t next = text.find_first_of(".[", pos + 1);
+  step.name = text.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+  pos = next == std::string::npos ? text.size() : next;
+  if (step.name.empty()) {
+    if (error) *error = "empty step in '" + text + "'";
+    return std::nullopt;
+  }
+  return step;
 }
 }  // namespace runner
 
