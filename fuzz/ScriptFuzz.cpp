@@ -1,9 +1,10 @@
 // Any bytes as an automation script: every line is split into words, each word read as a number,
 // a whole number and a reference (a store key, or a head and its .name and [i] steps, walked the
-// way the runner walks one), and the first word matched against the command names, as the runner
-// does before it acts; the text of a `type` goes into an input field with a character limit.
+// way the runner walks one), and an unknown first word matched against the command names, as the
+// runner does before it acts; the text of a `type` goes into an input field with a character limit.
 // Split, read or refused with a reason, never a throw, a crash, an overread or a step that does
 // not move on.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -82,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       reference(w);
       value(w);
     }
-    (void)kb::runner::suggest(words->front(), commands);
+    // a suggestion, as the runner makes one, only for a command it does not know
+    if (std::find(commands.begin(), commands.end(), words->front()) == commands.end())
+      (void)kb::runner::suggest(words->front(), commands);
     if ((*words)[0] == "type" && words->size() == 3) typed((*words)[2], static_cast<int>(line.size() % 13));
   }
   return 0;
