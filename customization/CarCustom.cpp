@@ -51,32 +51,6 @@ bool isBelow(const GameObject* o, const GameObject* ancestor) {
   return false;
 }
 
-// Decodes one UTF-8 code point at s[i]; advances i. Returns -1 for a broken sequence.
-int32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) return -1;
-  int32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k < len; ++k) {
-    const auto d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((d >> 6) != 0x2) return -1;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  i += static_cast<std::size_t>(len);
-  return cp;
-}
-
-bool plateCharacter(int32_t cp) {
-  if (cp == ' ') return true;
-  if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9')) return true;
-  if (cp >= 0x0621 && cp <= 0x064A) return true;                 // Arabic-script letters
-  if (cp == 0x067E || cp == 0x0686 || cp == 0x0698 || cp == 0x06A9 || cp == 0x06AF || cp == 0x06CC) return true;  // پ چ ژ ک گ ی
-  if ((cp >= 0x06F0 && cp <= 0x06F9) || (cp >= 0x0660 && cp <= 0x0669)) return true;  // Persian and Arabic digits
-  if (cp >= 0xFB50 && cp <= 0xFDFF) return true;                 // presentation forms (shaped text)
-  if (cp >= 0xFE70 && cp <= 0xFEFC) return true;
-  return false;
-}
-
 }  // namespace
 
 // [SECTION] flags and lookups
@@ -84,15 +58,6 @@ bool plateCharacter(int32_t cp) {
 bool CarCustom::slot(std::string_view name) const {
   const int i = content::slotIndex(name);
   return i >= 0 && slots[static_cast<std::size_t>(i)];
-}
-
-bool CarCustom::plateTextFits(std::string_view text) {
-  int count = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const int32_t cp = nextCodePoint(text, i);
-    if (cp < 0 || !plateCharacter(cp) || ++count > kPlateTextLimit) return false;
-  }
-  return true;
 }
 
 GameObject* CarCustom::marker(const std::string& name) const {

@@ -8,36 +8,6 @@
 #include "platform/text/PersianText.h"
 
 namespace kb {
-namespace {
-
-bool allowed(char32_t c) {
-  if (c == U' ') return true;
-  if ((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) return true;
-  if (c >= 0x06F0 && c <= 0x06F9) return true;  // Persian digits
-  if (c >= 0x0660 && c <= 0x0669) return true;  // Arabic-Indic digits
-  if (c >= 0x0621 && c <= 0x063A) return true;  // the letters shared with Arabic
-  if (c >= 0x0641 && c <= 0x064A) return true;
-  for (char32_t p : {0x067E, 0x0686, 0x0698, 0x06A9, 0x06AF, 0x06CC, 0x06C0})  // پ چ ژ ک گ ی ۀ
-    if (c == p) return true;
-  // a text already shaped for display (the stored plate shown again) is made of presentation forms
-  if (c >= 0xFB50 && c <= 0xFDFF) return true;
-  if (c >= 0xFE70 && c <= 0xFEFC) return true;
-  return false;
-}
-
-}  // namespace
-
-bool PlateChanger::validPlateText(std::string_view utf8) {
-  const std::u32string cps = text::toUtf32(utf8);
-  if (cps.empty() || static_cast<int>(cps.size()) > kMaxPlateLength) return false;
-  bool letters = false;
-  for (char32_t c : cps) {
-    if (!allowed(c)) return false;
-    letters = letters || c != U' ';
-  }
-  return letters;
-}
-
 void PlateChanger::SetPlateUI() {
   if (!InputTxt || !customizePanel) return;
   Component* hub = customizePanel->carCustom();

@@ -28,10 +28,11 @@ ScriptResult parkingStart(ScriptStep& s, ScriptArgs a) {
   GameObject* m = parkingMissions(s.engine);
   auto* ring = m ? m->GetComponent<LevelsParking>() : nullptr;
   if (!ring) return ScriptResult::error("this scene has no parking tasks (load the city: scene 2)");
-  if (!script::isIntText(a[0]) || std::stoi(a[0]) < 1 || std::stoi(a[0]) > ring->taskCount())
+  const auto task = script::parseWhole(a[0]);
+  if (!task || *task < 1 || *task > ring->taskCount())
     return ScriptResult::error("parking-start takes a task number from 1 to " + std::to_string(ring->taskCount()));
   if (ring->running()) return ScriptResult::error("a parking task is running; end it first (press its continue button)");
-  const int n = std::stoi(a[0]) - 1;
+  const int n = static_cast<int>(*task) - 1;
   GameObject* start = ring->LevelsStart[static_cast<size_t>(n)];
   if (!s.place) return ScriptResult::error("there is no player vehicle to place");
   std::string error;
@@ -73,8 +74,9 @@ ScriptResult parkingWait(ScriptStep& s, ScriptArgs a) {
 ScriptResult raceWait(ScriptStep& s, ScriptArgs a) {
   double seconds = 600.0;
   if (!a.empty()) {
-    if (!script::isIntText(a[0]) || std::stol(a[0]) <= 0) return ScriptResult::error("race-wait takes a whole number of seconds");
-    seconds = static_cast<double>(std::stol(a[0]));
+    const auto n = script::parseWhole(a[0]);
+    if (!n || *n <= 0) return ScriptResult::error("race-wait takes a whole number of seconds");
+    seconds = static_cast<double>(*n);
   }
   Scene* scene = s.engine.activeScene();
   GameObject* hostObj = scene ? scene->find("StreetRaceManager") : nullptr;

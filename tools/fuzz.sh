@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour sanitizers)
-# and runs each for a number of inputs, starting from its seeds.
+# and runs each for a number of inputs, starting from its seeds: the sound decoders, the web
+# server's answers, the automation script (words, references, set and type), the store rows and
+# files, the install key, the sticker list, the configuration, text and UTF-8, the stored plate
+# and profile texts, the command line and URL joining.
 #   bash tools/fuzz.sh [RUNS [BUILD_DIR [TARGET...]]]   RUNS defaults to 1000000, BUILD_DIR to build-fuzz
+# The targets that write and open files for every input (store file, install key) run a tenth
+# of RUNS: they manage a few hundred inputs a second where the others manage thousands.
 # Exits 77 (a skip for CTest) when clang with libFuzzer is missing; non-zero when a target
 # crashes or a sanitizer reports (the input is kept in BUILD_DIR/crashes/).
 set -euo pipefail
@@ -21,7 +26,9 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/p.cpp" -o "$probe/p" 2>
   echo "fuzz: this clang has no libFuzzer; skipped"; exit 77
 fi
 
-CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${KB_JOBS:-6}" >/dev/null
 
 # seeds: the committed ones of each target, plus the sound test data for the decoders
@@ -54,9 +61,10 @@ for t in "${targets[@]}"; do
   corpus=$(seed "$t")
   log="$build/$t.log"
   start=$(date +%s)
-  max_len=16384
+  max_len=16384 n=$runs
   case $t in fuzz_script) max_len=4096 ;; esac  # script lines are short; long inputs only slow it down
-  if "${exe_of[$t]}" -runs="$runs" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
+  case $t in fuzz_store_file|fuzz_install_key) n=$(( runs / 10 > 0 ? runs / 10 : 1 )) ;; esac
+  if "${exe_of[$t]}" -runs="$n" -max_len=$max_len -rss_limit_mb=2048 -timeout=10 \
        -artifact_prefix="$build/crashes/$t-" "$corpus" >"$log" 2>&1; then
     done_runs=$(grep -o 'Done [0-9]* runs' "$log" | tail -1 | grep -o '[0-9]*' || echo "?")
     echo "fuzz: $t: $done_runs runs in $(( $(date +%s) - start )) s, no crash or sanitizer report"

@@ -18,16 +18,15 @@
 
 namespace kb {
 
-using runner::isIntText;
 using runner::parseNumber;
 using runner::suggest;
 
 // [SECTION] scenes and time
 std::optional<Runner::Failure> Runner::cmdScene(const Words& w, int line) {
-  if (!isIntText(w[1])) return scriptError(line, "scene takes a build index");
-  const int idx = std::stoi(w[1]);
-  if (idx < 0 || idx >= engine_.sceneCount()) return scriptError(line, "scene " + w[1] + " is not in the build");
-  engine_.loadSceneNow(idx);
+  const auto idx = runner::parseWhole(w[1]);
+  if (!idx) return scriptError(line, "scene takes a build index");
+  if (*idx < 0 || *idx >= engine_.sceneCount()) return scriptError(line, "scene " + w[1] + " is not in the build");
+  engine_.loadSceneNow(static_cast<int>(*idx));
   return std::nullopt;
 }
 
@@ -39,8 +38,9 @@ std::optional<Runner::Failure> Runner::cmdRun(const Words& w, int line) {
 }
 
 std::optional<Runner::Failure> Runner::cmdFrames(const Words& w, int line) {
-  if (!isIntText(w[1]) || std::stol(w[1]) < 0) return scriptError(line, "frames takes a whole number");
-  advanceFrames(std::stol(w[1]));
+  const auto n = runner::parseWhole(w[1]);
+  if (!n || *n < 0) return scriptError(line, "frames takes a whole number");
+  advanceFrames(static_cast<long>(*n));
   return std::nullopt;
 }
 
@@ -146,8 +146,9 @@ std::optional<Runner::Failure> Runner::cmdSelect(const Words& w, int line) {
   if (auto f = widget(w[1], o, line)) return f;
   auto* d = o->GetComponent<ui::Dropdown>();
   if (!d) return scriptError(line, "'" + w[1] + "' is not a drop-down");
-  if (!isIntText(w[2])) return scriptError(line, "select takes an index");
-  d->setValue(std::stoi(w[2]));
+  const auto index = runner::parseInt(w[2]);
+  if (!index) return scriptError(line, "select takes an index");
+  d->setValue(*index);
   return std::nullopt;
 }
 
@@ -337,10 +338,10 @@ std::optional<Runner::Failure> Runner::cmdWebAnswers(const Words& w, int line) {
 
 std::optional<Runner::Failure> Runner::cmdWebAnswer(const Words& w, int line) {
   if (w[1].empty() || w[1][0] != '/') return scriptError(line, "web-answer takes a path that starts with '/'");
-  if (!isIntText(w[2])) return scriptError(line, "web-answer takes a whole-number status");
-  const long status = std::stol(w[2]);
-  if (status < 100 || status > 599) return scriptError(line, "web-answer takes a status from 100 to 599");
-  scriptedWeb().setAnswer(w[1], static_cast<int>(status), w[3]);
+  const auto status = runner::parseWhole(w[2]);
+  if (!status) return scriptError(line, "web-answer takes a whole-number status");
+  if (*status < 100 || *status > 599) return scriptError(line, "web-answer takes a status from 100 to 599");
+  scriptedWeb().setAnswer(w[1], static_cast<int>(*status), w[3]);
   return std::nullopt;
 }
 
@@ -353,8 +354,9 @@ std::optional<Runner::Failure> Runner::cmdWebOffline(const Words& w, int line) {
 std::optional<Runner::Failure> Runner::cmdWaitWeb(const Words& w, int line) {
   long maxFrames = 600;
   if (w.size() > 1) {
-    if (!isIntText(w[1]) || std::stol(w[1]) < 0) return scriptError(line, "wait-web takes a whole number of frames");
-    maxFrames = std::stol(w[1]);
+    const auto n = runner::parseWhole(w[1]);
+    if (!n || *n < 0) return scriptError(line, "wait-web takes a whole number of frames");
+    maxFrames = static_cast<long>(*n);
   }
   // One frame first: a routine whose request was answered at once (offline) resumes in it.
   advanceFrames(1);

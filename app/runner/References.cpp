@@ -8,7 +8,6 @@
 
 namespace kb {
 
-using runner::isIntText;
 using runner::parseNumber;
 using runner::suggest;
 
@@ -59,18 +58,13 @@ std::optional<Runner::Failure> Runner::resolve(const std::string& text, Ref& r, 
 
 // secure:TYPE:KEY and prefs:TYPE:KEY
 std::optional<Runner::Failure> Runner::resolveStore(const std::string& text, Ref& r, int line) {
-  const bool secure = text.rfind("secure:", 0) == 0;
-  const std::string prefix = secure ? "secure:" : "prefs:";
-  const std::string rest = text.substr(prefix.size());
-  const auto colon = rest.find(':');
-  if (colon == std::string::npos) return scriptError(line, "'" + text + "': expected " + prefix + "TYPE:KEY");
-  std::string type = rest.substr(0, colon);
-  if (type != "int" && type != "float" && type != "string")
-    return scriptError(line, "'" + text + "': store type must be int, float or string");
+  std::string error;
+  const auto ref = runner::parseStoreRef(text, &error);
+  if (!ref) return scriptError(line, error);
   r.kind = Ref::Kind::Store;
-  r.store = secure ? &secure_ : &prefs_;
-  r.storeType = type;
-  r.prop = rest.substr(colon + 1);
+  r.store = ref->secure ? &secure_ : &prefs_;
+  r.storeType = ref->type;
+  r.prop = ref->key;
   return std::nullopt;
 }
 
@@ -116,32 +110,30 @@ std::optional<Runner::Failure> Runner::resolveObjectPath(Scene& scene, const std
 
 // [SECTION] steps: [i] and .name
 std::optional<Runner::Failure> Runner::stepIndex(const std::string& text, std::size_t& pos, Ref& r, int line) {
-  const auto close = text.find(']', pos);
-  if (close == std::string::npos) return scriptError(line, "missing ']' in '" + text + "'");
-  const std::string idx = text.substr(pos + 1, close - pos - 1);
-  if (!isIntText(idx)) return scriptError(line, "index '" + idx + "' is not a number");
-  const long i = std::stol(idx);
+  const std::size_t start = pos;
+  std::string error;
+  const auto step = runner::nextStep(text, pos, &error);
+  if (!step) return scriptError(line, error);
   Value cur;
   if (auto f = readRef(r, cur, line)) return f;
   const ValueList* list = cur.toList();
-  if (!list) return scriptError(line, "'" + text.substr(0, pos) + "' is not a list");
-  if (i < 0 || static_cast<std::size_t>(i) >= list->size())
-    return scriptError(line, "index " + idx + " is outside the list of " + std::to_string(list->size()));
-  const Value v = (*list)[static_cast<std::size_t>(i)];
+  if (!list) return scriptError(line, "'" + text.substr(0, start) + "' is not a list");
+  if (!step->index || *step->index < 0 || static_cast<uint64_t>(*step->index) >= list->size())
+    return scriptError(line, "index " + step->name + " is outside the list of " + std::to_string(list->size()));
+  const Value v = (*list)[static_cast<std::size_t>(*step->index)];
   r = Ref{};
   if (!refToHeld(v, r)) {
     r.kind = Ref::Kind::Value;
     r.value = v;
   }
-  pos = close + 1;
   return std::nullopt;
 }
 
 std::optional<Runner::Failure> Runner::stepName(const std::string& text, std::size_t& pos, Ref& r, int line) {
-  const std::size_t next = text.find_first_of(".[", pos + 1);
-  const std::string name = text.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
-  pos = next == std::string::npos ? text.size() : next;
-  if (name.empty()) return scriptError(line, "empty step in '" + text + "'");
+  std::string error;
+  const auto step = runner::nextStep(text, pos, &error);
+  if (!step) return scriptError(line, error);
+  const std::string& name = step->name;
   // a field that was read continues from what it holds
   if (r.kind == Ref::Kind::Field) {
     Value cur;
@@ -245,8 +237,8 @@ std::optional<Runner::Failure> Runner::parseArg(const std::string& word, Value& 
   }
   if (word == "true" || word == "false") {
     out = Value(word == "true");
-  } else if (isIntText(word)) {
-    out = Value(static_cast<int32_t>(std::stol(word)));
+  } else if (const auto i = runner::parseInt(word)) {
+    out = Value(*i);
   } else if (auto d = parseNumber(word)) {
     out = Value(static_cast<float>(*d));
   } else {
@@ -269,8 +261,9 @@ std::optional<Runner::Failure> Runner::writeRef(const Ref& r, const std::string&
     if (r.storeType == "string") {
       r.store->setString(r.prop, word);
     } else if (r.storeType == "int") {
-      if (!isIntText(word)) return scriptError(line, "'" + word + "' is not an int");
-      r.store->setInt(r.prop, static_cast<int32_t>(std::stol(word)));
+      const auto i = runner::parseInt(word);
+      if (!i) return scriptError(line, "'" + word + "' is not an int");
+      r.store->setInt(r.prop, *i);
     } else {
       auto d = parseNumber(word);
       if (!d) return scriptError(line, "'" + word + "' is not a number");

@@ -3,6 +3,7 @@
 #include "app/runner/Words.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace kb {
@@ -90,6 +91,53 @@ std::string suggest(const std::string& word, const std::vector<std::string>& kno
   return best.empty() ? "" : " (did you mean '" + best + "'?)";
 }
 
+// [SECTION] references
+std::optional<StoreRefText> parseStoreRef(const std::string& text, std::string* error) {
+  StoreRefText r;
+  r.secure = text.rfind("secure:", 0) == 0;
+  const std::string prefix = r.secure ? "secure:" : "prefs:";
+  const std::string rest = text.substr(std::min(prefix.size(), text.size()));
+  const auto colon = rest.find(':');
+  if (colon == std::string::npos) {
+    if (error) *error = "'" + text + "': expected " + prefix + "TYPE:KEY";
+    return std::nullopt;
+  }
+  r.type = rest.substr(0, colon);
+  if (r.type != "int" && r.type != "float" && r.type != "string") {
+    if (error) *error = "'" + text + "': store type must be int, float or string";
+    return std::nullopt;
+  }
+  r.key = rest.substr(colon + 1);
+  return r;
+}
+
+std::optional<RefStep> nextStep(const std::string& text, std::size_t& pos, std::string* error) {
+  RefStep step;
+  if (text[pos] == '[') {
+    const auto close = text.find(']', pos);
+    if (close == std::string::npos) {
+      if (error) *error = "missing ']' in '" + text + "'";
+      return std::nullopt;
+    }
+    step.isIndex = true;
+    step.name = text.substr(pos + 1, close - pos - 1);
+    if (!isIntText(step.name)) {
+      if (error) *error = "index '" + step.name + "' is not a number";
+      return std::nullopt;
+    }
+    step.index = parseWhole(step.name);
+    pos = close + 1;
+    return step;
+  }
+  const std::size_t next = text.find_first_of(".[", pos + 1);
+  step.name = text.substr(pos + 1, next == std::string::npos ? std::string::npos : next - pos - 1);
+  pos = next == std::string::npos ? text.size() : next;
+  if (step.name.empty()) {
+    if (error) *error = "empty step in '" + text + "'";
+    return std::nullopt;
+  }
+  return step;
+}
 }  // namespace runner
 
 }  // namespace kb

@@ -19,6 +19,13 @@ using config::KeyDef;
 
 // [SECTION] Messages
 
+// A control byte as TOML writes it in a string: \u000A.
+std::string controlEscape(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04X", c);
+  return buf;
+}
+
 // How a refused value is shown after "got": strings quoted (shortened, controls escaped), other
 // values as written or by their kind.
 std::string describe(const toml::node& node) {
@@ -38,9 +45,7 @@ std::string describe(const toml::node& node) {
         out += '\\';
         out += c;
       } else if (u < 0x20 || u == 0x7F) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04X", u);
-        out += buf;
+        out += controlEscape(u);
       } else {
         out += c;
       }
@@ -177,8 +182,18 @@ void checkTable(std::string_view tableName, const toml::table& table, Config& co
   }
 }
 
+// One line for the log: a newline or other control byte the file brought into the message (a
+// quoted key, the character the parser saw) is escaped as in a TOML string.
 ConfigResult refused(std::string_view file, const std::string& message) {
-  return {false, Config{}, std::string(file) + ": " + message};
+  std::string line = std::string(file) + ": ";
+  for (unsigned char c : message) {
+    if (c < 0x20 || c == 0x7f) {
+      line += controlEscape(c);
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return {false, Config{}, line};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/runtime/ScriptCommands.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 namespace kb::script {
@@ -19,6 +21,21 @@ bool isIntText(const std::string& s) {
   for (; i < s.size(); ++i)
     if (s[i] < '0' || s[i] > '9') return false;
   return true;
+}
+
+std::optional<int64_t> parseWhole(const std::string& s) {
+  if (!isIntText(s)) return std::nullopt;
+  const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+std::optional<int32_t> parseInt(const std::string& s) {
+  const auto v = parseWhole(s);
+  if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(*v);
 }
 
 }  // namespace kb::script

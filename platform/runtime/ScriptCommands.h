@@ -9,6 +9,7 @@
 // The runner finds them after its own table, checks the word count against the row, and
 // documents them with its own in docs/automation.md (a test holds the two to each other).
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -51,6 +52,9 @@ struct ScriptCommand {
 namespace script {
 std::optional<double> parseNumber(const std::string& s);  // the whole word, or nullopt
 bool isIntText(const std::string& s);                      // an optional sign and digits
+// The value of an isIntText word; nullopt for any other word or one beyond the range (never throws).
+std::optional<int64_t> parseWhole(const std::string& s);
+std::optional<int32_t> parseInt(const std::string& s);     // the same, within a 32-bit int
 }  // namespace script
 
 }  // namespace kb

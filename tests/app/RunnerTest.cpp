@@ -78,6 +78,11 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopWithStatusTwo) {
       {"toggle /Canvas/Header", "script line 1: usage: toggle REF on|off"},
       {"web-answer /api 99 \"\"", "script line 1: web-answer takes a status from 100 to 599"},
       {"web-answer api 200 \"\"", "script line 1: web-answer takes a path that starts with '/'"},
+      // whole numbers beyond their range are refused, not thrown or cut to 32 bits
+      {"frames 99999999999999999999", "script line 1: frames takes a whole number"},
+      {"scene 99999999999", "script line 1: scene 99999999999 is not in the build"},
+      {"set prefs:int:Money 4294967296", "script line 1: '4294967296' is not an int"},
+      {"web-answer /api 99999999999999999999 \"\"", "script line 1: web-answer takes a whole-number status"},
       {"web-answers /no/such/folder", "script line 1: web-answers: '/no/such/folder' is not a folder"},
       {"web-offline maybe", "script line 1: web-offline takes on or off"},
       {"print @TCoin.Money",

@@ -163,12 +163,14 @@ TEST(Config, SyntaxErrorsNameTheLine) {
       {"[client]\nwindow_width = \n", "game.toml: line 2, column "},
       {"[client]\nvsync = true\nvsync = false\n", "game.toml: line 3, column "},
       {"[web\n", "game.toml: line 1, column "},
+      {"[client]\nvsync = t\n", "game.toml: line 2, column "},  // the parser quotes the newline it saw
   };
   for (const BadFile& c : cases) {
     const auto r = parseConfig(c.toml, "game.toml");
     EXPECT_FALSE(r.ok) << c.toml;
     EXPECT_THAT(r.error, testing::StartsWith(c.error)) << c.toml;
     EXPECT_THAT(r.error, testing::HasSubstr("TOML syntax error: ")) << c.toml;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;  // one log line
   }
 }
 

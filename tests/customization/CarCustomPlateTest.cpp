@@ -50,6 +50,8 @@ TEST(PlateText, KeepsToPersianAndLatinLettersDigitsAndSpacesUpToTwelve) {
       {"a<b>", false},
       {"AB\n12", false},
       {"\xff\xfe", false},                    // not UTF-8
+      {"\xc1\x89", false},                    // an overlong 'I'
+      {"\xe0\x81\x81", false},                // an overlong 'A' in three bytes
   };
   for (const Case& k : cases) EXPECT_EQ(CarCustom::plateTextFits(k.text), k.fits) << k.text;
 }
