@@ -128,6 +128,7 @@ void Levels::StartLevel() {
 
   // the clock starts where the police do
   LvlTimer = res.instantiate(s, "Timer", Police[n]);
+  clocked_ = timer() != nullptr;
   Started = true;
   running_ = true;
   bonus_ = 0;
@@ -149,7 +150,7 @@ void Levels::StartLevel() {
   if (auto* traffic = s.findObjectOfType<ai::TrafficManager>(true))
     if (Police[n]) PoliceObj = traffic->spawnPolice(Police[n]->name);
 
-  if (auto* clock = LvlTimer ? LvlTimer->GetComponent<TimerCountDown>() : nullptr) clock->timeValue = static_cast<float>(Time[n]);
+  if (TimerCountDown* clock = timer()) clock->timeValue = static_cast<float>(Time[n]);
 
   ContentsObj = nullptr;
   if (GameObject* car = playerCar()) {
@@ -160,14 +161,20 @@ void Levels::StartLevel() {
   if (vehicleCustomizer) vehicleCustomizer->Bar();
 }
 
-Component* Levels::timer() const {
-  if (!LvlTimer || LvlTimer->destroyed()) return nullptr;
-  return LvlTimer->GetComponent<TimerCountDown>();
+TimerCountDown* Levels::timer() const {
+  GameObject* o = LvlTimer.get();
+  return o ? o->GetComponent<TimerCountDown>() : nullptr;
+}
+
+bool Levels::late() const {
+  if (!running_ || !clocked_) return false;
+  const TimerCountDown* clock = timer();
+  return !clock || clock->timeValue <= 0;
 }
 
 void Levels::takeBonus() {
   if (!Started) return;
-  if (auto* clock = static_cast<TimerCountDown*>(timer())) {
+  if (TimerCountDown* clock = timer()) {
     bonus_ = clock->TimeRew * kCoinsPerSecondLeft;
     WRew = bonus_;
   }
@@ -181,6 +188,13 @@ void Levels::ShowR() {
   setText(ContentsEndTxt, Contents[n]);
   labels();
   // the bonus the end panel shows is the one the payout adds: taken once, while the clock runs
+  if (late()) {
+    // the end panel tells the truth: a delivery after its time earns nothing
+    Started = false;
+    bonus_ = 0;
+    for (ui::Text* t : {TimerTxtEnd, RewardEND, GemEnd, XpEnd}) setText(t, "0");
+    return;
+  }
   if (Started && timer()) takeBonus();
   setText(TimerTxtEnd, std::to_string(running_ ? bonus_ : WRew));
 }
@@ -188,16 +202,17 @@ void Levels::ShowR() {
 void Levels::clearRun() {
   Scene& s = gameObject().scene();
   if (auto* traffic = s.findObjectOfType<ai::TrafficManager>(true)) {
-    if (PoliceObj && traffic->police() == PoliceObj) traffic->removePolice();
-  } else if (PoliceObj && !PoliceObj->destroyed()) {
-    s.destroy(*PoliceObj);
+    if (PoliceObj && traffic->police() == PoliceObj.get()) traffic->removePolice();
+  } else if (GameObject* police = PoliceObj.get()) {
+    s.destroy(*police);
   }
-  if (ContentsObj && !ContentsObj->destroyed()) s.destroy(*ContentsObj);
-  if (LvlTimer && !LvlTimer->destroyed()) s.destroy(*LvlTimer);
+  if (GameObject* cargo = ContentsObj.get()) s.destroy(*cargo);
+  if (GameObject* clock = LvlTimer.get()) s.destroy(*clock);
   PoliceObj = nullptr;
   ContentsObj = nullptr;
   LvlTimer = nullptr;
   running_ = false;
+  clocked_ = false;
   Started = false;
 
   const auto n = static_cast<size_t>(LvlNum);
@@ -212,6 +227,11 @@ void Levels::clearRun() {
 void Levels::LvlEnd() {
   // the payout trigger reports the arrival and the leaving: only the first pays
   if (!running_ || !has(LvlNum)) return;
+  if (late()) {
+    // the clock ran out on the way: the delivery is lost, as to the police
+    LoseLevel();
+    return;
+  }
   const auto n = static_cast<size_t>(LvlNum);
   if (Started && timer()) takeBonus();  // arrived before the approach's refresh ran
   const int32_t bonusPaid = bonus_;

@@ -46,6 +46,7 @@ void registerLevels(Registry& r) {
       .field("PriceTXT", &Levels::PriceTXT)
       .property("running", &Levels::running)
       .property("bonus", &Levels::bonus)
+      .property("late", &Levels::late)
       .op("StartLevel", &Levels::StartLevel)
       .op("ShowR", &Levels::ShowR)
       .op("LvlEnd", &Levels::LvlEnd)
