@@ -170,6 +170,49 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   else std::cerr << "kept " << dir << " for a look\n";
 }
 
+// The window's game quits cleanly at any moment: a screenshot taken at once on a fresh folder
+// ends the game while the start scene shows and the garage's music still renders, and a failed
+// preparing script ends it before anything is drawn. Each run exits with its own status (0, or
+// 1 for the failed script), never by a signal.
+TEST(ClientQuit, QuittingAtOnceEndsCleanly) {
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client quit test needs a virtual X server";
+  char tmpl[] = "/tmp/khiaban-quit-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl, log = dir / "output.txt", failing = dir / "failing.kbs";
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const fs::path config = dir / "khiaban.toml";
+  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  std::ofstream(failing) << "scene 2\nexpect scene == 1\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"screenshot at once", {}, 0},
+      {"screenshot at once, again", {}, 0},
+      {"screenshot at once, a third time", {}, 0},
+      {"a failed preparing script in the city", {"--prepare", failing.string()}, 1},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> argv = {xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir",
+                                     (dir / ("data" + std::to_string(round++))).string(), "--config", config.string(),
+                                     "--screenshot", "0.05", (dir / "shot.png").string()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const int status = run(argv, log, 90);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, c.status) << output;
+  }
+  if (!HasFailure()) fs::remove_all(dir);
+  else std::cerr << "kept " << dir << " for a look\n";
+}
+
 // Photo mode in the real client: the garage menu's photo button opens it, a photo is taken, and
 // the player's pictures folder (from the XDG user-dirs file) then holds a PNG of the window's
 // size with the logo at its bottom left and none of the photo mode controls at its right; the
