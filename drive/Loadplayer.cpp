@@ -87,13 +87,6 @@ void Loadplayer::SpawnCar() {
   if (SpawnPoint && index < static_cast<int32_t>(CarsName.size()))
     engine().resources().instantiate(gameObject().scene(), CarsName[static_cast<std::size_t>(index)], SpawnPoint);
   if (SpawnPoint && !SpawnPoint->children().empty()) CarLoaded = SpawnPoint->children().front();
-  auto* controller = CarLoaded ? CarLoaded->GetComponent<VehicleController>() : nullptr;
-  carToken_ = controller ? std::weak_ptr<LifeToken>(controller->lifeToken()) : std::weak_ptr<LifeToken>();
-}
-
-bool Loadplayer::carAlive() const {
-  auto token = carToken_.lock();
-  return CarLoaded && token && token->alive;
 }
 
 void Loadplayer::start() {
@@ -116,7 +109,7 @@ void Loadplayer::Loadin() {
 }
 
 void Loadplayer::LoadCarStuff() {
-  if (!carAlive()) return;  // the car was removed (a test's or a feature's own car took its place)
+  if (!CarLoaded) return;  // the car was removed (a test's or a feature's own car took its place)
   auto* item = CarLoaded->GetComponent<ItemProperty>();
   if (item) showIf(SmokeBtn, item->Smoke);
   if (minimap) minimap->target = CarLoaded;
@@ -128,7 +121,7 @@ void Loadplayer::LoadCarStuff() {
     showIf(FlasherBtn, item->Flasher);
     showIf(PlakHiderBtn, item->PlakHider);
   }
-  showIf(TrunkBtn, objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Trunk") != nullptr);
+  showIf(TrunkBtn, objectField(engine().registry(), carPart(CarLoaded.get(), "CarCustom"), "Trunk") != nullptr);
   // Nitrous is worth a pedal only once the kit is fitted (Loadin has switched it on by now).
   if (auto* v = CarLoaded->GetComponent<VehicleController>(); v && v->model()) showIf(NitrousBtn, v->model()->figures().nos);
   CarLoaded->setParent(nullptr, true);
@@ -139,13 +132,13 @@ void Loadplayer::LoadCarStuff() {
 // so "the first one in the scene" could be a stranger's.
 
 void Loadplayer::OpenTrunk(bool on) {
-  if (!carAlive()) return;
-  if (Component* c = carPart(CarLoaded, "CarCustom")) engine().registry().call(*c, on ? "OpenTrunk" : "CloseTrunk", {});
+  if (!CarLoaded) return;
+  if (Component* c = carPart(CarLoaded.get(), "CarCustom")) engine().registry().call(*c, on ? "OpenTrunk" : "CloseTrunk", {});
 }
 
 void Loadplayer::SmokeOn(bool on) {
-  if (!carAlive()) return;
-  GameObject* smoke = objectField(engine().registry(), carPart(CarLoaded, "CarCustom"), "Smoke");
+  if (!CarLoaded) return;
+  GameObject* smoke = objectField(engine().registry(), carPart(CarLoaded.get(), "CarCustom"), "Smoke");
   if (!smoke) return;
   if (on) smoke->SetActive(true);
   if (auto* p = smoke->GetComponent<ParticleSystemComponent>()) {
@@ -155,18 +148,18 @@ void Loadplayer::SmokeOn(bool on) {
 }
 
 void Loadplayer::Siren(bool on) {
-  if (carAlive()) switchSiren(CarLoaded, on);
+  if (CarLoaded) switchSiren(CarLoaded.get(), on);
 }
 
 void Loadplayer::RoofSiren(bool on) {
-  if (!carAlive()) return;
+  if (!CarLoaded) return;
   auto* item = CarLoaded->GetComponent<ItemProperty>();
-  GameObject* roof = item && item->SirenRoofObj && item->SirenRoofObj->GetComponent<VehicleController>() ? item->SirenRoofObj : CarLoaded;
+  GameObject* roof = item && item->SirenRoofObj && item->SirenRoofObj->GetComponent<VehicleController>() ? item->SirenRoofObj : CarLoaded.get();
   switchSiren(roof, on);
 }
 
 void Loadplayer::Flasher(bool on) {
-  Component* f = carAlive() ? carPart(CarLoaded, "Flasher") : nullptr;
+  Component* f = CarLoaded ? carPart(CarLoaded.get(), "Flasher") : nullptr;
   if (!f) f = gameObject().scene().findComponentByTypeName("Flasher");
   if (!f) return;
   const Value state(static_cast<int32_t>(on ? 1 : 0));
@@ -174,12 +167,12 @@ void Loadplayer::Flasher(bool on) {
 }
 
 void Loadplayer::Plak(bool on) {
-  if (!carAlive()) return;
-  if (Component* h = carPart(CarLoaded, "PlakHider")) engine().registry().call(*h, on ? "HidePlate" : "OpenPlate", {});
+  if (!CarLoaded) return;
+  if (Component* h = carPart(CarLoaded.get(), "PlakHider")) engine().registry().call(*h, on ? "HidePlate" : "OpenPlate", {});
 }
 
 void Loadplayer::RestartPos() {
-  if (!carAlive()) return;
+  if (!CarLoaded) return;
   CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
 }
 

@@ -114,7 +114,7 @@ void Levels::SetFlase() {
 // [SECTION] running
 
 GameObject* Levels::playerCar() const {
-  if (loadplayer && loadplayer->CarLoaded && !loadplayer->CarLoaded->destroyed()) return loadplayer->CarLoaded;
+  if (GameObject* car = loadplayer ? loadplayer->CarLoaded.get() : nullptr) return car;
   if (VehicleController* vc = activePlayerVehicle(engine())) return &vc->gameObject();
   return nullptr;
 }

@@ -28,8 +28,7 @@ GameObject* CarWash::spawnedCar() const {
 }
 
 Component* CarWash::carCustom() const {
-  if (!car_ || carToken_.expired()) return nullptr;
-  return car_->componentByTypeName("CarCustom");
+  return car_ ? car_->componentByTypeName("CarCustom") : nullptr;
 }
 
 void CarWash::Wash() {
@@ -38,7 +37,6 @@ void CarWash::Wash() {
   washing_ = true;
   car_ = car;
   auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
-  carToken_ = vc ? std::weak_ptr<LifeToken>(vc->lifeToken()) : std::weak_ptr<LifeToken>();
   show(EnterCarWash, false);
   show(Controlls, false);
   if (Component* cc = carCustom())
@@ -57,7 +55,7 @@ void CarWash::Wash() {
 
 void CarWash::Done() {
   washing_ = false;
-  if (car_ && !carToken_.expired())
+  if (car_)
     if (auto* vc = car_->GetComponent<VehicleController>()) vc->canControl = couldDrive_;
   show(Water, false);
   show(Controlls, true);
