@@ -79,6 +79,25 @@ int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeo
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What every client run here gets: Mesa's software renderer, no leak report (D-Bus and the GL
+// driver keep allocations to the end), no sound card (a test machine has none; keep ALSA quiet).
+void clientEnvironment() {
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// A fresh folder for one client run, the environment set, and a configuration file
+// "khiaban.toml" in it: the window's game asks its web server as the garage opens, here a
+// loopback port nobody serves. Empty when the folder cannot be made.
+fs::path clientFolder(const std::string& name) {
+  std::string tmpl = "/tmp/khiaban-" + name + "-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return {};
+  clientEnvironment();
+  std::ofstream(fs::path(tmpl) / "khiaban.toml") << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  return tmpl;
+}
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
@@ -106,15 +125,9 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   const std::string xvfb = findOnPath("xvfb-run");
   if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client smoke test needs a virtual X server";
 
-  char tmpl[] = "/tmp/khiaban-smoke-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, shot = dir / "garage.png", log = dir / "output.txt";
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);  // D-Bus and the GL driver keep allocations to the end
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);        // no sound card on a test machine; keep ALSA quiet
-  // The window's game asks its web server as the garage opens: here a loopback port nobody serves.
-  const fs::path config = dir / "khiaban.toml";
-  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  const fs::path dir = clientFolder("smoke");
+  ASSERT_FALSE(dir.empty());
+  const fs::path shot = dir / "garage.png", log = dir / "output.txt", config = dir / "khiaban.toml";
   auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
     const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--config",
                             config.string(), "--screenshot", seconds, shot.string()},
@@ -177,14 +190,9 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
 TEST(ClientQuit, QuittingAtOnceEndsCleanly) {
   const std::string xvfb = findOnPath("xvfb-run");
   if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client quit test needs a virtual X server";
-  char tmpl[] = "/tmp/khiaban-quit-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, log = dir / "output.txt", failing = dir / "failing.kbs";
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const fs::path config = dir / "khiaban.toml";
-  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  const fs::path dir = clientFolder("quit");
+  ASSERT_FALSE(dir.empty());
+  const fs::path log = dir / "output.txt", failing = dir / "failing.kbs", config = dir / "khiaban.toml";
   std::ofstream(failing) << "scene 2\nexpect scene == 1\n";
   struct Case {
     const char* what;
@@ -226,9 +234,7 @@ TEST(ClientPhoto, APhotoLandsInThePicturesFolderAtTheWindowsSize) {
   fs::create_directories(config);
   std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  clientEnvironment();
   const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--scene", "1", "--data-dir",
                           (dir / "data").string(), "--photo", "2", "--screenshot", "3.5", (dir / "open.png").string()},
                          log, 90);
