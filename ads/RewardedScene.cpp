@@ -4,7 +4,6 @@
 
 #include "ads/Reach.h"
 #include "core/TCoin.h"
-#include "drive/Loadplayer.h"
 #include "platform/graphics/Animation.h"
 #include "platform/runtime/Scene.h"
 #include "platform/services/Services.h"
@@ -210,12 +209,8 @@ void RewardedScene::CloseTuning() {
 
 // [SECTION] the car wash
 GameObject* RewardedScene::spawnedCar() const {
-  // the loader's pointer is checked against the live player vehicle: a removed car is never touched
   VehicleController* v = activePlayerVehicle(engine());
-  if (!v) return nullptr;
-  auto* loader = gameObject().scene().findObjectOfType<Loadplayer>(true);
-  if (loader && loader->CarLoaded == &v->gameObject()) return loader->CarLoaded;
-  return &v->gameObject();
+  return v ? &v->gameObject() : nullptr;
 }
 
 void RewardedScene::Clean() {

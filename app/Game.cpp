@@ -1,10 +1,13 @@
 #include "app/Game.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "ads/HousePages.h"
 #include "ads/Register.h"
 #include "core/Register.h"
+#include "core/SaveFolderNotice.h"
 #include "customization/Register.h"
 #include "core/StoredKeys.h"
 #include "world/Register.h"
@@ -54,6 +57,15 @@ void registerAllComponents(Registry& r) {
   registerAds(r);
 }
 
+namespace {
+// The folder exists (or can be made) and this process may create files in it.
+bool folderWritable(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+}  // namespace
+
 // [SECTION] the stores as an engine system: written at pause, quit and scene change
 class Game::StoreSystem : public EngineSystem {
  public:
@@ -89,12 +101,22 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->dataDir_ = options.dataDir.empty() ? store::defaultDataDir() : options.dataDir;
   std::string lockMessage;
   g->lock_ = store::DataDirLock::acquire(g->dataDir_, &lockMessage);
-  if (!g->lock_) {
+  // A folder that cannot be written cannot be locked either; nothing reaches it, so the game plays
+  // on in memory. A folder another game holds is refused.
+  if (!g->lock_ && folderWritable(g->dataDir_)) {
     if (error) *error = lockMessage;
     return nullptr;
   }
   g->prefs_ = store::openPrefs(g->dataDir_);
   g->secure_ = store::openSecurePrefs(g->dataDir_);
+  const bool persistent = g->prefs_->persistent() && g->secure_->persistent();
+  if (!g->lock_ && (g->prefs_->persistent() || g->secure_->persistent())) {
+    if (error) *error = lockMessage;  // writable after all: never write a folder without its lock
+    return nullptr;
+  }
+  if (!persistent)
+    log::line("data folder " + g->dataDir_.string() +
+              " cannot be written: this game's progress is kept in memory only and is lost when the game ends");
   // scenario runs hold every key the game touches to the key list (an unlisted one fails the run)
   if (std::getenv("KB_CHECK_KEYS")) keys::checkStores(*g->prefs_, *g->secure_);
 
@@ -104,6 +126,7 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   eo.clock = options.clock;
   eo.asyncLoadFrames = options.asyncLoadFrames;
   g->engine_ = std::make_unique<Engine>(eo);
+  saveFolder(*g->engine_).persistent = persistent;
   registerAllComponents(g->engine_->registry());
   services::setConfig(*g->engine_, g->config_);
   services::setDataFolder(*g->engine_, g->dataDir_);  // where the engine's own screen capture goes

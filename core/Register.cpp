@@ -4,6 +4,7 @@
 #include "core/FirstScene.h"
 #include "core/LevelXp.h"
 #include "core/Load.h"
+#include "core/SaveFolderNotice.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
 #include "platform/runtime/Registry.h"
@@ -11,6 +12,7 @@
 namespace kb {
 
 void registerCore(Registry& r) {
+  r.add<SaveFolderNotice>("SaveFolderNotice").field("Panel", &SaveFolderNotice::Panel);
   r.add<TCoin>("TCoin")
       .field("TxtCoin", &TCoin::TxtCoin)
       .field("TxtGem", &TCoin::TxtGem)

@@ -118,7 +118,7 @@ void BuyItem::BuyItm() {
 namespace {
 template <class Slot>
 Slot* slotOf(const BuyItemUI& ui) {
-  return ui.CarPart && !ui.CarPart->destroyed() ? ui.CarPart->GetComponent<Slot>() : nullptr;
+  return ui.CarPart ? ui.CarPart->GetComponent<Slot>() : nullptr;
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
@@ -33,7 +34,7 @@ class BuyItem : public Component {
 
 class BuyItemUI : public Component {
  public:
-  GameObject* CarPart = nullptr;  // the car's slot object
+  Ref<GameObject> CarPart;        // the car's slot object (gone with the car)
   std::string SearchPart;         // its name
   ui::Text* PartName = nullptr;   // shows the entry on the car (optional)
   ui::Text* PartCount = nullptr;  // "3 / 6" (optional)

@@ -299,14 +299,14 @@ void CarCustom::setpos() {
 
 void CarCustom::SetPlateToTrunk() {
   if (!Trunk || !Platepos) return;
-  if (auto* p = Platepos->GetComponent<Plak>(); p && p->PlateB && !p->PlateB->destroyed())
+  if (auto* p = Platepos->GetComponent<Plak>(); p && p->PlateB)
     p->PlateB->setParent(Trunk, true);
 }
 
 void CarCustom::SetPlateToNull() {
   if (!Platepos) return;
   // back under the entry it belongs to, which is the one that took it onto the lid
-  if (auto* p = Platepos->GetComponent<Plak>(); p && p->PlateB && !p->PlateB->destroyed())
+  if (auto* p = Platepos->GetComponent<Plak>(); p && p->PlateB)
     p->PlateB->setParent(&p->gameObject(), true);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 
 namespace kb {
 
@@ -74,8 +75,8 @@ class CarCustom : public Component, public CarLook {
   VehicleWheel* RearRightWheel = nullptr;
 
   // [SECTION] fitted parts that register themselves
-  GameObject* Platepos = nullptr;      // the fitted plate entry (its Plak)
-  GameObject* Exhaustpos = nullptr;    // the fitted exhaust's marker follower
+  Ref<GameObject> Platepos;            // the fitted plate entry (its Plak)
+  Ref<GameObject> Exhaustpos;          // the fitted exhaust's marker follower (goes when the exhaust is swapped)
 
   // [SECTION] trunk
   GameObject* Trunk = nullptr;         // the lid, "TrunkN"

@@ -130,7 +130,7 @@ void CustomizeBtns::WaitOff() {
 
 namespace {
 ChangeSpawnPos* slotOf(const ChScript& c) {
-  return c.CarPart && !c.CarPart->destroyed() ? c.CarPart->GetComponent<ChangeSpawnPos>() : nullptr;
+  return c.CarPart ? c.CarPart->GetComponent<ChangeSpawnPos>() : nullptr;
 }
 }  // namespace
 

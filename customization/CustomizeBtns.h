@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/Widgets.h"
 
@@ -55,7 +56,7 @@ class ChScript : public Component {
   GameObject* Btn_Select = nullptr;
   GameObject* Btn_Selected = nullptr;
   GameObject* Btn_Buy = nullptr;
-  GameObject* CarPart = nullptr;  // the car's slot object, looked up by SearchPart every frame
+  Ref<GameObject> CarPart;        // the car's slot object, looked up by SearchPart every frame
   std::string SearchPart;
   GameObject* ImgWait = nullptr;
   GameObject* ImgWaitL = nullptr;

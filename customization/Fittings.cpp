@@ -31,12 +31,12 @@ void Trunk::start() {
 }
 
 void Trunk::Hang() {
-  if (TrunkS && TrunkSs && !TrunkS->destroyed() && TrunkS->parent() != TrunkSs) TrunkS->setParent(TrunkSs, true);
+  if (TrunkS && TrunkSs && TrunkS->parent() != TrunkSs.get()) TrunkS->setParent(TrunkSs.get(), true);
 }
 
 void Trunk::onDestroy() {
   // once hung on the lid the part is no longer below the entry, so it is not removed with it
-  if (TrunkS && !TrunkS->destroyed() && TrunkS->parent() == TrunkSs) gameObject().scene().destroy(*TrunkS);
+  if (TrunkS && TrunkS->parent() == TrunkSs.get()) gameObject().scene().destroy(*TrunkS);
 }
 
 // [SECTION] Flasher
@@ -77,7 +77,7 @@ void Flasher::lateUpdate() {
       else approach(level_[1], 0, 5);
     }
   }
-  GameObject* lights[2] = {LeftLight, RightLight};
+  GameObject* lights[2] = {LeftLight.get(), RightLight.get()};
   for (int i = 0; i < 2; ++i) {
     if (!lights[i]) continue;
     if (auto* l = lights[i]->GetComponent<Light>()) {
@@ -108,7 +108,7 @@ void ExhaustPos::Find() {
 }
 
 void ExhaustPos::SetPos() {
-  if (Pos && !Pos->destroyed()) gameObject().transform.setPosition(Pos->transform.position());
+  if (Pos) gameObject().transform.setPosition(Pos->transform.position());
 }
 
 // [SECTION] LightPos
@@ -122,7 +122,7 @@ void LightPos::start() {
 void LightPos::FindLight() { Light = findOnCar(*this, LightName); }
 
 void LightPos::Set() {
-  if (Light && !Light->destroyed()) Light->transform.setPosition(gameObject().transform.position());
+  if (Light) Light->transform.setPosition(gameObject().transform.position());
 }
 
 // [SECTION] SetPos
@@ -136,7 +136,7 @@ void SetPos::start() {
 }
 
 void SetPos::Set() {
-  if (Aviz && AvizPos && !Aviz->destroyed() && !AvizPos->destroyed()) Aviz->transform.setPosition(AvizPos->transform.position());
+  if (Aviz && AvizPos) Aviz->transform.setPosition(AvizPos->transform.position());
 }
 
 }  // namespace kb

@@ -5,11 +5,13 @@
 //   ExhaustPos  the fitted exhaust follows the car's exhaust marker; the look hub knows it
 //   LightPos    a lamp's light source moves into the fitted lamp
 //   SetPos      the hanging ornament goes to this car's marker
-// Names are looked up on the car the fitting is on first, then in the scene.
+// Names are looked up on the car the fitting is on first, then in the scene. What they find may
+// go before them (a part swapped in the workshop, another car's), so they keep it by handle.
 #include <string>
 
 #include "core/Hooks.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 
 namespace kb {
 
@@ -17,8 +19,8 @@ class Light;
 
 class Trunk : public Component {
  public:
-  GameObject* TrunkS = nullptr;   // the part to carry
-  GameObject* TrunkSs = nullptr;  // the car's lid, "TrunkN"
+  Ref<GameObject> TrunkS;       // the part to carry
+  Ref<GameObject> TrunkSs;      // the car's lid, "TrunkN"
 
   void Hang();
   void start() override;
@@ -30,8 +32,8 @@ enum class SirenMode { Off = 0, On = 1 };
 class Flasher : public Component, public CarSiren {
  public:
   SirenMode sirenMode = SirenMode::Off;
-  GameObject* LeftLight = nullptr;   // "HeadLight (L)"
-  GameObject* RightLight = nullptr;  // "HeadLight (R)"
+  Ref<GameObject> LeftLight;    // "HeadLight (L)"
+  Ref<GameObject> RightLight;   // "HeadLight (R)"
 
   void SetSiren(int state);  // 1 on, 0 off
   void setSirenOn(bool on) override { SetSiren(on ? 1 : 0); }
@@ -46,8 +48,8 @@ class Flasher : public Component, public CarSiren {
 class ExhaustPos : public Component {
  public:
   std::string PosName = "ExhaustPos";  // the marker to follow
-  GameObject* Pos = nullptr;
-  GameObject* Car = nullptr;
+  Ref<GameObject> Pos;          // the car's marker
+  Ref<GameObject> Car;          // the car it is fitted to
 
   void ChangePos();
   void Find();
@@ -57,7 +59,7 @@ class ExhaustPos : public Component {
 
 class LightPos : public Component {
  public:
-  GameObject* Light = nullptr;  // the light to move
+  Ref<GameObject> Light;        // the light to move
   std::string LightName;
 
   void FindLight();
@@ -67,8 +69,8 @@ class LightPos : public Component {
 
 class SetPos : public Component {
  public:
-  GameObject* Aviz = nullptr;     // "Aviz_Part"
-  GameObject* AvizPos = nullptr;  // where it hangs on this car
+  Ref<GameObject> Aviz;         // "Aviz_Part"
+  Ref<GameObject> AvizPos;      // where it hangs on this car
 
   void Set();
   void start() override;

@@ -46,13 +46,13 @@ CarCustom* Plak::car() const {
   return gameObject().GetComponentInParent<CarCustom>();
 }
 
-bool Plak::rearOnTrunk() const { return PlateB && !isBelow(PlateB, &gameObject()); }
+bool Plak::rearOnTrunk() const { return PlateB && !isBelow(PlateB.get(), &gameObject()); }
 
 void Plak::awake() {
   if (!Plate) Plate = gameObject().findDeep("Plate Front");
   if (!PlateB) PlateB = gameObject().findDeep("Plate Rear");
   if (!PlateTxt) PlateTxt = textOf(Plate);
-  if (!PlateTxtB) PlateTxtB = textOf(PlateB);
+  if (!PlateTxtB) PlateTxtB = textOf(PlateB.get());
 }
 
 void Plak::start() {
@@ -74,13 +74,13 @@ void Plak::Find() {
   // markers are looked up on this car first: traffic cars of the same model carry the same names
   Pos = cc ? cc->marker(PosName) : gameObject().scene().find(PosName);
   PosB = cc ? cc->marker(PosNameB) : gameObject().scene().find(PosNameB);
-  if (cc && gameObject().name == "PlakDefault" && cc->Platepos && cc->Platepos != &gameObject() && !cc->Platepos->destroyed()) {
+  if (cc && gameObject().name == "PlakDefault" && cc->Platepos && cc->Platepos.get() != &gameObject()) {
     gameObject().SetActive(false);  // a plate style is fitted already
     return;
   }
   if (cc) {
     // a fitted plate style replaces the car's own plates
-    if (GameObject* before = cc->Platepos; before && before != &gameObject() && before->name == "PlakDefault") before->SetActive(false);
+    if (GameObject* before = cc->Platepos.get(); before && before != &gameObject() && before->name == "PlakDefault") before->SetActive(false);
     cc->Platepos = &gameObject();
   }
   SetPos();
@@ -112,7 +112,7 @@ void Plak::ChangePos() { Invoke("Find", 0.2f); }
 
 void Plak::onDestroy() {
   // the rear plate the lid holds is this entry's: it leaves with it instead of staying on the lid
-  if (PlateB && !PlateB->destroyed() && rearOnTrunk()) gameObject().scene().destroy(*PlateB);
+  if (PlateB && rearOnTrunk()) gameObject().scene().destroy(*PlateB);
   if (CarCustom* cc = car(); cc && cc->Platepos == &gameObject()) cc->Platepos = nullptr;
 }
 
@@ -131,7 +131,7 @@ void playOn(PlakHider& h, const char* front, const char* rear) {
   if (auto* cc = h.gameObject().GetComponentInParent<CarCustom>(); cc && cc->Platepos)
     if (auto* p = cc->Platepos->GetComponent<Plak>()) {
       if (p->Plate) f = p->Plate;
-      if (p->PlateB) r = p->PlateB;
+      if (p->PlateB) r = p->PlateB.get();
     }
   if (auto* a = f ? f->GetComponent<AnimatorComponent>() : nullptr) a->Play(front);
   if (auto* a = r ? r->GetComponent<AnimatorComponent>() : nullptr) a->Play(rear);

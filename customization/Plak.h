@@ -14,6 +14,7 @@
 
 #include "core/Hooks.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Math.h"
 
 namespace kb {
@@ -30,13 +31,13 @@ class Plak : public Component {
  public:
   GameObject* Plate = nullptr;            // the front plate ("Plate Front" below the entry)
   std::string PosName = "PlatePos Front";
-  GameObject* Pos = nullptr;              // the front marker found
-  GameObject* PlateB = nullptr;           // the rear plate ("Plate Rear")
+  Ref<GameObject> Pos;                    // the front marker found
+  Ref<GameObject> PlateB;                 // the rear plate ("Plate Rear"; it may ride on the lid)
   std::string PosNameB = "PlatePos Rear";
-  GameObject* PosB = nullptr;             // the rear marker found
+  Ref<GameObject> PosB;                   // the rear marker found
   ui::WorldText* PlateTxt = nullptr;      // text on the front plate
   ui::WorldText* PlateTxtB = nullptr;     // text on the rear plate
-  GameObject* Car = nullptr;              // the car the entry is fitted to
+  Ref<GameObject> Car;                    // the car the entry is fitted to
 
   void Find();
   void SetPos();

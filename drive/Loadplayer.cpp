@@ -65,13 +65,6 @@ void Loadplayer::SpawnCar() {
   if (SpawnPoint && index < static_cast<int32_t>(CarsName.size()))
     engine().resources().instantiate(gameObject().scene(), CarsName[static_cast<std::size_t>(index)], SpawnPoint);
   if (SpawnPoint && !SpawnPoint->children().empty()) CarLoaded = SpawnPoint->children().front();
-  auto* controller = CarLoaded ? CarLoaded->GetComponent<VehicleController>() : nullptr;
-  carToken_ = controller ? std::weak_ptr<LifeToken>(controller->lifeToken()) : std::weak_ptr<LifeToken>();
-}
-
-bool Loadplayer::carAlive() const {
-  auto token = carToken_.lock();
-  return CarLoaded && token && token->alive;
 }
 
 void Loadplayer::start() {
@@ -94,7 +87,7 @@ void Loadplayer::Loadin() {
 }
 
 void Loadplayer::LoadCarStuff() {
-  if (!carAlive()) return;  // the car was removed (a test's or a feature's own car took its place)
+  if (!CarLoaded) return;  // the car was removed (a test's or a feature's own car took its place)
   auto* item = CarLoaded->GetComponent<ItemProperty>();
   if (item) showIf(SmokeBtn, item->Smoke);
   if (minimap) minimap->target = CarLoaded;
@@ -106,7 +99,7 @@ void Loadplayer::LoadCarStuff() {
     showIf(FlasherBtn, item->Flasher);
     showIf(PlakHiderBtn, item->PlakHider);
   }
-  if (CarLook* look = findOnCar<CarLook>(CarLoaded)) showIf(TrunkBtn, look->hasTrunk());
+  if (CarLook* look = findOnCar<CarLook>(CarLoaded.get())) showIf(TrunkBtn, look->hasTrunk());
   // Nitrous is worth a pedal only once the kit is fitted (Loadin has switched it on by now).
   if (auto* v = CarLoaded->GetComponent<VehicleController>(); v && v->model()) showIf(NitrousBtn, v->model()->figures().nos);
   CarLoaded->setParent(nullptr, true);
@@ -117,13 +110,13 @@ void Loadplayer::LoadCarStuff() {
 // so "the first one in the scene" could be a stranger's.
 
 void Loadplayer::OpenTrunk(bool on) {
-  if (!carAlive()) return;
-  if (CarLook* look = findOnCar<CarLook>(CarLoaded)) look->setTrunkOpen(on);
+  if (!CarLoaded) return;
+  if (CarLook* look = findOnCar<CarLook>(CarLoaded.get())) look->setTrunkOpen(on);
 }
 
 void Loadplayer::SmokeOn(bool on) {
-  if (!carAlive()) return;
-  CarLook* look = findOnCar<CarLook>(CarLoaded);
+  if (!CarLoaded) return;
+  CarLook* look = findOnCar<CarLook>(CarLoaded.get());
   GameObject* smoke = look ? look->smokeObject() : nullptr;
   if (!smoke) return;
   if (on) smoke->SetActive(true);
@@ -134,29 +127,29 @@ void Loadplayer::SmokeOn(bool on) {
 }
 
 void Loadplayer::Siren(bool on) {
-  if (carAlive()) switchSiren(CarLoaded, on);
+  if (CarLoaded) switchSiren(CarLoaded.get(), on);
 }
 
 void Loadplayer::RoofSiren(bool on) {
-  if (!carAlive()) return;
+  if (!CarLoaded) return;
   auto* item = CarLoaded->GetComponent<ItemProperty>();
-  GameObject* roof = item && item->SirenRoofObj && item->SirenRoofObj->GetComponent<VehicleController>() ? item->SirenRoofObj : CarLoaded;
+  GameObject* roof = item && item->SirenRoofObj && item->SirenRoofObj->GetComponent<VehicleController>() ? item->SirenRoofObj : CarLoaded.get();
   switchSiren(roof, on);
 }
 
 void Loadplayer::Flasher(bool on) {
-  CarSiren* f = carAlive() ? findOnCar<CarSiren>(CarLoaded) : nullptr;
+  CarSiren* f = CarLoaded ? findOnCar<CarSiren>(CarLoaded.get()) : nullptr;
   if (!f) f = gameObject().scene().findObjectOfType<CarSiren>();
   if (f) f->setSirenOn(on);
 }
 
 void Loadplayer::Plak(bool on) {
-  if (!carAlive()) return;
-  if (CarPlates* h = findOnCar<CarPlates>(CarLoaded)) h->setPlatesHidden(on);
+  if (!CarLoaded) return;
+  if (CarPlates* h = findOnCar<CarPlates>(CarLoaded.get())) h->setPlatesHidden(on);
 }
 
 void Loadplayer::RestartPos() {
-  if (!carAlive()) return;
+  if (!CarLoaded) return;
   CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
 }
 

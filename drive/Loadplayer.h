@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/MiniMap.h"
@@ -27,8 +28,7 @@ class Loadplayer : public Component {
   int32_t carsnumber = 0;               // roster index from "CarN"; outside the roster the first car is made
   std::vector<std::string> CarsName;    // template names in roster order ([0] is the placeholder "")
   GameObject* SpawnPoint = nullptr;     // where the car is created
-  GameObject* CarLoaded = nullptr;      // the spawned car
-  bool carAlive() const;                // CarLoaded is set and has not been removed since
+  Ref<GameObject> CarLoaded;            // the spawned car (a feature's or a test's own car may take its place)
 
   // [SECTION] the HUD it feeds
   ui::Slider* FuelSlider = nullptr;     // the fuel gauge
@@ -75,7 +75,6 @@ class Loadplayer : public Component {
   void readSelection();        // carsnumber from "CarN", once
   bool selectionRead_ = false;
   bool spawned_ = false;
-  std::weak_ptr<LifeToken> carToken_;  // of the car's controller: gone with the car
 };
 
 void registerLoadplayer(Registry& r);

@@ -114,7 +114,7 @@ void Levels::SetFlase() {
 // [SECTION] running
 
 GameObject* Levels::playerCar() const {
-  if (loadplayer && loadplayer->CarLoaded && !loadplayer->CarLoaded->destroyed()) return loadplayer->CarLoaded;
+  if (GameObject* car = loadplayer ? loadplayer->CarLoaded.get() : nullptr) return car;
   if (VehicleController* vc = activePlayerVehicle(engine())) return &vc->gameObject();
   return nullptr;
 }
@@ -149,7 +149,7 @@ void Levels::StartLevel() {
   if (auto* traffic = s.findObjectOfType<ai::TrafficManager>(true))
     if (Police[n]) PoliceObj = traffic->spawnPolice(Police[n]->name);
 
-  if (auto* clock = LvlTimer ? LvlTimer->GetComponent<TimerCountDown>() : nullptr) clock->timeValue = static_cast<float>(Time[n]);
+  if (TimerCountDown* clock = timer()) clock->timeValue = static_cast<float>(Time[n]);
 
   ContentsObj = nullptr;
   if (GameObject* car = playerCar()) {
@@ -160,14 +160,14 @@ void Levels::StartLevel() {
   if (vehicleCustomizer) vehicleCustomizer->Bar();
 }
 
-Component* Levels::timer() const {
-  if (!LvlTimer || LvlTimer->destroyed()) return nullptr;
-  return LvlTimer->GetComponent<TimerCountDown>();
+TimerCountDown* Levels::timer() const {
+  GameObject* o = LvlTimer.get();
+  return o ? o->GetComponent<TimerCountDown>() : nullptr;
 }
 
 void Levels::takeBonus() {
   if (!Started) return;
-  if (auto* clock = static_cast<TimerCountDown*>(timer())) {
+  if (TimerCountDown* clock = timer()) {
     bonus_ = clock->TimeRew * kCoinsPerSecondLeft;
     WRew = bonus_;
   }
@@ -180,7 +180,8 @@ void Levels::ShowR() {
   setText(ContentsTxt, Contents[n]);
   setText(ContentsEndTxt, Contents[n]);
   labels();
-  // the bonus the end panel shows is the one the payout adds: taken once, while the clock runs
+  // the bonus the end panel shows is the one the payout adds: taken once, while the clock is
+  // there (a clock that ran out has removed itself, and a late delivery pays without a bonus)
   if (Started && timer()) takeBonus();
   setText(TimerTxtEnd, std::to_string(running_ ? bonus_ : WRew));
 }
@@ -188,12 +189,12 @@ void Levels::ShowR() {
 void Levels::clearRun() {
   Scene& s = gameObject().scene();
   if (auto* traffic = s.findObjectOfType<ai::TrafficManager>(true)) {
-    if (PoliceObj && traffic->police() == PoliceObj) traffic->removePolice();
-  } else if (PoliceObj && !PoliceObj->destroyed()) {
-    s.destroy(*PoliceObj);
+    if (PoliceObj && traffic->police() == PoliceObj.get()) traffic->removePolice();
+  } else if (GameObject* police = PoliceObj.get()) {
+    s.destroy(*police);
   }
-  if (ContentsObj && !ContentsObj->destroyed()) s.destroy(*ContentsObj);
-  if (LvlTimer && !LvlTimer->destroyed()) s.destroy(*LvlTimer);
+  if (GameObject* cargo = ContentsObj.get()) s.destroy(*cargo);
+  if (GameObject* clock = LvlTimer.get()) s.destroy(*clock);
   PoliceObj = nullptr;
   ContentsObj = nullptr;
   LvlTimer = nullptr;

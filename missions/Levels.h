@@ -9,7 +9,8 @@
 // A mission goes offered → start panel open → running (police, cargo, timer, destination) → at
 // the destination (end panel, time bonus taken) → paid → next offer. A running mission is paid or
 // lost exactly once: the payout trigger reports both the car's arrival and its leaving, and the
-// police may arrest the car after it has been paid.
+// police may arrest the car after it has been paid. Arriving after the clock has run out loses the
+// delivery: nothing is paid and the next mission is offered, as after an arrest.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "missions/ENTER.h"
 #include "missions/TimerCountDown.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
@@ -63,9 +65,9 @@ class Levels : public Component, public RunningMission {
   ui::Text* TimerObj = nullptr;                       // the HUD countdown, cleared at start and end
   GameObject* PanelStart = nullptr;
   GameObject* PanelEnd = nullptr;
-  GameObject* PoliceObj = nullptr;                    // the running mission's police car
-  GameObject* ContentsObj = nullptr;                  // its cargo on the car
-  GameObject* LvlTimer = nullptr;                     // its countdown object
+  Ref<GameObject> PoliceObj;                          // the running mission's police car
+  Ref<GameObject> ContentsObj;                        // its cargo on the car
+  Ref<GameObject> LvlTimer;                           // its countdown object (removes itself after 00:00)
   TCoin* PriceTXT = nullptr;                          // the scene's wallet
 
   // The missions of the table: the length of LevelsStart, or of the shortest list when a scene
@@ -96,7 +98,7 @@ class Levels : public Component, public RunningMission {
   void takeBonus();              // 5 coins per second left, while the clock still runs
   void clearRun();               // police, cargo and timer go; the car rises; the next offer follows
   void pointCompassAt(GameObject* o);
-  Component* timer() const;      // the running mission's countdown, nullptr once it has gone
+  TimerCountDown* timer() const;  // the running mission's countdown, nullptr once it has gone
   GameObject* playerCar() const;
   bool running_ = false;
   int32_t bonus_ = 0;

@@ -203,7 +203,7 @@ bool StreetRaceManager::racing() const {
 }
 
 GameObject* StreetRaceManager::playerCar() const {
-  if (loadplayer && loadplayer->CarLoaded) return loadplayer->CarLoaded;
+  if (GameObject* car = loadplayer ? loadplayer->CarLoaded.get() : nullptr) return car;
   if (VehicleController* v = activePlayerVehicle(engine())) return &v->gameObject();
   return nullptr;
 }

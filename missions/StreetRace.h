@@ -17,6 +17,7 @@
 
 #include "platform/runtime/Collider.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
@@ -93,7 +94,7 @@ class StreetRaceManager : public Component {
   ui::Text* _rewardGem = nullptr;
   ui::Text* _rewardXp = nullptr;
   GameObject* _spawnRace = nullptr;
-  GameObject* _raceInstance = nullptr;
+  Ref<GameObject> _raceInstance;  // the running race's object (it removes itself after the finish)
   GameObject* _playerController = nullptr;
   GameObject* _playerpos = nullptr;
   GameObject* _startRacePos = nullptr;

@@ -68,6 +68,7 @@ void buildGarageScene(Scene& s) {
   socialPage(g);
   garageMusic(g);
   garageAds(g, mainMenuPanel, startGame);  // the native advertisement and the interstitial on the way to the city
+  saveFolderNotice(g);  // above every panel
   LoadingPanel lp = loadingPanel(s, c);
 
   UiManager& ui = *g.ui;

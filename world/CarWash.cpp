@@ -20,14 +20,13 @@ void show(GameObject* o, bool on) {
 
 GameObject* CarWash::spawnedCar() const {
   Scene& s = gameObject().scene();
-  if (auto* l = s.findObjectOfType<Loadplayer>(); l && l->carAlive()) return l->CarLoaded;
+  if (auto* l = s.findObjectOfType<Loadplayer>(); l && l->CarLoaded) return l->CarLoaded.get();
   if (VehicleController* v = activePlayerVehicle(engine())) return &v->gameObject();
   return nullptr;
 }
 
 CarLook* CarWash::carLook() const {
-  if (!car_ || carToken_.expired()) return nullptr;
-  return car_->GetComponent<CarLook>();
+  return car_ ? car_->GetComponent<CarLook>() : nullptr;
 }
 
 void CarWash::Wash() {
@@ -36,7 +35,6 @@ void CarWash::Wash() {
   washing_ = true;
   car_ = car;
   auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
-  carToken_ = vc ? std::weak_ptr<LifeToken>(vc->lifeToken()) : std::weak_ptr<LifeToken>();
   show(EnterCarWash, false);
   show(Controlls, false);
   if (CarLook* look = carLook()) look->washStarted();
@@ -53,7 +51,7 @@ void CarWash::Wash() {
 
 void CarWash::Done() {
   washing_ = false;
-  if (car_ && !carToken_.expired())
+  if (car_)
     if (auto* vc = car_->GetComponent<VehicleController>()) vc->canControl = couldDrive_;
   show(Water, false);
   show(Controlls, true);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 
 namespace kb {
 
@@ -40,8 +41,7 @@ class CarWash : public Component {
   bool washing_ = false;
   bool inside_ = false;                     // the player's car is under the arch
   bool couldDrive_ = true;                  // the car's driver had control before the wash held it
-  GameObject* car_ = nullptr;
-  std::weak_ptr<LifeToken> carToken_;
+  Ref<GameObject> car_;                     // the car being washed
 };
 
 void registerCarWash(Registry& r);

@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
+#include <atomic>
 #include <string>
 
 namespace kb::audio {
@@ -50,17 +50,17 @@ float lookup(const Wave& w, double cycles) {
 }
 
 const Wave& sineWave() {
-  static const Wave w = makeWave({1.0f});
+  static const Wave& w = *new Wave(makeWave({1.0f}));  // never freed: see song()
   return w;
 }
 float sine(double cycles) { return lookup(sineWave(), cycles); }
 
 const Wave& organWave() {  // the pad's soft tone
-  static const Wave w = makeWave({1.0f, 0.30f, 0.12f});
+  static const Wave& w = *new Wave(makeWave({1.0f, 0.30f, 0.12f}));  // never freed: see song()
   return w;
 }
 const Wave& bassWave() {
-  static const Wave w = makeWave({1.0f, 0.25f, 0.08f});
+  static const Wave& w = *new Wave(makeWave({1.0f, 0.25f, 0.08f}));  // never freed: see song()
   return w;
 }
 
@@ -280,7 +280,7 @@ struct MelodyNote {
 // A two-bar phrase: a rhythm picked from a few singable ones, pitches walking the pentatonic
 // scale in small steps, landing on a chord tone on the strong beats.
 std::vector<MelodyNote> phrase(const Song& s, int firstBar, Rng& rng) {
-  static const std::vector<std::vector<std::pair<int, int>>> rhythms = {
+  static const auto& rhythms = *new std::vector<std::vector<std::pair<int, int>>>{
       {{0, 3}, {3, 1}, {4, 4}, {10, 2}, {12, 4}, {16, 6}, {22, 2}, {24, 8}},
       {{0, 2}, {2, 2}, {4, 2}, {6, 6}, {14, 2}, {16, 4}, {20, 4}, {24, 4}, {28, 4}},
       {{2, 2}, {4, 4}, {8, 2}, {10, 6}, {18, 2}, {20, 2}, {22, 2}, {24, 8}},
@@ -311,7 +311,8 @@ std::vector<MelodyNote> phrase(const Song& s, int firstBar, Rng& rng) {
   return notes;
 }
 
-ClipPtr render(const Song& s) {
+// nullptr when stop was raised before the end
+ClipPtr render(const Song& s, const std::atomic<bool>* stop = nullptr) {
   const double beat = 60.0 / s.bpm;
   const double bar = 4 * beat;
   const double sixteenth = beat / 4;
@@ -338,6 +339,7 @@ ClipPtr render(const Song& s) {
 
   const int ending = s.bars - 2;  // the last two bars hold the home chord
   for (int i = 0; i < s.bars; ++i) {
+    if (stop && stop->load(std::memory_order_relaxed)) return nullptr;
     // sections: intro 0-3, groove 4-7, theme 8-15, break 16-17, second theme 18.., ending
     const bool intro = i < 4, breakdown = i == 16 || i == 17, end = i >= ending;
     const int chord = end ? 0 : s.chords[i % s.chords.size()];
@@ -423,28 +425,50 @@ ClipPtr render(const Song& s) {
 
 }  // namespace
 
-ClipPtr makeGarageLoop(int index) {
-  static const std::vector<Song> all = songs();
+namespace {
+// The tables the renderers read are made once and never freed (here and the waves and rhythms
+// above): a static destroyed at exit would otherwise go while a renderer still reads it.
+const Song& song(int index) {
+  static const std::vector<Song>& all = *new std::vector<Song>(songs());
   const int count = static_cast<int>(all.size());
-  return render(all[((index % count) + count) % count]);
+  return all[static_cast<std::size_t>(((index % count) + count) % count)];
+}
+}  // namespace
+
+ClipPtr makeGarageLoop(int index) { return render(song(index)); }
+
+GarageLoopRendering::GarageLoopRendering() : clips_(kGarageLoopCount) {
+  for (int i = 0; i < kGarageLoopCount; ++i)
+    workers_.emplace_back([this, i] { clips_[static_cast<std::size_t>(i)] = render(song(i), &stop_); });
+}
+
+GarageLoopRendering::~GarageLoopRendering() {
+  stop_ = true;
+  join();
+}
+
+void GarageLoopRendering::join() {
+  std::call_once(joined_, [this] {
+    for (std::thread& t : workers_) t.join();
+  });
+}
+
+const std::vector<ClipPtr>& GarageLoopRendering::wait() {
+  join();
+  return clips_;
 }
 
 namespace {
-// The loops render side by side on worker threads: each takes a few hundred milliseconds.
-std::shared_future<std::vector<ClipPtr>>& rendering() {
-  static std::shared_future<std::vector<ClipPtr>> all = std::async(std::launch::async, [] {
-    std::vector<std::future<ClipPtr>> parts;
-    for (int i = 0; i < kGarageLoopCount; ++i) parts.push_back(std::async(std::launch::async, makeGarageLoop, i));
-    std::vector<ClipPtr> v;
-    for (auto& p : parts) v.push_back(p.get());
-    return v;
-  }).share();
-  return all;
+// The process's one rendering, started by the first call. Its end at exit stops and joins the
+// renderers, so quitting while the music still renders ends cleanly.
+GarageLoopRendering& rendering() {
+  static GarageLoopRendering r;
+  return r;
 }
 }  // namespace
 
 void prepareGarageLoops() { (void)rendering(); }
 
-const std::vector<ClipPtr>& garageLoops() { return rendering().get(); }
+const std::vector<ClipPtr>& garageLoops() { return rendering().wait(); }
 
 }  // namespace kb::audio

@@ -3,6 +3,9 @@
 // melody over a chord progression. Each loop is a few dozen bars (a minute or more) ending on
 // the home chord and a ring-out tail, stereo at kMusicSampleRate, peak 0.8, and the same on
 // every run (the hats' noise and the melody's choices come from fixed seeds).
+#include <atomic>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Clip.h"
@@ -13,6 +16,27 @@ inline constexpr int kMusicSampleRate = 32000;  // Hz; the hats need little abov
 inline constexpr int kGarageLoopCount = 3;
 
 ClipPtr makeGarageLoop(int index);          // renders one loop (0..kGarageLoopCount-1; others wrap)
+
+// Every loop rendered side by side on worker threads of its own (each takes a few hundred
+// milliseconds). Destroying it stops the renderers and waits for them: whoever owns it may end at
+// any moment, also while the music still renders.
+class GarageLoopRendering {
+ public:
+  GarageLoopRendering();   // starts the renderers
+  ~GarageLoopRendering();  // stops them and waits for them
+  GarageLoopRendering(const GarageLoopRendering&) = delete;
+  GarageLoopRendering& operator=(const GarageLoopRendering&) = delete;
+
+  const std::vector<ClipPtr>& wait();  // every loop, once rendered; thread-safe
+
+ private:
+  void join();
+  std::atomic<bool> stop_{false};
+  std::vector<ClipPtr> clips_;         // one per loop, written by its renderer
+  std::vector<std::thread> workers_;
+  std::once_flag joined_;
+};
+
 // Every loop, rendered once (in parallel, about half a second) and kept; thread-safe. The first
 // call waits for the rendering; prepareGarageLoops() starts it early without waiting.
 const std::vector<ClipPtr>& garageLoops();

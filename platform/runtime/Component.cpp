@@ -6,6 +6,8 @@
 
 namespace kb {
 
+Component::~Component() { token_->alive = false; }
+
 Engine& Component::engine() const { return object_->engine(); }
 
 void Component::setEnabled(bool on) {

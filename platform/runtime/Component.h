@@ -15,7 +15,8 @@ class Registry;
 class Collider;
 struct Collision;
 
-// Shared with the scheduler so that delayed calls and routines die with their component.
+// Shared with the scheduler and with handles (Handle.h) so that delayed calls, routines and
+// handles know when their component or object is gone; cleared before it is freed.
 struct LifeToken {
   bool alive = true;
 };
@@ -23,7 +24,7 @@ struct LifeToken {
 class Component {
  public:
   Component() = default;
-  virtual ~Component() = default;
+  virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -50,6 +51,7 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }  // destroyed, removed at the end of the frame
   const std::string& tag() const;
   std::string_view typeName() const;  // the registered name of this component's type ("" if unregistered)
 

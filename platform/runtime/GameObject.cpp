@@ -12,7 +12,7 @@ uint64_t nextObjectId = 1;
 }
 
 GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), id_(nextObjectId++) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { token_->alive = false; }
 
 Engine& GameObject::engine() const { return scene_->engine(); }
 

@@ -90,6 +90,7 @@ class GameObject {
   Scene& scene() const { return *scene_; }
   Engine& engine() const;
   uint64_t id() const { return id_; }
+  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }  // cleared when the object is freed
 
  private:
   friend class Scene;
@@ -105,6 +106,7 @@ class GameObject {
 
   Scene* scene_;
   uint64_t id_;
+  std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
   bool active_ = true;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;

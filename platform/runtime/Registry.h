@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/ScriptCommands.h"
 #include "platform/runtime/Value.h"
 
@@ -122,6 +123,8 @@ namespace conv {
 template <class T>
 inline constexpr bool isComponentPtr =
     std::is_pointer_v<T> && std::is_base_of_v<Component, std::remove_cv_t<std::remove_pointer_t<T>>>;
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
 
 template <class T>
 std::optional<T> from(const Value& v) {
@@ -156,6 +159,10 @@ std::optional<T> from(const Value& v) {
       if (*o)
         if (auto* t = (*o)->GetComponent<C>()) return t;
     return std::nullopt;
+  } else if constexpr (IsRef<U>::value) {
+    auto p = from<typename U::element_type*>(v);
+    if (!p) return std::nullopt;
+    return U(*p);
   } else {
     static_assert(sizeof(U) == 0, "type not convertible from Value");
   }
@@ -180,6 +187,8 @@ Value to(const T& x) {
     return Value(x);
   } else if constexpr (isComponentPtr<U>) {
     return Value(static_cast<Component*>(const_cast<std::remove_cv_t<std::remove_pointer_t<U>>*>(x)));
+  } else if constexpr (IsRef<U>::value) {
+    return to(x.get());
   } else if constexpr (requires { x.begin(); x.end(); typename U::value_type; }) {
     ValueList list;
     for (const auto& e : x) list.push_back(to(e));

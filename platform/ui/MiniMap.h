@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Math.h"
 
 namespace kb::ui {
@@ -27,7 +28,7 @@ float headingOf(const GameObject& o);
 
 class MiniMap : public Component {
  public:
-  GameObject* target = nullptr;         // the map centres on it and shows its heading
+  Ref<GameObject> target;               // the map centres on it and shows its heading (the car may be replaced)
   float radius = 150.0f;                // m from the centre to the edge of the map
   bool rotateWithTarget = false;        // true: the target's heading points up, the world turns
   Color background{0.16f, 0.20f, 0.17f, 0.92f};
@@ -58,7 +59,7 @@ class MiniMap : public Component {
 // `map` (when it has one) as seen from the target.
 class Compass : public Component {
  public:
-  GameObject* target = nullptr;
+  Ref<GameObject> target;
   MiniMap* map = nullptr;               // where the destination comes from; may be missing
   float heading() const;                // radians, 0 without a target
   // Radians from the target's heading to the destination, -π..π, positive to the right.

@@ -103,6 +103,7 @@ struct Notices {
   GameObject* startPanel = nullptr;
 };
 Notices notices(Garage& g);                 // Notices.cpp: "buy a car first", the start overlay
+void saveFolderNotice(Garage& g);           // Notices.cpp: "progress is not saved", on a folder that cannot be written
 
 // [SECTION] the online pages and the music
 GameObject& giftCode(Garage& g);            // GiftCode.cpp: the page and the profile's button that opens it

@@ -1,8 +1,10 @@
 // The garage's notices: "not enough coins" (shared by the roster and both shops, and shown by the
-// wallet's price checker, which also plays the purchase sounds), "buy a car first", and the dark
-// overlay shown while the garage starts.
+// wallet's price checker, which also plays the purchase sounds), "buy a car first", the dark
+// overlay shown while the garage starts, and "progress is not saved" when the data folder cannot
+// be written.
 #include <memory>
 
+#include "core/SaveFolderNotice.h"
 #include "core/TextPrice.h"
 #include "platform/audio/Generated.h"
 #include "scenes/Texts.h"
@@ -38,6 +40,14 @@ Notices notices(Garage& g) {
   n.startPanel = &panel(g.s, g.canvas, "StartPanel", stretch(), Color{0.04f, 0.05f, 0.09f, 1}, 0);
   show(*n.startPanel, false);
   return n;
+}
+
+void saveFolderNotice(Garage& g) {
+  GameObject& notice = panel(g.s, g.canvas, "SaveFolderPanel", {{0.5f, 0.5f}, {0, 0}, {820, 260}}, colors::panel, 24);
+  text(g.s, notice, "Text", tx("garage.SaveFolderReadOnly"), {{0.5f, 0.32f}, {0, 0}, {780, 60}}, 30, colors::coin);
+  button(g.s, notice, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {200, 64}})
+      .onClick.addListener([&notice](const Value&) { notice.SetActive(false); });
+  g.s.create("SaveFolderNotice").AddComponent<SaveFolderNotice>()->Panel = &notice;
 }
 
 }  // namespace kb::build::garage

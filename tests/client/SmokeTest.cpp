@@ -79,6 +79,25 @@ int run(const std::vector<std::string>& argv, const fs::path& logFile, int timeo
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What every client run here gets: Mesa's software renderer, no leak report (D-Bus and the GL
+// driver keep allocations to the end), no sound card (a test machine has none; keep ALSA quiet).
+void clientEnvironment() {
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+// A fresh folder for one client run, the environment set, and a configuration file
+// "khiaban.toml" in it: the window's game asks its web server as the garage opens, here a
+// loopback port nobody serves. Empty when the folder cannot be made.
+fs::path clientFolder(const std::string& name) {
+  std::string tmpl = "/tmp/khiaban-" + name + "-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) return {};
+  clientEnvironment();
+  std::ofstream(fs::path(tmpl) / "khiaban.toml") << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  return tmpl;
+}
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
@@ -106,15 +125,9 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   const std::string xvfb = findOnPath("xvfb-run");
   if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client smoke test needs a virtual X server";
 
-  char tmpl[] = "/tmp/khiaban-smoke-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl, shot = dir / "garage.png", log = dir / "output.txt";
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);  // D-Bus and the GL driver keep allocations to the end
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);        // no sound card on a test machine; keep ALSA quiet
-  // The window's game asks its web server as the garage opens: here a loopback port nobody serves.
-  const fs::path config = dir / "khiaban.toml";
-  std::ofstream(config) << "[web]\nbase_url = \"https://127.0.0.1:1/\"\n";
+  const fs::path dir = clientFolder("smoke");
+  ASSERT_FALSE(dir.empty());
+  const fs::path shot = dir / "garage.png", log = dir / "output.txt", config = dir / "khiaban.toml";
   auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
     const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--config",
                             config.string(), "--screenshot", seconds, shot.string()},
@@ -170,6 +183,44 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   else std::cerr << "kept " << dir << " for a look\n";
 }
 
+// The window's game quits cleanly at any moment: a screenshot taken at once on a fresh folder
+// ends the game while the start scene shows and the garage's music still renders, and a failed
+// preparing script ends it before anything is drawn. Each run exits with its own status (0, or
+// 1 for the failed script), never by a signal.
+TEST(ClientQuit, QuittingAtOnceEndsCleanly) {
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client quit test needs a virtual X server";
+  const fs::path dir = clientFolder("quit");
+  ASSERT_FALSE(dir.empty());
+  const fs::path log = dir / "output.txt", failing = dir / "failing.kbs", config = dir / "khiaban.toml";
+  std::ofstream(failing) << "scene 2\nexpect scene == 1\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {"screenshot at once", {}, 0},
+      {"screenshot at once, again", {}, 0},
+      {"screenshot at once, a third time", {}, 0},
+      {"a failed preparing script in the city", {"--prepare", failing.string()}, 1},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> argv = {xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir",
+                                     (dir / ("data" + std::to_string(round++))).string(), "--config", config.string(),
+                                     "--screenshot", "0.05", (dir / "shot.png").string()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const int status = run(argv, log, 90);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(status, c.status) << output;
+  }
+  if (!HasFailure()) fs::remove_all(dir);
+  else std::cerr << "kept " << dir << " for a look\n";
+}
+
 // Photo mode in the real client: the garage menu's photo button opens it, a photo is taken, and
 // the player's pictures folder (from the XDG user-dirs file) then holds a PNG of the window's
 // size with the logo at its bottom left and none of the photo mode controls at its right; the
@@ -183,9 +234,7 @@ TEST(ClientPhoto, APhotoLandsInThePicturesFolderAtTheWindowsSize) {
   fs::create_directories(config);
   std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << pictures.string() << "\"\n";
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  clientEnvironment();
   const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--scene", "1", "--data-dir",
                           (dir / "data").string(), "--photo", "2", "--screenshot", "3.5", (dir / "open.png").string()},
                          log, 90);

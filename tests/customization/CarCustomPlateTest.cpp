@@ -85,7 +85,7 @@ TEST_F(PlateTest, PlatesFollowTheMarkersOfTheirOwnCarAndOfAFittedBumper) {
   for (CarCustom* c : {&a, &b}) {
     Plak& p = plak(*c);
     EXPECT_LT(dist(p.Plate, c->gameObject().findDeep("PlatePos Front")), 1e-4f);
-    EXPECT_LT(dist(p.PlateB, c->gameObject().findDeep("PlatePos Rear")), 1e-4f);
+    EXPECT_LT(dist(p.PlateB.get(), c->gameObject().findDeep("PlatePos Rear")), 1e-4f);
   }
   // a front bumper carrying its marker 10 cm lower and 5 cm further out
   Scene& s = *engine().activeScene();
@@ -142,7 +142,7 @@ TEST_F(PlateTest, AFittedPlateStyleTakesOverFromTheCarsOwnPlatesAndKeepsTheText)
   EXPECT_EQ(p.PlateTxt->text, "KB 77");
   EXPECT_EQ(p.PlateTxtB->text, "KB 77");
   EXPECT_LT(dist(p.Plate, c.gameObject().findDeep("PlatePos Front")), 1e-4f);
-  EXPECT_LT(dist(p.PlateB, c.gameObject().findDeep("PlatePos Rear")), 1e-4f);
+  EXPECT_LT(dist(p.PlateB.get(), c.gameObject().findDeep("PlatePos Rear")), 1e-4f);
 }
 
 }  // namespace

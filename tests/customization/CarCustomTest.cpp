@@ -174,11 +174,14 @@ TEST_F(CarCustomTest, TheTrunkTakesItsPosesAndShowsItsSpace) {
 // The paid save keeps the left wheels' offsets; the next car object puts each on both wheels of
 // its axle, and the wheels drawn and simulated move out by it.
 TEST_F(CarCustomTest, SpacersAreStoredFromTheLeftWheelsAndAppliedToBothWheelsOfEachAxle) {
+  // a wheel's offset on the model of the car it belongs to, read when asked (a scene change frees
+  // the first car and its model)
+  auto offset = [](CarCustom& on, VehicleWheel* w) -> float& {
+    return on.gameObject().GetComponent<VehicleController>()->model()->figures().wheels[static_cast<std::size_t>(w->index)].offset;
+  };
   CarCustom& c = makeCar();
   frames(1);
-  auto* vc = c.gameObject().GetComponent<VehicleController>();
-  auto& wheels = vc->model()->figures().wheels;
-  auto offset = [&](VehicleWheel* w) { return wheels[static_cast<std::size_t>(w->index)].offset; };
+  auto& wheels = c.gameObject().GetComponent<VehicleController>()->model()->figures().wheels;
   wheels[static_cast<std::size_t>(c.FrontLeftWheel->index)].offset = 0.06f;
   wheels[static_cast<std::size_t>(c.FrontRightWheel->index)].offset = 0.01f;  // not what is stored
   wheels[static_cast<std::size_t>(c.RearLeftWheel->index)].offset = 0.04f;
@@ -192,14 +195,13 @@ TEST_F(CarCustomTest, SpacersAreStoredFromTheLeftWheelsAndAppliedToBothWheelsOfE
   GameObject& car = again.gameObject();
   car.transform.setPosition({0, 2, 0});
   frames(1);
-  EXPECT_FLOAT_EQ(offset(again.FrontRightWheel), 0.0f);  // nothing until Load, 0.3 s after the start
+  for (VehicleWheel* w : {again.FrontLeftWheel, again.FrontRightWheel, again.RearLeftWheel})
+    EXPECT_FLOAT_EQ(offset(again, w), 0.0f) << "nothing until Load, 0.3 s after the start";
   frames(30);
-  auto* v2 = car.GetComponent<VehicleController>();
-  auto& w2 = v2->model()->figures().wheels;
   for (VehicleWheel* w : {again.FrontLeftWheel, again.FrontRightWheel})
-    EXPECT_FLOAT_EQ(w2[static_cast<std::size_t>(w->index)].offset, 0.06f);
+    EXPECT_FLOAT_EQ(offset(again, w), 0.06f);
   for (VehicleWheel* w : {again.RearLeftWheel, again.RearRightWheel})
-    EXPECT_FLOAT_EQ(w2[static_cast<std::size_t>(w->index)].offset, 0.04f);
+    EXPECT_FLOAT_EQ(offset(again, w), 0.04f);
   // the drawn front-right wheel sits 6 cm further out than a stock car's (body frame, +X right)
   Prefs::SetFloat(kCar + "_FrontSpacer", 0.0f);
   CarCustom& stock = spawn();

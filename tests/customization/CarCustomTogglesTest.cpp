@@ -80,7 +80,7 @@ TEST_F(Toggles, EachToggleSwitchesTheSpawnedCarsOwnPart) {
   // the plates of the plate style fitted now (the rear one may still ride on the lid)
   ASSERT_NE(cc->Platepos, nullptr);
   GameObject* front = cc->Platepos->GetComponent<Plak>()->Plate;
-  GameObject* rear = cc->Platepos->GetComponent<Plak>()->PlateB;
+  GameObject* rear = cc->Platepos->GetComponent<Plak>()->PlateB.get();
   toggleOf(l.PlakHiderBtn).setIsOn(true);
   EXPECT_EQ(front->GetComponent<AnimatorComponent>()->currentState(), "PlateAnimationClose");
   EXPECT_EQ(rear->GetComponent<AnimatorComponent>()->currentState(), "RearPlateClose");

@@ -191,7 +191,7 @@ TEST_F(CatalogueTest, SelectedPartsAreOnTheCarAfterARestartInTheGarageAndTheCity
 
   engine().loadSceneNow(2);
   run(0.5f);
-  GameObject* car = scene().findObjectOfType<Loadplayer>()->CarLoaded;
+  GameObject* car = scene().findObjectOfType<Loadplayer>()->CarLoaded.get();
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(fitted(slot("Ring", car), 0), "Ring2(Clone)");
   EXPECT_EQ(fitted(slot("FBump", car)), "FBump2(Clone)");

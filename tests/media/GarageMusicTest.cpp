@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 
 #include "media/Build.h"
 #include "media/Register.h"
@@ -112,6 +114,33 @@ TEST(GarageLoops, AreMinuteLongSteadyAndDeterministic) {
   EXPECT_NE(loops[0]->samples, loops[1]->samples);
   EXPECT_NE(loops[1]->samples, loops[2]->samples);
   EXPECT_EQ(audio::makeGarageLoop(1)->samples, loops[1]->samples);
+}
+
+// The rendering may end at any moment: at once after it starts, a little later, or after it is
+// done; ending it stops its renderers and waits for them.
+TEST(GarageLoops, RenderingEndsCleanlyAtAnyMoment) {
+  for (int round = 0; round < 24; ++round) {
+    audio::GarageLoopRendering rendering;
+    for (int i = 0; i < round % 4; ++i) std::this_thread::yield();
+  }
+  audio::GarageLoopRendering whole;
+  const auto& loops = whole.wait();
+  ASSERT_EQ(loops.size(), static_cast<std::size_t>(audio::kGarageLoopCount));
+  for (const audio::ClipPtr& c : loops) EXPECT_TRUE(c && !c->samples.empty());
+}
+
+// A process that ends while the loops render (the window's game quitting in the start scene)
+// exits cleanly: the renderers never outlive what they read.
+TEST(GarageLoops, AProcessEndingWhileTheyRenderExitsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process each time: nothing rendered yet
+  for (int round = 0; round < 3; ++round)
+    EXPECT_EXIT(
+        {
+          audio::prepareGarageLoops();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "round " << round;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(MissionDeliveryTest, ADeliveryIsPaidOnceWithItsTimeBonusAndTheNextMission
   // running: police from the mission's anchor, cargo on the car, the clock, the destination marked
   auto* traffic = scene().findObjectOfType<ai::TrafficManager>(true);
   ASSERT_TRUE(traffic && traffic->police());
-  EXPECT_EQ(levels_->PoliceObj, traffic->police());
+  EXPECT_EQ(levels_->PoliceObj.get(), traffic->police());
   EXPECT_LT(glm::distance(traffic->police()->transform.position(), levels_->Police[m]->transform.position()), 3.0f);
   ASSERT_TRUE(levels_->ContentsObj);
   EXPECT_EQ(levels_->ContentsObj->name, levels_->ContentObject[m] + "(Clone)");
@@ -238,33 +238,56 @@ TEST_F(MissionDeliveryTest, TheRingWrapsAfterTheLastMission) {
   }
 }
 
-// Arriving without the approach's refresh (the car came in through the bay) still pays the bonus,
-// and running out of time pays the reward alone.
-TEST_F(MissionDeliveryTest, TheBonusIsWhatTheClockHoldsAtArrivalAndNothingOnceItHasRunOut) {
+// Arriving without the approach's refresh (the car came in through the bay) still pays the bonus.
+// A delivery that arrives after its clock has run out still pays, without a bonus: while the clock
+// still shows 00:00, and once it has removed itself (the approach and the bay then find no clock
+// at all, and must not read the one that was there).
+TEST_F(MissionDeliveryTest, TheBonusIsWhatTheClockHoldsAtArrivalAndALateDeliveryPaysWithoutOne) {
   city();
   struct Case {
     const char* what;
     float clock;       // s left when the car arrives
-    int32_t bonus;
+    double after;      // s run after setting it
+    bool approach;     // the car comes by the approach first
+    int32_t bonus;     // coins for the time left
   };
-  const Case cases[] = {{"12.5 s left rounds to 12", 12.5f, 60}, {"13.5 s left rounds to 14", 13.5f, 70}, {"out of time", -1.0f, 0}};
+  const Case cases[] = {
+      {"12.5 s left rounds to 12", 12.5f, 0, false, 60},
+      {"13.5 s left rounds to 14", 13.5f, 0, false, 70},
+      {"at 00:00, the clock still up", 0.01f, 1.0, true, 0},
+      {"the clock has removed itself", 0.01f, 3.5, true, 0},
+      {"the clock has gone, straight into the bay", 0.01f, 3.5, false, 0},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const size_t m = n();
     startOffered();
     auto* clock = levels_->LvlTimer->GetComponent<TimerCountDown>();
-    if (c.clock < 0) {
-      clock->timeValue = 0.01f;
-      seconds(3.5);  // the clock has gone
-      EXPECT_TRUE(levels_->LvlTimer == nullptr || levels_->LvlTimer->destroyed() || scene().find("Timer(Clone)") == nullptr);
-    } else {
-      clock->timeValue = c.clock;
-      clock->step(0);
+    clock->timeValue = c.clock;
+    clock->step(0);
+    seconds(c.after);
+    EXPECT_EQ(scene().find("Timer(Clone)") == nullptr, c.after > 3.0) << "the clock removes itself 3 s after 00:00";
+    const Wallet before = wallet();
+    GameObject* end = levels_->LevelsEnd[m];
+    if (c.approach) {
+      trigger(end->findChild("Approach"), TriggerPhase::Enter);
+      seconds(0.4);
+      EXPECT_EQ(levels_->TimerTxtEnd->text, "0") << "no bonus for a clock that ran out";
+      EXPECT_EQ(levels_->RewardEND->text, std::to_string(levels_->WorkRew[m])) << "the end panel shows the reward";
     }
-    const int32_t coins = wallet().coins;
-    trigger(levels_->LevelsEnd[m]->findChild("Payout"), TriggerPhase::Enter);
-    EXPECT_EQ(wallet().coins - coins, levels_->WorkRew[m] + c.bonus);
+    trigger(end->findChild("Payout"), TriggerPhase::Enter);
+    trigger(end->findChild("Payout"), TriggerPhase::Exit);
+    const Wallet after = wallet();
+    EXPECT_FALSE(levels_->running());
+    EXPECT_EQ(after.coins - before.coins, levels_->WorkRew[m] + c.bonus);
+    EXPECT_EQ(after.gems - before.gems, levels_->Gems[m]);
+    EXPECT_EQ(after.xp - before.xp, levels_->LvlXp[m]);
+    frames(1);
+    EXPECT_TRUE(scene().findAllWithTag("Cargo").empty());
+    EXPECT_EQ(scene().find("Timer(Clone)"), nullptr);
     seconds(1.1);
+    EXPECT_EQ(n(), (m + 1) % static_cast<size_t>(levels_->missionCount()));
+    EXPECT_TRUE(levels_->LevelsStart[n()]->activeSelf()) << "the next mission is offered";
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Collider.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Registry.h"
 
 using namespace kb;
@@ -19,6 +20,7 @@ class Probe : public Component {
   std::string id = "p";
   int value = 0;
   GameObject* other = nullptr;
+  Ref<GameObject> kept;
   void awake() override { journal().push_back(id + ".awake"); }
   void onEnable() override { journal().push_back(id + ".enable"); }
   void start() override { journal().push_back(id + ".start"); }
@@ -44,6 +46,7 @@ void registerProbe(Registry& r) {
       .field("id", &Probe::id)
       .field("value", &Probe::value)
       .field("other", &Probe::other)
+      .field("kept", &Probe::kept)
       .op("Ping", &Probe::Ping)
       .op("Add", &Probe::Add)
       .op("Mark", &Probe::Mark);
@@ -170,6 +173,70 @@ TEST_F(RuntimeTest, DestroyedObjectsLeaveAtTheEndOfTheFrameAndSceneChangeDestroy
   j = take();
   EXPECT_EQ(std::count(j.begin(), j.end(), "parent.destroy"), 1);
   EXPECT_EQ(e.activeSceneIndex(), 1);
+}
+
+// A handle gives its object or component while it lives and nothing from the moment it is
+// destroyed: a pending removal, the removal at the end of the frame (the memory is freed, the
+// handle reads only its token), a scene change and the engine's end alike. A registered handle
+// field reads and writes like a pointer field.
+TEST_F(RuntimeTest, HandlesKnowWhenTheirObjectIsGone) {
+  enum class End { DestroyObject, DestroyComponent, DestroyParent, SceneChange, EngineEnd };
+  const std::pair<End, const char*> cases[] = {{End::DestroyObject, "object destroyed"},
+                                               {End::DestroyComponent, "component destroyed"},
+                                               {End::DestroyParent, "parent destroyed"},
+                                               {End::SceneChange, "scene change"},
+                                               {End::EngineEnd, "engine gone"}};
+  for (const auto& [end, what] : cases) {
+    SCOPED_TRACE(what);
+    Ref<GameObject> object;
+    Ref<Probe> probe;
+    Ref<Component> asBase;
+    {
+      ProbeEngine e;
+      e.registerScene(0, "S", [](Scene& s) {
+        auto& parent = s.create("Parent");
+        s.create("Child", &parent).AddComponent<Probe>();
+      });
+      e.registerScene(1, "T", [](Scene&) {});
+      e.loadSceneNow(0);
+      Scene& s = *e.activeScene();
+      GameObject* child = s.find("Child");
+      object = child;
+      probe = child->GetComponent<Probe>();
+      asBase = probe;
+      Ref<GameObject> copy = object;
+      ASSERT_EQ(copy.get(), child);
+      ASSERT_EQ(probe.get(), child->GetComponent<Probe>());
+      EXPECT_FALSE(object.gone());
+
+      // the registry reads and writes a handle field like a pointer
+      const FieldInfo* f = e.registry().of(*probe)->field("kept");
+      ASSERT_TRUE(f && f->set);
+      EXPECT_TRUE(f->set(*probe, Value(s.find("Parent"))));
+      EXPECT_EQ(probe->kept.get(), s.find("Parent"));
+      EXPECT_EQ(f->get(*probe).toObject(), s.find("Parent"));
+
+      switch (end) {
+        case End::DestroyObject: s.destroy(*child); break;
+        case End::DestroyComponent: s.destroy(*probe); break;
+        case End::DestroyParent: s.destroy(*s.find("Parent")); break;
+        case End::SceneChange: e.loadSceneNow(1); break;
+        case End::EngineEnd: break;
+      }
+      if (end != End::EngineEnd) {
+        EXPECT_EQ(probe.get(), nullptr) << "gone at once";
+        EXPECT_EQ(asBase.get(), nullptr);
+        EXPECT_EQ(object.get() == nullptr, end != End::DestroyComponent);
+        e.frame();  // the removal frees them
+        EXPECT_EQ(probe.get(), nullptr);
+        EXPECT_EQ(object.get() == nullptr, end != End::DestroyComponent);
+      }
+    }
+    EXPECT_EQ(object.get(), nullptr);
+    EXPECT_EQ(probe.get(), nullptr);
+    EXPECT_TRUE(object.gone());
+    EXPECT_FALSE(Ref<GameObject>().gone()) << "never set is not gone";
+  }
 }
 
 TEST_F(RuntimeTest, DelayedCallsRunByNameOnScaledTimeAndCancelByName) {
