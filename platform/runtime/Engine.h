@@ -150,7 +150,7 @@ class Engine {
   void runStarts();
   void stepAsyncLoads();
   template <class F>
-  void forEachLive(F f);
+  void forEachLive(Scene::Phase phase, F f);
   class Running;  // makes this engine the current one for a scope
 
   struct ServiceSlot {
@@ -174,11 +174,14 @@ class Engine {
   };
   std::vector<AsyncLoad> asyncLoads_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> livePass_;  // the components one pass of the frame calls
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0.0;
   double clockBase_ = 0.0;  // seconds since the epoch of the local clock at start
   bool inFrame_ = false;
   bool quit_ = false;
+  Engine* olderLive_ = nullptr;  // the engines alive on this thread, linked oldest to newest
+  Engine* newerLive_ = nullptr;
 };
 
 template <class T>
