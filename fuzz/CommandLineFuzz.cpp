@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   const kb::ParsedArgs a = kb::parseArgs(static_cast<int>(words.size()), argv.data());
   if (!a.error.empty()) return 0;
-  if (!(a.game.fps >= 1 && a.game.fps <= 1000) || !(a.runSeconds >= 0) || a.startScene < 0 || a.startScene > 2) std::abort();
+  if (!(a.game.fps >= 1 && a.game.fps <= 1000) || (a.runSeconds && !(*a.runSeconds >= 0)) || a.startScene < 0 || a.startScene > 2)
+    std::abort();
   if ((a.screenshotSeconds && !(*a.screenshotSeconds >= 0)) || (a.photoSeconds && !(*a.photoSeconds >= 0))) std::abort();
   if ((a.photoSeconds || a.screenshotFile) && (a.headless || a.script)) std::abort();  // a headless run has no picture
   if (a.game.clock) {

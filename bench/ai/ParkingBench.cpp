@@ -3,33 +3,36 @@
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for the medians.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/GameRun.h"
 #include "content/Cars.h"
 #include "content/ParkingTasks.h"
 #include "missions/ParkingLevel.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
-#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
 using namespace kb;
 namespace pk = kb::ai::parking;
 
+// What the planner is given, read from the game's city once; the game itself is gone by the time
+// the plans are timed.
 struct Lot {
-  Engine engine;
   std::vector<pk::CarShape> cars;  // smallest, largest
-  const ParkingLot* lot = nullptr;
+  std::vector<pk::Box> obstacles;
+  pk::PlannerSettings settings;
+  bool ok = false;
 
   Lot() {
-    registerSimulation(engine.registry());
-    engine.addSystem(&PhysicsSystem::of(engine));
-    engine.registerScene(2, "City", buildCityScene);
-    engine.loadSceneNow(2);
-    lot = engine.activeScene()->find("ParkingLot")->GetComponent<ParkingLot>();
+    bench::CityRun city({.settleFrames = 1});
+    if (!city.ok()) return;
+    Engine& engine = city.engine();
+    GameObject* holder = engine.activeScene()->find("ParkingLot");
+    const ParkingLot* lot = holder ? holder->GetComponent<ParkingLot>() : nullptr;
+    if (!lot) return;
+    obstacles = lot->obstacles;
+    settings = lot->settings();
     const content::CarTable& table = content::builtinCars();
     const content::CarInfo *small = nullptr, *large = nullptr;
     for (const content::CarInfo& c : table.realCars()) {
@@ -40,19 +43,21 @@ struct Lot {
       GameObject* o = engine.resources().instantiate(*engine.activeScene(), c->templateName, nullptr);
       cars.push_back(pk::shapeOf(*o->GetComponent<VehicleController>()));
     }
+    ok = true;
   }
 };
 
-Lot& lot() {
-  static Lot l;
+const Lot& lot() {
+  static const Lot l;
   return l;
 }
 
 void BM_ParkingPlan(benchmark::State& state) {
-  Lot& l = lot();
+  const Lot& l = lot();
+  if (!l.ok) return state.SkipWithError("the city has no parking lot");
   const content::ParkingTask& t = content::builtinParkingTasks().tasks[static_cast<size_t>(state.range(0))];
   const pk::CarShape& car = l.cars[static_cast<size_t>(state.range(1))];
-  const pk::ParkingPlanner planner(car, l.lot->obstacles, l.lot->settings());
+  const pk::ParkingPlanner planner(car, l.obstacles, l.settings);
   const pk::Pose start = pk::rearAxleFor(car, pk::toPlane({t.start.x, 0, t.start.y}, glm::radians(t.startYaw)));
   const pk::Pose goal = pk::rearAxleFor(car, pk::toPlane({t.bay.x, 0, t.bay.y}, glm::radians(t.bayYaw)));
   pk::PlanResult r;

@@ -3,53 +3,47 @@
 // racing drivers alone (one physics step's worth of driving per opponent, physics aside).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/GameRun.h"
 #include "content/Races.h"
 #include "missions/StreetRace.h"
 #include "platform/ai/RacingAi.h"
 #include "platform/ai/Traffic.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Scene.h"
-#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "scenes/CityRaces.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
 using namespace kb;
 
 struct RaceCity {
-  Engine engine;
+  bench::CityRun city;
   StreetDragRace* race = nullptr;
 
-  explicit RaceCity(int trafficCars) {
-    registerSimulation(engine.registry());
-    engine.addSystem(&PhysicsSystem::of(engine));
-    engine.registerScene(2, "City", buildCityScene);
-    engine.loadSceneNow(2);
-    engine.activeScene()->find("TrafficHolder")->GetComponent<ai::TrafficManager>()->carCount = trafficCars;
-    engine.frame();
+  explicit RaceCity(int trafficCars) : city({.trafficCars = trafficCars, .settleFrames = 1}) {
+    if (!city.ok() || !city.player()) return;
     // the serpentine: three opponents
     const content::RaceInfo* info = nullptr;
     for (const content::RaceInfo& r : content::builtinRaces().races)
       if (r.opponents.size() == 3 && !r.drag) info = &r;
-    GameObject& root = build::buildRace(*engine.activeScene(), nullptr, *info, 12.0f, 7);
+    GameObject& root = build::buildRace(*city.engine().activeScene(), nullptr, *info, 12.0f, 7);
     race = root.GetComponent<StreetDragRace>();
-    if (VehicleController* v = activePlayerVehicle(engine)) v->placeAt(race->_playerPosition->transform.position(), race->_playerPosition->transform.rotation());
-    for (int i = 0; i < 60 * 10; ++i) engine.frame();  // the countdown and the first seconds of racing
+    city.player()->placeAt(race->_playerPosition->transform.position(), race->_playerPosition->transform.rotation());
+    city.frames(60 * 10);  // the countdown and the first seconds of racing
   }
 };
 
 void BM_RaceFrame(benchmark::State& state) {
   RaceCity city(static_cast<int>(state.range(0)));
-  for (auto _ : state) city.engine.frame();
+  if (!city.race) return state.SkipWithError("the race did not start");
+  for (auto _ : state) city.city.engine().frame();
   state.counters["opponents"] = static_cast<double>(city.race->_playerAi.size());
 }
 BENCHMARK(BM_RaceFrame)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_RacingDrivers(benchmark::State& state) {
   RaceCity city(20);
+  if (!city.race) return state.SkipWithError("the race did not start");
   std::vector<ai::RacingAiInput*> inputs;
   for (GameObject* car : city.race->_playerAi) inputs.push_back(car->GetComponent<ai::RacingAiInput>());
   ai::RaceStatistics* stats = city.race->raceStatistics;

@@ -3,10 +3,7 @@
 // every traffic car do; and one browsing step of a slot (the old entry out, the new one in).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
-
-#include "app/Game.h"
+#include "bench/support/GameRun.h"
 #include "customization/CatalogueSlots.h"
 #include "platform/runtime/Engine.h"
 #include "scenes/CarTemplates.h"
@@ -14,32 +11,19 @@
 namespace kb {
 namespace {
 
-struct EmptyScene {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
-  EmptyScene() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("kb-bench-catalogue-" + std::to_string(rd()));
-    GameOptions o;
-    o.dataDir = dir;
-    std::string error;
-    game = Game::start(o, &error);
-    if (!game) return;
-    ensureCarTemplates(game->engine().resources(), content::builtinCars());
-    game->engine().registerScene(9, "Bench", [](Scene&) {});
-    game->engine().loadSceneNow(9);
-  }
-  ~EmptyScene() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+struct EmptyScene : bench::GameRun {
+  EmptyScene() : GameRun("catalogue") {
+    if (!ok()) return;
+    ensureCarTemplates(engine().resources(), content::builtinCars());
+    engine().registerScene(9, "Bench", [](Scene&) {});
+    engine().loadSceneNow(9);
   }
 };
 
 void BM_CarWithItsCatalogue(benchmark::State& state) {
   EmptyScene run;
-  if (!run.game) return state.SkipWithError("the game did not start");
-  Engine& e = run.game->engine();
+  if (!run.ok()) return state.SkipWithError("the game did not start");
+  Engine& e = run.engine();
   Scene& s = *e.activeScene();
   const std::string templ = "Car" + std::to_string(state.range(0));
   for (auto _ : state) {
@@ -54,8 +38,8 @@ BENCHMARK(BM_CarWithItsCatalogue)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)
 
 void BM_BrowsingStep(benchmark::State& state) {
   EmptyScene run;
-  if (!run.game) return state.SkipWithError("the game did not start");
-  Engine& e = run.game->engine();
+  if (!run.ok()) return state.SkipWithError("the game did not start");
+  Engine& e = run.engine();
   GameObject* car = e.resources().instantiate(*e.activeScene(), "Car2");
   e.frame();
   GameObject* ring = car ? car->findDeep("RingParts") : nullptr;

@@ -2,10 +2,7 @@
 // the same while the wash runs (the tier lookup and the materials every frame).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
-
-#include "app/Game.h"
+#include "bench/support/GameRun.h"
 #include "content/Cars.h"
 #include "customization/CarCustom.h"
 #include "platform/runtime/Engine.h"
@@ -15,28 +12,15 @@
 namespace kb {
 namespace {
 
-struct Stage {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
+struct Stage : bench::GameRun {
   CarCustom* car = nullptr;
-  Stage() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("kb-bench-carcustom-" + std::to_string(rd()));
-    GameOptions o;
-    o.dataDir = dir;
-    std::string error;
-    game = Game::start(o, &error);
-    if (!game) return;
-    Engine& e = game->engine();
+  Stage() : GameRun("carcustom") {
+    if (!ok()) return;
+    Engine& e = engine();
     e.registerScene(9, "Bench", [](Scene& s) { ensureCarTemplates(s.engine().resources(), content::builtinCars()); });
     e.loadSceneNow(9);
-    if (GameObject* o2 = e.resources().instantiate(*e.activeScene(), "Car1")) car = o2->GetComponent<CarCustom>();
+    if (GameObject* o = e.resources().instantiate(*e.activeScene(), "Car1")) car = o->GetComponent<CarCustom>();
     e.frame();
-  }
-  ~Stage() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

@@ -3,51 +3,29 @@
 // everything else the scene updates), without drawing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
-
-#include "app/Game.h"
+#include "bench/support/GameRun.h"
 #include "core/StoredKeys.h"
 #include "drive/Loadplayer.h"
-#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 
 namespace kb {
 namespace {
 
-struct CityRun {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
-  explicit CityRun(int car) {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("kb-bench-city-" + std::to_string(rd()));
-    GameOptions o;
-    o.dataDir = dir;
-    std::string error;
-    game = Game::start(o, &error);
-    if (!game) return;
-    Engine& e = game->engine();
-    e.removeSystem(&PhysicsSystem::of(e));
-    e.addSystem(&PhysicsSystem::of(e));
+// The city as the player starts it, the car at its spawn point, its set-up restored by the loader.
+struct CityRun : bench::GameRun {
+  explicit CityRun(int car) : GameRun("drive") {
+    if (!ok()) return;
     SecurePrefs::SetInt(keys::SelectedCar, car);
-    e.loadSceneNow(2);
-    for (int i = 0; i < 150; ++i) e.frame();  // the loader has restored the car's set-up by now
-  }
-  ~CityRun() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    engine().loadSceneNow(2);
+    frames(150);  // the loader has restored the car's set-up by now
   }
 };
 
 void BM_CityFrame(benchmark::State& state) {
   CityRun run(static_cast<int>(state.range(0)));
-  if (!run.game) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  Engine& e = run.game->engine();
+  if (!run.ok()) return state.SkipWithError("the game did not start");
+  Engine& e = run.engine();
   VehicleController* car = activePlayerVehicle(e);
   if (!car) {
     state.SkipWithError("no player's car in the city");

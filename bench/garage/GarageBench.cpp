@@ -4,45 +4,25 @@
 // with the online pages open.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
-
-#include "app/Game.h"
+#include "bench/support/GameRun.h"
 #include "core/StoredKeys.h"
 #include "garage/selectplayer.h"
 #include "platform/graphics/Collect.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPlan.h"
-#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 
 namespace kb {
 namespace {
 
-struct GarageRun {
-  std::filesystem::path dir;
-  std::unique_ptr<Game> game;
-  GarageRun() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("kb-bench-garage-" + std::to_string(rd()));
-    GameOptions o;
-    o.dataDir = dir;
-    std::string error;
-    game = Game::start(o, &error);
-    // The physics world steps the cars; removing first keeps it to one stepping once the game adds it itself.
-    game->engine().removeSystem(&PhysicsSystem::of(game->engine()));
-    game->engine().addSystem(&PhysicsSystem::of(game->engine()));
+struct GarageRun : bench::GameRun {
+  GarageRun() : GameRun("garage") {
+    if (!ok()) return;
     SecurePrefs::SetInt(keys::SelectedCar, 1);
-    game->engine().loadSceneNow(1);
-    for (int i = 0; i < 240; ++i) game->engine().frame();
+    engine().loadSceneNow(1);
+    frames(240);
   }
-  ~GarageRun() {
-    game.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  Engine& engine() { return game->engine(); }
   selectplayer& roster() { return *engine().activeScene()->findObjectOfType<selectplayer>(true); }
 };
 

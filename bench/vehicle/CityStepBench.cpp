@@ -3,38 +3,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/runtime/Engine.h"
+#include "bench/support/GameRun.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Scene.h"
 #include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
-#include "scenes/Scenes.h"
 
 namespace {
 
 using namespace kb;
 
 struct City {
-  Engine engine;
-  VehicleController* car = nullptr;
-  Vec3 start{0.0f};
+  bench::CityRun run{{.settleFrames = 60, .atJunction = false}};  // settled on its springs
+  VehicleController* car = run.player();
+  Vec3 start = car ? car->gameObject().transform.position() : Vec3(0.0f);
 
-  City() {
-    registerSimulation(engine.registry());
-    engine.addSystem(&PhysicsSystem::of(engine));
-    engine.registerScene(2, "City", buildCityScene);
-    engine.loadSceneNow(2);
-    car = activePlayerVehicle(engine);
-    for (int i = 0; i < 60; ++i) engine.frame();  // settled on its springs
-    start = car->gameObject().transform.position();
-  }
-  physics::World& world() { return PhysicsSystem::of(engine).world(*engine.activeScene()); }
-  // Back to the spawn point before the car reaches the end of the avenue.
+  physics::World& world() { return PhysicsSystem::of(run.engine()).world(*run.engine().activeScene()); }
+  // Back to the start before the car reaches the end of the avenue.
   void reset() { car->gameObject().transform.setPosition(start); }
 };
 
 void BM_CityPhysicsStepPlayerCar(benchmark::State& state) {
   City city;
+  if (!city.car || !city.car->model()) return state.SkipWithError("no player's car in the city");
   physics::World& world = city.world();
   vehicle::VehicleModel& model = *city.car->model();
   int step = 0;
@@ -45,7 +35,7 @@ void BM_CityPhysicsStepPlayerCar(benchmark::State& state) {
     if (++step % 300 == 0) {
       state.PauseTiming();
       city.reset();
-      city.engine.frame();  // the moved object takes the body with it
+      city.run.engine().frame();  // the moved object takes the body with it
       state.ResumeTiming();
     }
   }

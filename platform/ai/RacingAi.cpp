@@ -35,10 +35,12 @@ const std::vector<Obstacle>& RaceStatistics::obstacles() {
   stamp_ = now;
   obstacles_.clear();
   Scene& scene = gameObject().scene();
+  // the scene's cars (kept by type), not every object of the scene, grouped by tag
+  const std::vector<VehicleController*> cars = scene.findObjectsOfType<VehicleController>();
   for (const std::string& tag : carTags)
-    for (GameObject* o : scene.findAllWithTag(tag)) {
-      auto* vc = o->GetComponent<VehicleController>();
-      if (!vc || !vc->model() || !o->activeInHierarchy()) continue;
+    for (VehicleController* vc : cars) {
+      GameObject* o = &vc->gameObject();
+      if (o->tag != tag || !vc->model()) continue;
       Obstacle ob;
       ob.position = o->transform.position();
       ob.velocity = vc->model()->velocity();

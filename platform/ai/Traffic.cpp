@@ -26,6 +26,12 @@ void TrafficManager::setLightsOn(bool on) {
 }
 
 GameObject* TrafficManager::playerObject() const {
+  // Asked several times a physics step: the player's car is the scene's active player vehicle,
+  // known at once; only a scene without one is searched by the tag.
+  if (VehicleController* v = activePlayerVehicle(engine())) {
+    GameObject& o = v->gameObject();
+    if (o.tag == playerTag && o.activeInHierarchy()) return &o;
+  }
   std::vector<GameObject*> all = gameObject().scene().findAllWithTag(playerTag);
   return all.empty() ? nullptr : all.front();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour. A component lives on one object, gets the lifecycle calls of the
 // frame (see Engine.h for their order) and is addressed by name through the registry.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,8 @@ class Component {
   bool started_ = false;
   bool enabledNotified_ = false;  // onEnable was called and onDisable not since
   bool destroyed_ = false;
+  uint8_t phases_ = 0;            // bits of the frame calls its type has of its own (Scene::Phase)
+  uint64_t order_ = 0;            // creation order in its scene
 };
 
 }  // namespace kb

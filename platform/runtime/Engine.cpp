@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -75,29 +76,37 @@ DateTime fromEpoch(double seconds) {
 }  // namespace
 
 // [SECTION] the current engine
+// Plain pointers, linked through the engines and the Running scopes themselves: a thread's lists
+// must not be objects with a destructor, since an engine held in a static outlives the thread's
+// own objects at exit and still takes itself off the list then.
 namespace {
-thread_local std::vector<Engine*> liveEngines;     // oldest first
-thread_local std::vector<Engine*> runningEngines;  // innermost last
+thread_local Engine* newestLive = nullptr;
+thread_local Engine* innermostRunning = nullptr;
 }  // namespace
 
 class Engine::Running {
  public:
-  explicit Running(Engine& e) { runningEngines.push_back(&e); }
-  ~Running() { runningEngines.pop_back(); }
+  explicit Running(Engine& e) : outer_(innermostRunning) { innermostRunning = &e; }
+  ~Running() { innermostRunning = outer_; }
   Running(const Running&) = delete;
   Running& operator=(const Running&) = delete;
+
+ private:
+  Engine* outer_;
 };
 
-Engine* Engine::running() { return runningEngines.empty() ? nullptr : runningEngines.back(); }
+Engine* Engine::running() { return innermostRunning; }
 
 Engine* Engine::current() {
   if (Engine* e = running()) return e;
-  return liveEngines.empty() ? nullptr : liveEngines.back();
+  return newestLive;
 }
 
 // [SECTION] engine
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
-  liveEngines.push_back(this);
+  olderLive_ = newestLive;
+  if (olderLive_) olderLive_->newerLive_ = this;
+  newestLive = this;
   if (options_.clock) {
     clockBase_ = toEpoch(*options_.clock);
   } else {
@@ -120,7 +129,9 @@ Engine::~Engine() {
     systems_.clear();
     while (!services_.empty()) services_.pop_back();  // newest first: a later service may use an earlier one
   }
-  liveEngines.erase(std::remove(liveEngines.begin(), liveEngines.end(), this), liveEngines.end());
+  if (newerLive_) newerLive_->olderLive_ = olderLive_;
+  else newestLive = olderLive_;
+  if (olderLive_) olderLive_->newerLive_ = newerLive_;
 }
 
 DateTime Engine::localNow() const { return fromEpoch(clockBase_ + time_.unscaledTime); }
@@ -183,6 +194,7 @@ void Engine::updateEnableState(Component& c) {
   const bool on = c.isActiveAndEnabled();
   if (on == c.enabledNotified_) return;
   c.enabledNotified_ = on;
+  c.gameObject().scene().setLive(c, on);
   if (on) {
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(&c);
@@ -210,15 +222,16 @@ void Engine::runStarts() {
 }
 
 template <class F>
-void Engine::forEachLive(F f) {
+void Engine::forEachLive(Scene::Phase phase, F f) {
   if (!scene_) return;
-  auto& list = scene_->components_;
-  const std::size_t n = list.size();  // components added during the pass wait for the next one
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+  Scene* scene = scene_.get();
+  // A copy of the list: components added during the pass wait for the next one, and one switched
+  // off or destroyed during it is passed over.
+  livePass_.assign(scene->live(phase).begin(), scene->live(phase).end());
+  for (Component* c : livePass_) {
+    if (!c->started_ || c->destroyed_ || !c->enabledNotified_) continue;
     f(*c);
-    if (!scene_ || &scene_->components_ != &list) return;
+    if (scene_.get() != scene) return;
   }
 }
 
@@ -244,21 +257,27 @@ void Engine::frame(double realSeconds) {
   inFrame_ = true;
   time_.unscaledDeltaTime = static_cast<float>(realSeconds);
   time_.unscaledTime += realSeconds;
-  const double scaled = std::min(realSeconds, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  double scaled = std::min(realSeconds, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
+  // physics steps on the scaled clock; a frame too long for its steps loses the time beyond
+  // them, so a slow machine sees the game slow down rather than fall further behind each frame
+  const double fixed = time_.fixedDeltaTime;
+  if (fixed > 0 && time_.maximumFixedSteps > 0) {
+    const double due = std::floor((fixedAccumulator_ + scaled + 1e-9) / fixed);
+    if (due > time_.maximumFixedSteps) scaled -= (due - time_.maximumFixedSteps) * fixed;
+  }
   time_.deltaTime = static_cast<float>(scaled);
 
   runStarts();
 
-  // physics steps on the scaled clock
   fixedAccumulator_ += scaled;
-  const double fixed = time_.fixedDeltaTime;
   const double frameEndTime = time_.time + scaled;
-  while (fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed) {
+  for (int steps = 0; fixed > 0 && fixedAccumulator_ + 1e-9 >= fixed; ++steps) {
+    if (time_.maximumFixedSteps > 0 && steps == time_.maximumFixedSteps) break;  // rounding never adds one
     fixedAccumulator_ -= fixed;
     time_.fixedTime += fixed;
     time_.time = std::min(time_.fixedTime, frameEndTime);
     time_.deltaTime = static_cast<float>(fixed);
-    forEachLive([](Component& c) { c.fixedUpdate(); });
+    forEachLive(Scene::kFixedUpdate, [](Component& c) { c.fixedUpdate(); });
     for (auto* s : systems_) s->fixedStep(*this, static_cast<float>(fixed));
     runStarts();
   }
@@ -266,10 +285,10 @@ void Engine::frame(double realSeconds) {
   time_.deltaTime = static_cast<float>(scaled);
 
   runStarts();
-  forEachLive([](Component& c) { c.update(); });
+  forEachLive(Scene::kUpdate, [](Component& c) { c.update(); });
   for (auto* s : systems_) s->afterUpdate(*this);
   scheduler_.runDue(time_.frameCount, time_.time, time_.unscaledTime);
-  forEachLive([](Component& c) { c.lateUpdate(); });
+  forEachLive(Scene::kLateUpdate, [](Component& c) { c.lateUpdate(); });
   for (auto* s : systems_) s->draw(*this);
   scheduler_.runEndOfFrame(time_.frameCount, time_.time, time_.unscaledTime);
   if (scene_) scene_->removeDestroyed();

@@ -17,11 +17,14 @@
 // Frame order (one call of frame()):
 //   0. a scene load requested between frames is carried out
 //   1. start() of components that have not started
-//   2. physics steps: for each fixed step due, fixedUpdate() of every component, then the
-//      systems' fixedStep (the physics world, trigger and collision events), then start() of
-//      components created during the step
+//   2. physics steps: for each fixed step due (at most Time::maximumFixedSteps; a longer frame
+//      is shortened to them), fixedUpdate() of every component, then the systems' fixedStep (the
+//      physics world, trigger and collision events), then start() of components created during
+//      the step
 //   3. start() of components created since
 //   4. update() of every component
+//   (the frame's calls reach the active and enabled components whose type has that call of its
+//   own, from lists the scene keeps as they are switched on and off: never a pass over the scene)
 //   5. the systems' afterUpdate (the headless mixer advances)
 //   6. delayed calls and routines that are due
 //   7. lateUpdate() of every component
@@ -150,7 +153,7 @@ class Engine {
   void runStarts();
   void stepAsyncLoads();
   template <class F>
-  void forEachLive(F f);
+  void forEachLive(Scene::Phase phase, F f);
   class Running;  // makes this engine the current one for a scope
 
   struct ServiceSlot {
@@ -174,11 +177,14 @@ class Engine {
   };
   std::vector<AsyncLoad> asyncLoads_;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> livePass_;  // the components one pass of the frame calls
   std::vector<EngineSystem*> systems_;
   double fixedAccumulator_ = 0.0;
   double clockBase_ = 0.0;  // seconds since the epoch of the local clock at start
   bool inFrame_ = false;
   bool quit_ = false;
+  Engine* olderLive_ = nullptr;  // the engines alive on this thread, linked oldest to newest
+  Engine* newerLive_ = nullptr;
 };
 
 template <class T>

@@ -46,6 +46,11 @@ class GameObject {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // The frame calls only the components whose type has an update of its own.
+    using Base = void (Component::*)();
+    c->phases_ = uint8_t((std::is_same_v<decltype(&T::update), Base> ? 0 : 1) |
+                         (std::is_same_v<decltype(&T::fixedUpdate), Base> ? 0 : 2) |
+                         (std::is_same_v<decltype(&T::lateUpdate), Base> ? 0 : 4));
     attach(std::move(c));
     return raw;
   }

@@ -1,6 +1,7 @@
 #include "platform/runtime/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/runtime/Engine.h"
 
@@ -30,6 +31,7 @@ void Scene::destroy(Component& c) {
   if (c.destroyed_) return;
   if (c.enabledNotified_) {
     c.enabledNotified_ = false;
+    setLive(c, false);
     c.onDisable();
   }
   c.destroyed_ = true;
@@ -82,8 +84,54 @@ std::vector<GameObject*> Scene::roots() const {
   return out;
 }
 
+int Scene::newTypeSlot() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+
+const std::vector<Component*>& Scene::makeList(std::size_t slot, bool (*matches)(const Component&)) const {
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  auto list = std::make_unique<TypeList>();
+  list->matches = matches;
+  for (auto& o : objects_)
+    for (auto& c : o->components_)
+      if (!c->destroyed_ && matches(*c)) list->items.push_back(c.get());
+  typeLists_[slot] = std::move(list);
+  return typeLists_[slot]->items;
+}
+
+namespace {
+// Keeps `items` in the order of their objects' creation (object ids rise with it), a component
+// after those of its object that came before it.
+void insertByObject(std::vector<Component*>& items, Component& c) {
+  const uint64_t id = c.gameObject().id();
+  if (items.empty() || items.back()->gameObject().id() <= id) {
+    items.push_back(&c);
+    return;
+  }
+  auto at = std::upper_bound(items.begin(), items.end(), id,
+                             [](uint64_t key, const Component* e) { return key < e->gameObject().id(); });
+  items.insert(at, &c);
+}
+}  // namespace
+
+void Scene::setLive(Component& c, bool live) {
+  for (int p = 0; p < kPhases; ++p) {
+    if (!(c.phases_ & (1 << p))) continue;
+    auto& list = live_[p];
+    auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    auto at = std::lower_bound(list.begin(), list.end(), &c, byOrder);
+    const bool there = at != list.end() && *at == &c;
+    if (live && !there) list.insert(at, &c);
+    if (!live && there) list.erase(at);
+  }
+}
+
 void Scene::componentAdded(Component& c) {
+  c.order_ = nextOrder_++;
   components_.push_back(&c);
+  for (auto& list : typeLists_)
+    if (list && list->matches(c)) insertByObject(list->items, c);
   if (building_ > 0) {
     pendingWake_.push_back(&c);
   } else if (c.gameObject().activeInHierarchy()) {
@@ -125,6 +173,10 @@ void Scene::removeDestroyed() {
                     components_.end());
   pendingWake_.erase(std::remove_if(pendingWake_.begin(), pendingWake_.end(), [](Component* c) { return c->destroyed_; }),
                      pendingWake_.end());
+  for (auto& list : typeLists_)
+    if (list)
+      list->items.erase(std::remove_if(list->items.begin(), list->items.end(), [](Component* c) { return c->destroyed_; }),
+                        list->items.end());
   engine_.dropPendingStarts();
   for (auto& o : objects_) {
     auto& cs = o->components_;
@@ -144,6 +196,7 @@ void Scene::destroyAll() {
       if (!c->token_->alive) continue;
       if (c->enabledNotified_) {
         c->enabledNotified_ = false;
+        setLive(*c, false);
         c->onDisable();
       }
       c->destroyed_ = true;
@@ -160,6 +213,8 @@ void Scene::destroyAll() {
   }
   components_.clear();
   pendingWake_.clear();
+  typeLists_.clear();
+  for (auto& list : live_) list.clear();
   objects_.clear();
 }
 

@@ -15,6 +15,7 @@ struct Time {
   double fixedTime = 0.0;           // scaled time of the last physics step
   uint64_t frameCount = 0;          // frames completed
   float maximumDeltaTime = 0.3333f; // a long frame is cut to this many seconds of game time
+  int maximumFixedSteps = 4;        // physics steps one frame runs at most; the game time beyond them is dropped
 };
 
 }  // namespace kb

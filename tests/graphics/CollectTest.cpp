@@ -218,11 +218,14 @@ TEST(Animator, PosesReachTheNamedChildrenAndTriggersMoveBetweenStates) {
   anim->animator.addState({"Open", opening, 1.0f});
   anim->animator.addTransition({"Closed", "Open", "open"});
 
-  w.engine.frame(0.5);
+  auto halfSecond = [&] {
+    for (int i = 0; i < 30; ++i) w.engine.frame(1.0 / 60.0);
+  };
+  halfSecond();
   EXPECT_EQ(anim->currentState(), "Closed");
   anim->SetTrigger("open");
-  w.engine.frame(0.5);
-  w.engine.frame(0.5);
+  halfSecond();
+  halfSecond();
   EXPECT_EQ(anim->currentState(), "Open");
   EXPECT_GT(panel.transform.localPosition.y, 0.5f);
   EXPECT_FALSE(anim->Play("Missing"));

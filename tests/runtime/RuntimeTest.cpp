@@ -1,6 +1,8 @@
 // The engine's lifecycle, frame order, delayed calls, routines, scenes and templates.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/runtime/Collider.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Handle.h"
@@ -468,6 +470,153 @@ TEST_F(RuntimeTest, LocalClockRunsFromTheGivenStart) {
   EXPECT_EQ(e.localNow().iso(), "2027-01-01T00:00:01");
   EXPECT_FALSE(DateTime::parse("2026-02-30T10:00:00"));
   EXPECT_FALSE(DateTime::parse("2026-1-01T10:00:00"));
+}
+
+// A probe that is also a Probe: found by lookups of either type.
+class LoudProbe : public Probe {};
+
+// What the type lookups find, in order, as the scene changes under them (the lists behind them are
+// kept on every add, switch and removal, not rebuilt).
+TEST_F(RuntimeTest, TypeLookupsFollowAddsSwitchesAndRemovalsInCreationOrder) {
+  ProbeEngine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    s.create("A");
+    s.create("B").AddComponent<Probe>()->id = "b";
+    s.create("C").AddComponent<LoudProbe>()->id = "c";
+  });
+  e.registerScene(1, "T", [](Scene& s) { s.create("D").AddComponent<Probe>()->id = "d"; });
+  e.loadSceneNow(0);
+  Scene* s = e.activeScene();
+  auto ids = [&](bool includeInactive) {
+    std::string out;
+    for (Probe* p : e.activeScene()->findObjectsOfType<Probe>(includeInactive)) out += p->id;
+    return out;
+  };
+  auto first = [&](bool includeInactive) {
+    Probe* p = e.activeScene()->findObjectOfType<Probe>(includeInactive);
+    return p ? p->id : std::string("-");
+  };
+  auto obj = [&](const char* name) { return e.activeScene()->find(std::string("/") + name); };
+  GameObject* a = obj("A");
+  GameObject* b = obj("B");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string active, all, firstActive, firstAll;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}, "bc", "bc", "b", "b"},
+      {"a probe added to the first object comes first", [&] { a->AddComponent<Probe>()->id = "a"; }, "abc", "abc", "a", "a"},
+      {"a second one on it follows it", [&] { a->AddComponent<Probe>()->id = "A"; }, "aAbc", "aAbc", "a", "a"},
+      {"its object switched off", [&] { a->SetActive(false); }, "bc", "aAbc", "b", "a"},
+      {"a child of an inactive object", [&] { s->create("Kid", a).AddComponent<Probe>()->id = "k"; }, "bc", "aAbck", "b", "a"},
+      {"switched on again", [&] { a->SetActive(true); }, "aAbck", "aAbck", "a", "a"},
+      {"a disabled component is still found", [&] { b->GetComponent<Probe>()->setEnabled(false); }, "aAbck", "aAbck", "a", "a"},
+      {"destroyed: gone at once", [&] { s->destroy(*a); }, "bc", "bc", "b", "b"},
+      {"and after the end of the frame", [&] { e.frame(); }, "bc", "bc", "b", "b"},
+      {"another scene has its own", [&] { e.loadSceneNow(1); }, "d", "d", "d", "d"},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_EQ(ids(false), st.active) << st.what;
+    EXPECT_EQ(ids(true), st.all) << st.what;
+    EXPECT_EQ(first(false), st.firstActive) << st.what;
+    EXPECT_EQ(first(true), st.firstAll) << st.what;
+  }
+  e.loadSceneNow(0);
+  ASSERT_EQ(e.activeScene()->findObjectsOfType<LoudProbe>().size(), 1u);
+  EXPECT_EQ(e.activeScene()->findObjectsOfType<LoudProbe>()[0]->id, "c");
+}
+
+// The frame calls the components that are active and enabled, in creation order, as they are
+// switched on and off, destroyed, or made during the frame.
+TEST_F(RuntimeTest, TheFrameCallsWhatIsActiveAndEnabledInCreationOrder) {
+  ProbeEngine e;
+  e.registerScene(0, "S", [](Scene& s) {
+    auto& holder = s.create("Holder");
+    holder.AddComponent<Probe>()->id = "h";
+    s.create("Kid", &holder).AddComponent<Probe>()->id = "k";
+    s.create("Other").AddComponent<Probe>()->id = "o";
+    s.create("Still").AddComponent<Quiet>();  // no frame calls of its own
+  });
+  e.loadSceneNow(0);
+  e.frame();
+  Scene& s = *e.activeScene();
+  GameObject* holder = s.find("Holder");
+  GameObject* kid = s.find("Kid");
+  auto* h = holder->GetComponent<Probe>();
+  auto updates = [&] {
+    take();
+    e.frame();
+    std::string out;
+    for (const std::string& line : take())
+      if (line.ends_with(".update")) out += line.substr(0, line.find('.'));
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string updated;
+  };
+  const std::vector<Step> steps = {
+      {"as built", [] {}, "hko"},
+      {"a component disabled", [&] { h->setEnabled(false); }, "ko"},
+      {"and enabled again, in its place", [&] { h->setEnabled(true); }, "hko"},
+      {"the holder switched off takes its child", [&] { holder->SetActive(false); }, "o"},
+      {"the child switched off meanwhile stays off", [&] { kid->SetActive(false); holder->SetActive(true); }, "ho"},
+      {"moved under an inactive parent",
+       [&] {
+         kid->SetActive(true);
+         GameObject& off = s.create("Off");
+         off.SetActive(false);
+         s.find("Other")->setParent(&off);
+       },
+       "hk"},
+      {"one added to the oldest object runs after the older components", [&] { holder->AddComponent<Probe>()->id = "n"; }, "hkn"},
+      {"destroyed", [&] { s.destroy(*kid); }, "hn"},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    EXPECT_EQ(updates(), st.updated) << st.what;
+  }
+}
+
+// A frame runs at most four physics steps; the time beyond them is dropped from that frame, so the
+// game slows down for it rather than owing ever more steps.
+TEST_F(RuntimeTest, AFrameRunsAtMostFourPhysicsSteps) {
+  struct Case {
+    double frameSeconds;
+    int steps;           // physics steps the frame runs
+    double gameSeconds;  // how far the game clock moves
+  } cases[] = {
+      {0.01, 0, 0.01}, {0.02, 1, 0.02}, {0.05, 2, 0.05}, {0.08, 4, 0.08}, {0.09, 4, 0.09},
+      {0.1, 4, 0.08},  {0.2, 4, 0.08},  {1.0, 4, 0.0933},  // also cut to the longest frame first
+  };
+  for (const Case& c : cases) {
+    ProbeEngine e;
+    e.registerScene(0, "S", [](Scene& s) { s.create("A").AddComponent<Probe>(); });
+    e.loadSceneNow(0);
+    take();
+    const double before = e.time().time;
+    e.frame(c.frameSeconds);
+    const auto j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.fixed"), c.steps) << c.frameSeconds << " s";
+    EXPECT_NEAR(e.time().time - before, c.gameSeconds, 1e-4) << c.frameSeconds << " s";
+    EXPECT_NEAR(e.time().deltaTime, c.gameSeconds, 1e-4) << "updates see the frame's game time";
+  }
+}
+
+// An engine kept in a static outlives the thread's own objects at exit and still leaves cleanly.
+TEST(EngineExit, AnEngineInAStaticLeavesCleanlyAtExit) {
+  EXPECT_EXIT(
+      {
+        static Engine kept;
+        kept.registerScene(0, "S", [](Scene& s) { s.create("A"); });
+        kept.loadSceneNow(0);
+        kept.frame();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
