@@ -23,8 +23,4 @@ inline bool setField(Component* c, std::string_view name, const Value& v) {
   return f && f->set && f->set(*c, v);
 }
 
-inline void showObj(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 }  // namespace kb::ads

@@ -16,7 +16,6 @@ namespace kb {
 
 using ads::callOp;
 using ads::setField;
-using ads::showObj;
 
 namespace {
 constexpr float kLoadingCover = 1.6f;  // seconds the cover stays up after a press
@@ -41,7 +40,7 @@ void RewardedScene::onDestroy() {
 void RewardedScene::ADBtn(int n) {
   RewardNum = n;
   Request();
-  showObj(LoadingPanel, true);
+  show(LoadingPanel, true);
   CancelInvoke("Show");
   CancelInvoke("HideLoading");
   Invoke("Show", kShowAfter);
@@ -73,14 +72,14 @@ void RewardedScene::Show() {
     return;
   }
   // nothing has loaded: say so rather than leave the player waiting for nothing
-  showObj(LoadingPanel, false);
-  showObj(NoAdNotice, true);
+  show(LoadingPanel, false);
+  show(NoAdNotice, true);
   CancelInvoke("HideNotice");
   Invoke("HideNotice", kNoticeSeconds);
 }
 
-void RewardedScene::HideLoading() { showObj(LoadingPanel, false); }
-void RewardedScene::HideNotice() { showObj(NoAdNotice, false); }
+void RewardedScene::HideLoading() { show(LoadingPanel, false); }
+void RewardedScene::HideNotice() { show(NoAdNotice, false); }
 
 void RewardedScene::OnRewardedClosed(const std::string& closedPlacement, const services::AdReward& reward) {
   if (closedPlacement != placement) return;  // an interstitial's view earns nothing here
@@ -93,11 +92,11 @@ void RewardedScene::Reward() {
   switch (n) {
     case 0:
       if (gasStation) gasStation->AdGasSu();
-      showObj(AskGas, false);
+      show(AskGas, false);
       break;
     case 1:
-      showObj(PenuPanel, true);
-      showObj(AskPenu, false);
+      show(PenuPanel, true);
+      show(AskPenu, false);
       break;
     case 2:
       if (PriceTXT) {
@@ -113,19 +112,19 @@ void RewardedScene::Reward() {
       break;
     case 4:
       VehicleSetup::Repair(activePlayerVehicle(engine()));
-      showObj(AskRepair, false);
+      show(AskRepair, false);
       break;
     case 5:
-      showObj(AskGas, false);
+      show(AskGas, false);
       addFuel(kEmergencyLitres);
       break;
     case 6:
-      showObj(AskSuspension, false);
-      showObj(AskEngine, false);
+      show(AskSuspension, false);
+      show(AskEngine, false);
       startTrial();
       break;
     case 7:
-      showObj(AskCarWash, false);
+      show(AskCarWash, false);
       Clean();
       break;
     default:
@@ -155,7 +154,7 @@ void RewardedScene::startTrial() {
 bool RewardedScene::charge(bool gems, int32_t price) {
   if (!PriceTXT) return false;
   if (!PriceTXT->trySpend(gems ? Currency::Gems : Currency::Coins, price)) {
-    showObj(NotEnoughCash, true);
+    show(NotEnoughCash, true);
     return false;
   }
   return true;
@@ -163,47 +162,47 @@ bool RewardedScene::charge(bool gems, int32_t price) {
 
 void RewardedScene::BuyPenu() {
   if (!charge(false, kPenuPrice)) return;
-  showObj(PenuPanel, true);
-  showObj(AskPenu, false);
+  show(PenuPanel, true);
+  show(AskPenu, false);
   PriceTXT->RefreshData();
 }
 
 void RewardedScene::BuyRepair() {
   if (!charge(false, kRepairPrice)) return;
   VehicleSetup::Repair(activePlayerVehicle(engine()));
-  showObj(AskRepair, false);
+  show(AskRepair, false);
   PriceTXT->RefreshData();
 }
 
 void RewardedScene::BuyGasRun() {
   if (!charge(true, kGasRunPrice)) return;
-  showObj(AskGas, false);
+  show(AskGas, false);
   addFuel(kEmergencyLitres);
   PriceTXT->RefreshData();
 }
 
 void RewardedScene::BuyTuning() {
   if (!charge(true, kTuningPrice)) return;
-  showObj(AskGas, false);
-  showObj(AskSuspension, false);
-  showObj(AskEngine, false);
+  show(AskGas, false);
+  show(AskSuspension, false);
+  show(AskEngine, false);
   if (customizer) customizer->SaveStats();
   PriceTXT->RefreshData();
 }
 
 void RewardedScene::BuyCarwash() {
   if (!charge(true, kWashPrice)) return;
-  showObj(AskGas, false);
-  showObj(AskSuspension, false);
-  showObj(AskEngine, false);
-  showObj(AskCarWash, false);
+  show(AskGas, false);
+  show(AskSuspension, false);
+  show(AskEngine, false);
+  show(AskCarWash, false);
   Clean();
   PriceTXT->RefreshData();
 }
 
 void RewardedScene::CloseTuning() {
-  showObj(AskSuspension, false);
-  showObj(AskEngine, false);
+  show(AskSuspension, false);
+  show(AskEngine, false);
   if (customizer) customizer->LoadStats();
 }
 
@@ -219,8 +218,8 @@ void RewardedScene::Clean() {
   if (Component* wash = s.findComponentByTypeName("CarWash", true); wash && callOp(wash, "Wash")) return;
   if (washing_) return;
   washing_ = true;
-  showObj(EnterCarWash, false);
-  showObj(Controlls, false);
+  show(EnterCarWash, false);
+  show(Controlls, false);
   GameObject* car = spawnedCar();
   if (car) setField(car->componentByTypeName("CarCustom"), "IsCleaning", Value(true));
   if (car && CarPos) {
@@ -229,7 +228,7 @@ void RewardedScene::Clean() {
     else
       car->transform.setPosition(CarPos->transform.position());
   }
-  showObj(Water, true);
+  show(Water, true);
   if (Carwash)
     if (auto* anim = Carwash->GetComponent<AnimatorComponent>()) anim->SetTrigger("Forward");
   Invoke("CleanDone", kWashSeconds);
@@ -237,9 +236,9 @@ void RewardedScene::Clean() {
 
 void RewardedScene::CleanDone() {
   washing_ = false;
-  showObj(Water, false);
-  showObj(Controlls, true);
-  showObj(EnterCarWash, true);
+  show(Water, false);
+  show(Controlls, true);
+  show(EnterCarWash, true);
   if (GameObject* car = spawnedCar()) callOp(car->componentByTypeName("CarCustom"), "Clean");
 }
 

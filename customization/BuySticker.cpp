@@ -18,15 +18,10 @@
 namespace kb {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 Move* moveOf(Sticker* s) {
   if (!s || !s->placing()) return nullptr;
   return s->_loadSticker->GetComponent<Move>();
 }
-
 }  // namespace
 
 void BuySticker::awake() { FindSticker(); }

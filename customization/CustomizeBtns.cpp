@@ -10,10 +10,6 @@
 namespace kb {
 
 namespace {
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 // An operation of the car's look hub, when the car has one (it comes with its own module).
 void onCarCustom(Engine& e, const Scene& s, const char* op) {
   GameObject* car = s.findWithTag("Car");

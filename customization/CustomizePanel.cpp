@@ -69,10 +69,6 @@ GameObject* CustomizePanel::slotButton(std::string_view name) const {
 
 // [SECTION] helpers
 
-void CustomizePanel::show(GameObject* o, bool on) const {
-  if (o) o->SetActive(on);
-}
-
 void CustomizePanel::play(const AudioClip& c) const {
   if (Player && c) Player->PlayOneShot(c);
 }

@@ -151,7 +151,6 @@ class CustomizePanel : public Component, public WorkshopPanel {
 
  private:
   void findParts();  // the slot panels and catalogue buttons the scene did not set, by name below the workshop
-  void show(GameObject* o, bool on) const;
   void play(const AudioClip& c) const;
   void callOnCar(std::string_view op) const;  // an operation of the car's look hub, when there is one
   void callCustomizer(std::string_view op) const;

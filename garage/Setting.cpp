@@ -13,14 +13,9 @@
 
 namespace kb {
 namespace {
-
 constexpr int kCityScene = 2;
 
 bool within(int n, std::size_t size) { return n >= 0 && static_cast<std::size_t>(n) < size; }
-
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 // A registered value of the vehicle; false when the controller does not have it.
 bool setField(Registry& r, Component& c, const char* name, const Value& v) {
@@ -43,7 +38,6 @@ void fillQualityLevels(GraphicsQuality& q) {
   for (const content::QualityInfo& info : content::builtinSettingsTables().quality)
     q.levels.push_back({.shadowMapSize = info.shadowMapSize, .drawDistance = info.drawDistance, .maxParticles = info.maxParticles});
 }
-
 }  // namespace
 
 // [SECTION] lifecycle

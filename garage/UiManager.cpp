@@ -13,10 +13,6 @@
 
 namespace kb {
 
-void UiManager::show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 void UiManager::start() {
   if (keys::readInt(keys::Store::Secure, keys::SelectedCar) != 0) {
     KillAll();

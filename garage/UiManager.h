@@ -82,7 +82,6 @@ class UiManager : public Component, public GarageMenu {
  private:
   void open(GameObject* panel);
   WorkshopPanel* workshop() const;  // the workshop's panel, when there is one
-  void show(GameObject* o, bool on);
 };
 
 }  // namespace kb

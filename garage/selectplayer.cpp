@@ -9,12 +9,6 @@
 
 namespace kb {
 
-namespace {
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
-
 void selectplayer::awake() { carnumber = keys::readInt(keys::Store::Secure, keys::SelectedCar); }
 
 void selectplayer::start() {

@@ -26,9 +26,6 @@ std::string plain(float v) {
 void setText(ui::Text* t, const std::string& s) {
   if (t) t->text = s;
 }
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 }  // namespace
 
 void DriftMission::start() {

@@ -25,9 +25,6 @@ constexpr int32_t kCoinsPerSecondLeft = 5;
 void setText(ui::Text* t, const std::string& s) {
   if (t) t->text = s;
 }
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 }  // namespace
 
 // [SECTION] offering

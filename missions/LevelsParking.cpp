@@ -11,15 +11,10 @@
 namespace kb {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 template <class T>
 T* at(const std::vector<T*>& list, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : nullptr;
 }
-
 }  // namespace
 
 // [SECTION] LevelsParking

@@ -1,6 +1,5 @@
 #include "missions/ParkingLevel.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,15 +19,10 @@
 namespace kb {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 float yawOf(const Quat& q) {
   const Vec3 f = q * Vec3(0, 0, 1);
   return std::atan2(f.x, f.z);
 }
-
 }  // namespace
 
 // [SECTION] ParkingBay

@@ -19,10 +19,6 @@
 namespace kb {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 void tint(GameObject* o, Color c) {
   if (!o) return;
   if (auto* img = o->GetComponent<ui::Image>()) img->color = c;
@@ -52,7 +48,6 @@ float distanceToCourse(const std::vector<Vec3>& course, const Vec3& p) {
   }
   return best;
 }
-
 }  // namespace
 
 // [SECTION] StreetDragRace

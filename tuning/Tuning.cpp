@@ -10,7 +10,6 @@
 namespace kb {
 
 namespace {
-
 constexpr Color kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -24,11 +23,6 @@ void setShaped(ui::Text* t, const char* logical) {
   t->text = text::shape(logical);
   t->alreadyShaped = true;
 }
-
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 }  // namespace
 
 ItemProperty* Tuning::shownCar() const {

@@ -12,12 +12,6 @@
 
 namespace kb {
 
-namespace {
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
-
 GameObject* CarWash::spawnedCar() const {
   Scene& s = gameObject().scene();
   if (auto* l = s.findObjectOfType<Loadplayer>(); l && l->CarLoaded) return l->CarLoaded.get();

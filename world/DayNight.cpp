@@ -7,13 +7,7 @@
 
 namespace kb {
 namespace {
-
 Color mainColour(const MaterialPtr& m) { return m ? toColor(m->color("_BaseColor")) : Color{1, 1, 1, 1}; }
-
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 }  // namespace
 
 void DayNight::start() {

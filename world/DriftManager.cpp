@@ -14,7 +14,6 @@
 
 namespace kb {
 namespace {
-
 // floats in their short form: a whole value shows without decimals ("3")
 std::string shortFloat(float v) {
   if (v == std::floor(v) && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
@@ -28,14 +27,9 @@ void setText(ui::Text* t, const std::string& v) {
   if (t) t->text = v;
 }
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 const Color kGaugeRed{1, 0, 0, 1};
 const Color kGaugeYellow{1, 0.92156863f, 0.015686275f, 1};
 const Color kGaugeGreen{0, 1, 0, 1};
-
 }  // namespace
 
 std::string DriftManager::groupThousands(int64_t v) {

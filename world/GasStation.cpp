@@ -15,13 +15,8 @@
 namespace kb {
 namespace {
 
-void show(GameObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
-
 float levelOf(VehicleController* v) { return v && v->model() ? v->model()->fuelLevel() : 0.0f; }
 float capacityOf(VehicleController* v) { return v && v->model() ? v->model()->fuelCapacity() : 0.0f; }
-
 }  // namespace
 
 VehicleController* playerVehicleOf(Collider& other) {

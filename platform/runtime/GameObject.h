@@ -119,4 +119,9 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object a scene may have left unset (any object field of a component may be).
+inline void show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+
 }  // namespace kb
