@@ -4,14 +4,15 @@
 
 #include "platform/audio/Music.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb {
 namespace {
 
-constexpr Color kPanel{0.07f, 0.09f, 0.14f, 0.92f};
-constexpr Color kButton{1.0f, 0.62f, 0.10f, 1.0f};
-constexpr Color kText{0.96f, 0.97f, 1.0f, 1.0f};
+constexpr Color kPanel = ui::theme::panel;
+constexpr Color kButton = ui::theme::accent;
+constexpr Color kText = ui::theme::text;
 
 GameObject& place(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
   GameObject& o = s.create(name, &parent);

@@ -3,6 +3,7 @@
 #include "online/Texts.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb::online {
@@ -10,11 +11,11 @@ namespace kb::online {
 namespace {
 
 // The palette of the game's menus
-constexpr Color kPanel{0.07f, 0.09f, 0.14f, 0.92f};
-constexpr Color kPanelLight{0.13f, 0.16f, 0.24f, 0.95f};
-constexpr Color kAccent{1.0f, 0.62f, 0.10f, 1.0f};
-constexpr Color kText{0.96f, 0.97f, 1.0f, 1.0f};
-constexpr Color kCover{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kPanel = ui::theme::panel;
+constexpr Color kPanelLight = ui::theme::panelLight;
+constexpr Color kAccent = ui::theme::accent;
+constexpr Color kText = ui::theme::text;
+constexpr Color kCover = ui::theme::cover;
 
 struct Box {
   Vec2 anchor{0.5f, 0.5f};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime/Scene.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb::build {
@@ -18,18 +19,8 @@ struct Rect {
 Rect stretch(float margin = 0);  // fills the parent
 Rect topBar(float height);       // across the whole top edge, whatever the screen's width
 
-// Palette of the game's menus
-namespace colors {
-inline constexpr Color panel{0.07f, 0.09f, 0.14f, 0.92f};
-inline constexpr Color panelLight{0.13f, 0.16f, 0.24f, 0.95f};
-inline constexpr Color accent{1.0f, 0.62f, 0.10f, 1.0f};
-inline constexpr Color text{0.96f, 0.97f, 1.0f, 1.0f};
-inline constexpr Color muted{0.70f, 0.74f, 0.82f, 1.0f};
-inline constexpr Color coin{1.0f, 0.80f, 0.20f, 1.0f};
-inline constexpr Color gem{0.35f, 0.85f, 1.0f, 1.0f};
-inline constexpr Color green{0.20f, 0.75f, 0.40f, 1.0f};
-inline constexpr Color red{0.90f, 0.25f, 0.25f, 1.0f};
-}  // namespace colors
+// Palette of the game's menus: the theme's
+namespace colors = ui::theme;
 
 GameObject& canvas(Scene& s, const std::string& name = "Canvas");
 GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,

@@ -7,6 +7,7 @@
 
 #include "app/client/Fonts.h"
 #include "platform/text/PersianText.h"
+#include "platform/ui/Theme.h"
 #include "scenes/Texts.h"
 
 namespace kb::client {
@@ -16,9 +17,9 @@ constexpr ImU32 kDim = IM_COL32(0, 0, 0, 150);
 const ImVec4 kPanel{0.07f, 0.09f, 0.14f, 0.97f};
 const ImVec4 kRow{0.13f, 0.16f, 0.24f, 1.0f};
 const ImVec4 kRowHover{0.20f, 0.24f, 0.34f, 1.0f};
-const ImVec4 kAccent{1.0f, 0.62f, 0.10f, 1.0f};
+const ImVec4 kAccent{ui::theme::accent.r, ui::theme::accent.g, ui::theme::accent.b, ui::theme::accent.a};
 const ImVec4 kFolder{0.55f, 0.80f, 1.0f, 1.0f};
-const ImVec4 kText{0.96f, 0.97f, 1.0f, 1.0f};
+const ImVec4 kText{ui::theme::text.r, ui::theme::text.g, ui::theme::text.b, ui::theme::text.a};
 
 // A row across the list: a left-aligned label in a rounded bar; true when clicked.
 bool row(const char* id, const std::string& label, const ImVec4& color, float width, float height) {

@@ -2,14 +2,14 @@
 
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/MiniMap.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/Widgets.h"
 
 namespace kb::client {
 
 namespace {
 
-const Color kPanel{0.07f, 0.09f, 0.14f, 0.94f}, kAccent{1.0f, 0.62f, 0.10f, 1}, kText{0.96f, 0.97f, 1.0f, 1},
-    kMuted{0.70f, 0.74f, 0.82f, 1};
+const Color kPanel = ui::theme::panel, kAccent = ui::theme::accent, kText = ui::theme::text, kMuted = ui::theme::muted;
 
 // Objects placed by their centre in the 1280 x 720 reference screen (y down).
 GameObject& put(Scene& s, GameObject& parent, const char* name, Vec2 centre, Vec2 size) {

@@ -10,16 +10,17 @@
 #include "app/client/MiniMapDraw.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/text/PersianText.h"
+#include "platform/ui/Theme.h"
 
 namespace kb::client {
 
 namespace {
 
-const Color kAccent{1.0f, 0.62f, 0.10f, 1};
+const Color kAccent = ui::theme::accent;
 const Color kTrack{0.02f, 0.03f, 0.06f, 0.55f};
 const Color kField{0.05f, 0.06f, 0.10f, 0.88f};
 const Color kListBg{0.11f, 0.13f, 0.20f, 0.98f};
-const Color kTextLight{0.96f, 0.97f, 1.0f, 1};
+const Color kTextLight = ui::theme::text;
 const Color kMuted{0.62f, 0.66f, 0.76f, 1};
 const Color kOn{0.22f, 0.78f, 0.42f, 1};
 const Color kOff{0.26f, 0.29f, 0.37f, 1};
