@@ -1,0 +1,180 @@
+// The game killed while the player buys: the real headless game runs a script that buys tuning
+// (levels and kits) or stickers as fast as it can press, and is killed at a random moment. Each
+// item owned afterwards must have been paid for and each payment must have its item (the coins
+// are derived from the items owned and the starting balance), both stores open clean, and every
+// purchase the game had printed more than 250 ms before the kill must be there.
+//   KB_GAME             the game binary (set by CTest)
+//   KB_PURCHASE_KILLS   the number of kills (30 unless given)
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "StoreTest.h"
+
+namespace kb::store::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const fs::path kScripts = KB_PURCHASE_SCRIPTS;
+constexpr int32_t kStart = 60000;  // the balance prepare.kbs leaves
+
+struct GameRun {
+  std::vector<std::pair<Clock::time_point, std::string>> lines;  // stdout lines and when they were read
+  bool killed = false;
+  Clock::time_point killedAt{};
+};
+
+// Runs the game on a script; killAfter < 0 lets it finish.
+GameRun runGame(const fs::path& dataDir, const fs::path& script, std::chrono::milliseconds killAfter) {
+  GameRun run;
+  int out[2];
+  EXPECT_EQ(pipe(out), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    int devnull = ::open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    close(out[0]);
+    const char* game = std::getenv("KB_GAME");
+    execl(game, game, "--headless", "--data-dir", dataDir.c_str(), "--script", script.c_str(), nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  const auto start = Clock::now();
+  std::string partial;
+  for (;;) {
+    int wait = -1;
+    if (killAfter.count() >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + killAfter - Clock::now()).count();
+      if (left <= 0) {
+        run.killedAt = Clock::now();
+        kill(pid, SIGKILL);
+        run.killed = true;
+        break;
+      }
+      wait = static_cast<int>(left);
+    }
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, wait) <= 0) continue;
+    char buf[4096];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;  // the game ended by itself
+    partial.append(buf, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = partial.find('\n')) != std::string::npos; partial.erase(0, nl + 1))
+      run.lines.emplace_back(Clock::now(), partial.substr(0, nl));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(out[0]);
+  if (!run.killed) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << script << ": status " << status;
+  }
+  return run;
+}
+
+int32_t number(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
+
+int count(const std::string& text, std::string_view part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class PurchaseKill : public StoreTest {};
+
+TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
+  ASSERT_NE(std::getenv("KB_GAME"), nullptr) << "KB_GAME names the game binary";
+  const int kills = std::getenv("KB_PURCHASE_KILLS") ? std::atoi(std::getenv("KB_PURCHASE_KILLS")) : 30;
+  // the player, once: then copied for every round
+  const fs::path prepared = dir / "prepared";
+  GameRun prep = runGame(prepared, kScripts / "prepare.kbs", std::chrono::milliseconds(-1));
+  ASSERT_EQ(prep.lines.size(), 4u);
+  const int32_t level = number(prep.lines[0].second), nos = number(prep.lines[1].second),
+                turbo = number(prep.lines[2].second), smoke = number(prep.lines[3].second);
+  ASSERT_GT(level, 0);
+  const int32_t sticker = 150;  // content/stickers.json
+
+  struct Kind {
+    const char* script;
+    std::chrono::milliseconds first, length;  // when a whole run here prints its first purchase, and ends
+  };
+  std::vector<Kind> kinds = {{"tuning.kbs", {}, {}}, {"stickers.kbs", {}, {}}};
+  for (Kind& k : kinds) {
+    fs::path d = dir / "measure";
+    fs::remove_all(d);
+    fs::copy(prepared, d, fs::copy_options::recursive);
+    auto t0 = Clock::now();
+    GameRun whole = runGame(d, kScripts / k.script, std::chrono::milliseconds(-1));
+    k.length = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
+    ASSERT_GE(whole.lines.size(), 12u) << k.script;
+    k.first = std::chrono::duration_cast<std::chrono::milliseconds>(whole.lines.front().first - t0);
+  }
+
+  std::mt19937 rng(20270104);
+  int disagreements = 0, misses = 0, unclean = 0, bought = 0;
+  int checked = 0;  // kills with a purchase printed more than 250 ms before
+  for (int round = 0; round < kills && !HasFailure(); ++round) {
+    const Kind& k = kinds[static_cast<std::size_t>(round) % kinds.size()];
+    SCOPED_TRACE(std::string(k.script) + " round " + std::to_string(round));
+    fs::path d = dir / "round";
+    fs::remove_all(d);
+    fs::copy(prepared, d, fs::copy_options::recursive);
+    // the kills fall among the purchases, a few before the first (the game starts a while first)
+    std::uniform_int_distribution<int> at(static_cast<int>(k.first.count() * 3 / 4), static_cast<int>(k.length.count()));
+    GameRun run = runGame(d, kScripts / k.script, std::chrono::milliseconds(at(rng)));
+
+    bool clean = true;
+    for (const char* f : {"prefs.db", "secure.db"}) {
+      RawDb raw(d / f);
+      auto verdict = raw.rows("PRAGMA quick_check");
+      clean = clean && !verdict.empty() && verdict[0][0] == "ok";
+    }
+    log::clear();
+    Stores s = openStores(d);
+    clean = clean && filesWith(d, ".corrupt-").empty() && filesWith(d, ".stray-").empty() && log::lines().empty();
+    unclean += !clean;
+
+    const int32_t coins = s.secure->getInt("RZC");
+    int32_t expected = kStart;
+    if (k.script == std::string("tuning.kbs")) {
+      expected -= level * (s.secure->getInt("EngineNasim") + s.secure->getInt("BrakeNasim") + s.secure->getInt("SpeedNasim"));
+      expected -= nos * s.prefs->getInt("Car1(Clone)NOS") + turbo * s.prefs->getInt("Car1(Clone)Turbo") +
+                  smoke * s.secure->getInt("SmokeNasim");
+    } else {
+      expected -= sticker * count(s.prefs->getString("StickersNasim"), "\"_stickerNum\"");
+    }
+    disagreements += coins != expected;
+    EXPECT_EQ(coins, expected) << (coins < expected ? "coins taken for items not saved" : "items kept unpaid");
+    bought += (kStart - coins) > 0;
+
+    // a balance printed more than 250 ms before the kill is stored (coins only go down here)
+    bool old = false;
+    for (const auto& [when, text] : run.lines) {
+      if (!run.killed || when > run.killedAt - std::chrono::milliseconds(250)) continue;
+      old = true;
+      if (coins > number(text)) {
+        ++misses;
+        ADD_FAILURE() << "a purchase printed " << std::chrono::duration<double, std::milli>(run.killedAt - when).count()
+                      << " ms before the kill was lost (balance " << text << ", stored " << coins << ")";
+        break;
+      }
+    }
+    checked += old;
+  }
+  std::printf("purchases: kills %d, something bought %d, a purchase older than 250 ms %d, disagreements %d, "
+              "durability misses %d, unclean opens %d\n",
+              kills, bought, checked, disagreements, misses, unclean);
+  EXPECT_EQ(unclean, 0);
+  EXPECT_GT(bought, kills / 2);
+  EXPECT_GT(checked, kills / 3);
+}
+
+}  // namespace
+}  // namespace kb::store::testing
