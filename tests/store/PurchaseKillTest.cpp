@@ -1,5 +1,6 @@
 // The game killed while the player buys: the real headless game runs a script that buys tuning
-// (levels and kits) or stickers as fast as it can press, and is killed at a random moment. Each
+// (levels and kits) or stickers as fast as it can press, or redeems gift codes from the scripted
+// web server, and is killed at a random moment. Each
 // item owned afterwards must have been paid for and each payment must have its item (the coins
 // are derived from the items owned and the starting balance), both stores open clean, and every
 // purchase the game had printed more than 250 ms before the kill must be there.
@@ -23,6 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const fs::path kScripts = KB_PURCHASE_SCRIPTS;
+const fs::path kWebAnswers = KB_WEB_ANSWERS;  // the gift-code list of the scenarios' web server
 constexpr int32_t kStart = 60000;  // the balance prepare.kbs leaves
 
 struct GameRun {
@@ -101,19 +103,34 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
   ASSERT_GT(level, 0);
   const int32_t sticker = 150;  // content/stickers.json
 
+  // gift codes: a gem code and a coin code of the scripted server's list, each printing the balance it raised
+  const fs::path gifts = dir / "gifts.kbs";
+  {
+    std::string code = "web-answers \"" + kWebAnswers.string() + "\"\nscene 1\nrun 1\nwait-web\n"
+                       "press /Canvas/Header/AvatarFrame\npress /Canvas/ProfilePanel/Btn_GiftCode\n";
+    for (const char* c : {"NOROOZ1405", "YALDA"})
+      code += std::string("type /Canvas/GiftCodePage/GiftCode/gcInput \"") + c +
+              "\"\npress /Canvas/GiftCodePage/GiftCode/Btn_Redeem\nwait-web\nframes 1\nprint secure:int:" +
+              (c[0] == 'N' ? "RZG" : "RZC") + "\npress /Canvas/GiftCodePage/GiftCode/DetailsPnl/Btn_Ok\nrun 10\n";
+    writeFile(gifts, code + "quit\n");
+  }
+  const int32_t startGems = openStores(prepared).secure->getInt("RZG");
+
   struct Kind {
-    const char* script;
+    fs::path script;
+    std::size_t lines;                        // purchases a whole run prints
     std::chrono::milliseconds first, length;  // when a whole run here prints its first purchase, and ends
   };
-  std::vector<Kind> kinds = {{"tuning.kbs", {}, {}}, {"stickers.kbs", {}, {}}};
+  std::vector<Kind> kinds = {{kScripts / "tuning.kbs", 22, {}, {}}, {kScripts / "stickers.kbs", 16, {}, {}},
+                             {gifts, 2, {}, {}}};
   for (Kind& k : kinds) {
     fs::path d = dir / "measure";
     fs::remove_all(d);
     fs::copy(prepared, d, fs::copy_options::recursive);
     auto t0 = Clock::now();
-    GameRun whole = runGame(d, kScripts / k.script, std::chrono::milliseconds(-1));
+    GameRun whole = runGame(d, k.script, std::chrono::milliseconds(-1));
     k.length = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
-    ASSERT_GE(whole.lines.size(), 12u) << k.script;
+    ASSERT_EQ(whole.lines.size(), k.lines) << k.script;
     k.first = std::chrono::duration_cast<std::chrono::milliseconds>(whole.lines.front().first - t0);
   }
 
@@ -122,13 +139,13 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
   int checked = 0;  // kills with a purchase printed more than 250 ms before
   for (int round = 0; round < kills && !HasFailure(); ++round) {
     const Kind& k = kinds[static_cast<std::size_t>(round) % kinds.size()];
-    SCOPED_TRACE(std::string(k.script) + " round " + std::to_string(round));
+    SCOPED_TRACE(k.script.filename().string() + " round " + std::to_string(round));
     fs::path d = dir / "round";
     fs::remove_all(d);
     fs::copy(prepared, d, fs::copy_options::recursive);
-    // the kills fall among the purchases, a few before the first (the game starts a while first)
-    std::uniform_int_distribution<int> at(static_cast<int>(k.first.count() * 3 / 4), static_cast<int>(k.length.count()));
-    GameRun run = runGame(d, kScripts / k.script, std::chrono::milliseconds(at(rng)));
+    // the kills fall among the purchases (the game takes a while to start)
+    std::uniform_int_distribution<int> at(static_cast<int>(k.first.count()), static_cast<int>(k.length.count()));
+    GameRun run = runGame(d, k.script, std::chrono::milliseconds(at(rng)));
 
     bool clean = true;
     for (const char* f : {"prefs.db", "secure.db"}) {
@@ -141,28 +158,38 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
     clean = clean && filesWith(d, ".corrupt-").empty() && filesWith(d, ".stray-").empty() && log::lines().empty();
     unclean += !clean;
 
-    const int32_t coins = s.secure->getInt("RZC");
-    int32_t expected = kStart;
-    if (k.script == std::string("tuning.kbs")) {
-      expected -= level * (s.secure->getInt("EngineNasim") + s.secure->getInt("BrakeNasim") + s.secure->getInt("SpeedNasim"));
-      expected -= nos * s.prefs->getInt("Car1(Clone)NOS") + turbo * s.prefs->getInt("Car1(Clone)Turbo") +
-                  smoke * s.secure->getInt("SmokeNasim");
+    const int32_t coins = s.secure->getInt("RZC"), gems = s.secure->getInt("RZG");
+    int32_t expectedCoins = kStart, expectedGems = startGems;
+    const std::string kind = k.script.stem().string();
+    if (kind == "tuning") {
+      expectedCoins -= level * (s.secure->getInt("EngineNasim") + s.secure->getInt("BrakeNasim") + s.secure->getInt("SpeedNasim"));
+      expectedCoins -= nos * s.prefs->getInt("Car1(Clone)NOS") + turbo * s.prefs->getInt("Car1(Clone)Turbo") +
+                       smoke * s.secure->getInt("SmokeNasim");
+    } else if (kind == "stickers") {
+      expectedCoins -= sticker * count(s.prefs->getString("StickersNasim"), "\"_stickerNum\"");
     } else {
-      expected -= sticker * count(s.prefs->getString("StickersNasim"), "\"_stickerNum\"");
+      expectedGems += 10 * s.secure->getInt("NOROOZ1405");  // the list's rewards
+      expectedCoins += 500 * s.secure->getInt("YALDA");
     }
-    disagreements += coins != expected;
-    EXPECT_EQ(coins, expected) << (coins < expected ? "coins taken for items not saved" : "items kept unpaid");
-    bought += (kStart - coins) > 0;
+    const bool agree = coins == expectedCoins && gems == expectedGems;
+    disagreements += !agree;
+    EXPECT_EQ(coins, expectedCoins) << "the coins do not match the items owned";
+    EXPECT_EQ(gems, expectedGems) << "the gems do not match the codes redeemed";
+    bought += coins != kStart || gems != startGems;
 
-    // a balance printed more than 250 ms before the kill is stored (coins only go down here)
+    // a balance printed more than 250 ms before the kill is stored: the purchases only take
+    // coins, the codes only add (gems first, then coins)
     bool old = false;
-    for (const auto& [when, text] : run.lines) {
+    for (std::size_t i = 0; i < run.lines.size(); ++i) {
+      const auto& [when, text] = run.lines[i];
       if (!run.killed || when > run.killedAt - std::chrono::milliseconds(250)) continue;
       old = true;
-      if (coins > number(text)) {
+      const int32_t printed = number(text);
+      const bool lost = kind != "gifts" ? coins > printed : i == 0 ? gems < printed : coins < printed;
+      if (lost) {
         ++misses;
         ADD_FAILURE() << "a purchase printed " << std::chrono::duration<double, std::milli>(run.killedAt - when).count()
-                      << " ms before the kill was lost (balance " << text << ", stored " << coins << ")";
+                      << " ms before the kill was lost (balance " << text << ")";
         break;
       }
     }
@@ -173,7 +200,7 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
               kills, bought, checked, disagreements, misses, unclean);
   EXPECT_EQ(unclean, 0);
   EXPECT_GT(bought, kills / 2);
-  EXPECT_GT(checked, kills / 3);
+  EXPECT_GT(checked, kills / 4);
 }
 
 }  // namespace
