@@ -50,7 +50,7 @@ constexpr std::chrono::milliseconds kPromise{250};
 // well (see Carry.h).
 struct KeyValueStore::Writer {
   std::mutex mutex;                  // guards the maps, lists and flags of every member store
-  std::condition_variable wake;      // the writer waits here
+  std::condition_variable_any wake;  // the writer waits here
   std::condition_variable flushed;   // flush() and close() wait here
   std::vector<Impl*> stores;         // the open files it commits; the carrying one first
   Clock::time_point openSince{};     // the first set on the open lists
@@ -61,6 +61,24 @@ struct KeyValueStore::Writer {
   bool busy = false;                 // a commit is under way (without the lock)
   bool stopping = false;             // the last store left
   std::thread thread;
+
+  // The lock as the game's threads take it. A thread that reads the stores in a tight loop (the
+  // headless game runs frames back to back) otherwise keeps the mutex to itself: the writer,
+  // woken with a commit due, lost every race for it for hundreds of milliseconds.
+  std::atomic<bool> writerWaiting{false};  // the writer wants the lock: the game's calls step aside
+  std::unique_lock<std::mutex> gameLock() {
+    while (writerWaiting.load(std::memory_order_acquire)) std::this_thread::yield();
+    return std::unique_lock<std::mutex>(mutex);
+  }
+  struct WriterSide {  // the lock as the writer takes it
+    Writer& w;
+    void lock() {
+      w.writerWaiting.store(true, std::memory_order_release);
+      w.mutex.lock();
+      w.writerWaiting.store(false, std::memory_order_release);
+    }
+    void unlock() { w.mutex.unlock(); }
+  };
 
   // writer thread only
   bool carryPending = false;          // the carry table may hold rows the secure file has too
@@ -166,7 +184,7 @@ struct KeyValueStore::Impl {
 
   template <class Fill>
   void set(std::string_view key, Fill fill) {
-    std::lock_guard lock(w->mutex);
+    auto lock = w->gameLock();
     auto it = map.find(key);
     if (it == map.end()) it = map.emplace(std::string(key), Slot{}).first;
     fill(it->second.value);
@@ -233,7 +251,8 @@ void raiseWriterPriority() { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::get
 
 void KeyValueStore::Writer::loop() {
   raiseWriterPriority();
-  std::unique_lock lock(mutex);
+  WriterSide side{*this};
+  std::unique_lock lock(side);
   for (;;) {
     bool flushing = flushWanted > flushDone || stopping;
     if (flushing || !framed) closeOpen();  // flush and close come between frames
@@ -400,7 +419,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<RowFormat> format, const std::files
   if (commitsWith && commitsWith->persistent()) s.w = commitsWith->impl_->w;
   Writer& w = *s.w;
   {
-    std::lock_guard lock(w.mutex);
+    auto lock = w.gameLock();
     s.db = opened.db;
     w.stores.push_back(&s);
     if (opened.rowsNeedWriting) {
@@ -420,7 +439,7 @@ void KeyValueStore::close() {
   sqlite3* db = nullptr;
   bool last = false;
   {
-    std::unique_lock lock(w.mutex);
+    auto lock = w.gameLock();
     if (s.closed) return;
     s.closed = true;
     if (!s.db) return;
@@ -444,8 +463,10 @@ void KeyValueStore::close() {
   }
   if (last && w.thread.joinable()) w.thread.join();
   s.stopCheckpointer();
-  // fold the WAL back and empty it so the file stands alone between runs
+  // fold the WAL back and empty it so the file stands alone between runs; synced, since the
+  // WAL it empties is all a power cut would leave otherwise
   s.db = db;
+  sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   s.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
   s.db = nullptr;
   sqlite3_finalize(s.upsert);
@@ -456,7 +477,7 @@ void KeyValueStore::close() {
 
 void KeyValueStore::flush() {
   Writer& w = *impl_->w;
-  std::unique_lock lock(w.mutex);
+  auto lock = w.gameLock();
   if (!impl_->db || w.stopping) return;
   uint64_t ticket = ++w.flushWanted;
   w.wake.notify_one();
@@ -465,7 +486,7 @@ void KeyValueStore::flush() {
 
 void KeyValueStore::endFrame() {
   Writer& w = *impl_->w;
-  std::lock_guard lock(w.mutex);
+  auto lock = w.gameLock();
   if (!impl_->db) return;
   w.framed = true;
   w.closeOpen();
@@ -474,28 +495,28 @@ void KeyValueStore::endFrame() {
 // [SECTION] values
 int32_t KeyValueStore::getInt(std::string_view key, int32_t def) const {
   impl_->notify(key, KeyUse::Read);
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   const Entry* e = impl_->find(key, ValueType::Int);
   return e ? static_cast<int32_t>(e->bits) : def;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float def) const {
   impl_->notify(key, KeyUse::Read);
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   const Entry* e = impl_->find(key, ValueType::Float);
   return e ? std::bit_cast<float>(e->bits) : def;
 }
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view def) const {
   impl_->notify(key, KeyUse::Read);
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   const Entry* e = impl_->find(key, ValueType::String);
   return e ? e->text : std::string(def);
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const {
   impl_->notify(key, KeyUse::Read);
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   if (impl_->map.find(key) != impl_->map.end()) return true;
   impl_->format->missingRead(key);
   return false;
@@ -535,12 +556,12 @@ void KeyValueStore::watchKeys(KeyWatch watch) {
 }
 
 std::size_t KeyValueStore::size() const {
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   return impl_->map.size();
 }
 
 bool KeyValueStore::persistent() const {
-  std::lock_guard lock(impl_->w->mutex);
+  auto lock = impl_->w->gameLock();
   return impl_->db != nullptr;
 }
 

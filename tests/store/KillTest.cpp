@@ -5,6 +5,7 @@
 // checks what survived.
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,14 +72,17 @@ int32_t wholeFrame(const KeyValueStore& s, const char* name) {
   return n;
 }
 
-// 2 x processors busy processes for as long as the object lives.
+// 2 x processors busy processes for as long as the object lives (or the test process).
 class Load {
  public:
   Load() {
     unsigned n = 2 * std::max(1u, std::thread::hardware_concurrency());
+    const pid_t parent = getpid();
     for (unsigned i = 0; i < n; ++i) {
       pid_t pid = fork();
       if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the test, however it ends
+        if (getppid() != parent) _exit(0);
         volatile uint64_t x = 0;
         for (;;) x = x + 1;
       }

@@ -5,7 +5,7 @@
 // are derived from the items owned and the starting balance), both stores open clean, and every
 // purchase the game had printed more than 250 ms before the kill must be there.
 //   KB_GAME             the game binary (set by CTest)
-//   KB_PURCHASE_KILLS   the number of kills (30 unless given)
+//   KB_PURCHASE_KILLS   the number of rounds (30 unless given); a round whose game ends before its kill is not a kill
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -33,8 +33,14 @@ struct GameRun {
   Clock::time_point killedAt{};
 };
 
-// Runs the game on a script; killAfter < 0 lets it finish.
-GameRun runGame(const fs::path& dataDir, const fs::path& script, std::chrono::milliseconds killAfter) {
+// When to kill a run: a while after it printed a given purchase (or never).
+struct KillPlan {
+  std::size_t afterLine = SIZE_MAX;
+  std::chrono::milliseconds delay{};
+};
+
+// Runs the game on a script.
+GameRun runGame(const fs::path& dataDir, const fs::path& script, KillPlan plan = {}) {
   GameRun run;
   int out[2];
   EXPECT_EQ(pipe(out), 0);
@@ -49,12 +55,12 @@ GameRun runGame(const fs::path& dataDir, const fs::path& script, std::chrono::mi
     _exit(127);
   }
   close(out[1]);
-  const auto start = Clock::now();
   std::string partial;
   for (;;) {
     int wait = -1;
-    if (killAfter.count() >= 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start + killAfter - Clock::now()).count();
+    if (run.lines.size() > plan.afterLine) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(run.lines[plan.afterLine].first + plan.delay -
+                                                                        Clock::now()).count();
       if (left <= 0) {
         run.killedAt = Clock::now();
         kill(pid, SIGKILL);
@@ -93,10 +99,10 @@ class PurchaseKill : public StoreTest {};
 
 TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
   ASSERT_NE(std::getenv("KB_GAME"), nullptr) << "KB_GAME names the game binary";
-  const int kills = std::getenv("KB_PURCHASE_KILLS") ? std::atoi(std::getenv("KB_PURCHASE_KILLS")) : 30;
+  const int rounds = std::getenv("KB_PURCHASE_KILLS") ? std::atoi(std::getenv("KB_PURCHASE_KILLS")) : 30;
   // the player, once: then copied for every round
   const fs::path prepared = dir / "prepared";
-  GameRun prep = runGame(prepared, kScripts / "prepare.kbs", std::chrono::milliseconds(-1));
+  GameRun prep = runGame(prepared, kScripts / "prepare.kbs");
   ASSERT_EQ(prep.lines.size(), 4u);
   const int32_t level = number(prep.lines[0].second), nos = number(prep.lines[1].second),
                 turbo = number(prep.lines[2].second), smoke = number(prep.lines[3].second);
@@ -118,34 +124,30 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
 
   struct Kind {
     fs::path script;
-    std::size_t lines;                        // purchases a whole run prints
-    std::chrono::milliseconds first, length;  // when a whole run here prints its first purchase, and ends
+    std::size_t lines;  // purchases a whole run prints
   };
-  std::vector<Kind> kinds = {{kScripts / "tuning.kbs", 22, {}, {}}, {kScripts / "stickers.kbs", 16, {}, {}},
-                             {gifts, 2, {}, {}}};
-  for (Kind& k : kinds) {
-    fs::path d = dir / "measure";
+  const std::vector<Kind> kinds = {{kScripts / "tuning.kbs", 22}, {kScripts / "stickers.kbs", 16}, {gifts, 2}};
+  for (const Kind& k : kinds) {
+    fs::path d = dir / "whole";
     fs::remove_all(d);
     fs::copy(prepared, d, fs::copy_options::recursive);
-    auto t0 = Clock::now();
-    GameRun whole = runGame(d, k.script, std::chrono::milliseconds(-1));
-    k.length = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0);
-    ASSERT_EQ(whole.lines.size(), k.lines) << k.script;
-    k.first = std::chrono::duration_cast<std::chrono::milliseconds>(whole.lines.front().first - t0);
+    ASSERT_EQ(runGame(d, k.script).lines.size(), k.lines) << k.script;
   }
 
   std::mt19937 rng(20270104);
-  int disagreements = 0, misses = 0, unclean = 0, bought = 0;
+  int disagreements = 0, misses = 0, unclean = 0, bought = 0, killed = 0;
   int checked = 0;  // kills with a purchase printed more than 250 ms before
-  for (int round = 0; round < kills && !HasFailure(); ++round) {
+  for (int round = 0; round < rounds && !HasFailure(); ++round) {
     const Kind& k = kinds[static_cast<std::size_t>(round) % kinds.size()];
     SCOPED_TRACE(k.script.filename().string() + " round " + std::to_string(round));
     fs::path d = dir / "round";
     fs::remove_all(d);
     fs::copy(prepared, d, fs::copy_options::recursive);
-    // the kills fall among the purchases (the game takes a while to start)
-    std::uniform_int_distribution<int> at(static_cast<int>(k.first.count()), static_cast<int>(k.length.count()));
-    GameRun run = runGame(d, k.script, std::chrono::milliseconds(at(rng)));
+    // the kill falls up to 400 ms after one of the purchases (a few games end first)
+    std::uniform_int_distribution<std::size_t> line(0, k.lines - 1);
+    std::uniform_int_distribution<int> delay(0, 400);
+    GameRun run = runGame(d, k.script, {line(rng), std::chrono::milliseconds(delay(rng))});
+    killed += run.killed;
 
     bool clean = true;
     for (const char* f : {"prefs.db", "secure.db"}) {
@@ -195,12 +197,12 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
     }
     checked += old;
   }
-  std::printf("purchases: kills %d, something bought %d, a purchase older than 250 ms %d, disagreements %d, "
-              "durability misses %d, unclean opens %d\n",
-              kills, bought, checked, disagreements, misses, unclean);
+  std::printf("purchases: rounds %d, kills %d, a purchase older than 250 ms at the kill %d, something bought %d, "
+              "disagreements %d, durability misses %d, unclean opens %d\n",
+              rounds, killed, checked, bought, disagreements, misses, unclean);
   EXPECT_EQ(unclean, 0);
-  EXPECT_GT(bought, kills / 2);
-  EXPECT_GT(checked, kills / 4);
+  EXPECT_GT(killed, rounds * 2 / 3);
+  EXPECT_GT(checked, rounds / 4);
 }
 
 }  // namespace
