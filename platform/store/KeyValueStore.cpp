@@ -329,9 +329,6 @@ void KeyValueStore::Impl::checkpoint(int mode) {
 // One transaction of this file: its rows, and (for the carrying file) the other store's rows of
 // the same frame in place of whatever the carry table held.
 bool KeyValueStore::Impl::commit(const Batch& rows, bool durable, RowFormat* carriedFormat, const Batch* carried) {
-  // flush() is the moment the game may lose power next (pause, quit): that commit waits for the
-  // disk itself, not only for the page cache.
-  if (durable) sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   auto put = [&ok](sqlite3_stmt* st, RowFormat& f, const Batch& batch) {
     for (std::size_t i = 0; ok && i < batch.size(); ++i) {
@@ -348,7 +345,14 @@ bool KeyValueStore::Impl::commit(const Batch& rows, bool durable, RowFormat* car
   ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   std::string why = ok ? "" : sqlite3_errmsg(db);
   if (!ok && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-  if (durable) sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  if (ok && durable) {
+    // flush() is the moment the game may lose power next (pause, quit): the commit is in the page
+    // cache first, as every commit (a game killed during a slow sync keeps it), then a synced
+    // checkpoint puts the WAL and the database on the disk itself
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+  }
   if (!ok) {
     ++failedCommits;
     if (!failing)

@@ -166,7 +166,7 @@ Attempt attempt(const fs::path& file, RowFormat& format, int maxPages) {
   // commit is in the page cache (it survives a killed process) within milliseconds even while
   // other programs keep the disk busy; NORMAL still synced the WAL header each time the WAL
   // started over, and that one sync took up to 0.7 s on a busy disk, on the writer's deadline.
-  // flush() commits with FULL to survive a power loss too.
+  // flush() follows its commit with a synced checkpoint to survive a power loss too.
   // Small pages for a new file: a commit of one changed key writes one page, and a phone's
   // flash sees a quarter of what the default 4 KB pages would write.
   if (empty && !exec(a.db, "PRAGMA page_size=1024")) {
