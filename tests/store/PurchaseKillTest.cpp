@@ -135,7 +135,7 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
   }
 
   std::mt19937 rng(20270104);
-  int disagreements = 0, misses = 0, giftMisses = 0, unclean = 0, bought = 0, killed = 0;
+  int disagreements = 0, misses = 0, unclean = 0, bought = 0, killed = 0;
   int checked = 0;  // kills with a purchase printed more than 250 ms before
   for (int round = 0; round < rounds && !HasFailure(); ++round) {
     const Kind& k = kinds[static_cast<std::size_t>(round) % kinds.size()];
@@ -190,13 +190,6 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
       const bool lost = kind != "gifts" ? coins > printed : i == 0 ? gems < printed : coins < printed;
       if (lost) {
         const double age = std::chrono::duration<double, std::milli>(run.killedAt - when).count();
-        // a redeemed code was seen to reach the file late (gem award lost 266 and 292 ms after
-        // it was printed, with its code mark: never half); counted and shown until understood
-        if (kind == "gifts") {
-          ++giftMisses;
-          std::printf("gift round %d: a redemption printed %.0f ms before the kill was lost\n", round, age);
-          break;
-        }
         ++misses;
         ADD_FAILURE() << "a purchase printed " << age << " ms before the kill was lost (balance " << text << ")";
         break;
@@ -205,8 +198,8 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
     checked += old;
   }
   std::printf("purchases: rounds %d, kills %d, a purchase older than 250 ms at the kill %d, something bought %d, "
-              "disagreements %d, durability misses %d (gift codes %d), unclean opens %d\n",
-              rounds, killed, checked, bought, disagreements, misses, giftMisses, unclean);
+              "disagreements %d, durability misses %d, unclean opens %d\n",
+              rounds, killed, checked, bought, disagreements, misses, unclean);
   EXPECT_EQ(unclean, 0);
   EXPECT_GT(killed, rounds / 2);
   EXPECT_GT(checked, rounds / 4);
