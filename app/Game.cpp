@@ -74,7 +74,8 @@ class Game::StoreSystem : public EngineSystem {
     prefs.flush();
     secure.flush();
   }
-  // only whole frames reach the disk: keys set together in a frame are committed together
+  // only whole frames reach the disk: keys set together in a frame, in either store, are
+  // committed together (the two share one writer, so one call ends the frame of both)
   void frameEnd(Engine&) override {
     prefs.endFrame();
     secure.endFrame();
@@ -107,8 +108,10 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
     if (error) *error = lockMessage;
     return nullptr;
   }
-  g->prefs_ = store::openPrefs(g->dataDir_);
-  g->secure_ = store::openSecurePrefs(g->dataDir_);
+  // one writer for both: a purchase (coins in one store, the item in the other) is one commit
+  store::Stores stores = store::openStores(g->dataDir_);
+  g->prefs_ = std::move(stores.prefs);
+  g->secure_ = std::move(stores.secure);
   const bool persistent = g->prefs_->persistent() && g->secure_->persistent();
   if (!g->lock_ && (g->prefs_->persistent() || g->secure_->persistent())) {
     if (error) *error = lockMessage;  // writable after all: never write a folder without its lock

@@ -2,16 +2,18 @@
 // The game's two persistent typed key-value stores: Prefs (plain) and SecurePrefs (values
 // encrypted and authenticated, key names hidden). Each is one SQLite file in the data folder:
 //
-//   DIR/prefs.db          Prefs, table prefs(key, type, value)
+//   DIR/prefs.db          Prefs, table prefs(key, type, value), and carry(id, entry) (see Carry.h)
 //   DIR/secure.db         SecurePrefs, table secure(id, entry)
 //   DIR/keys/secure.key   the install key of SecurePrefs (32 random bytes, mode 0600, folder 0700)
 //   DIR/khiaban.lock      the lock file of DataDirLock
 //   DIR/NAME.corrupt-YYYYMMDDTHHMMSS[-N]   a damaged store kept aside (with its -wal/-shm/-journal)
 //
 // Reads come from memory (a hash map loaded at open); every set is visible at once. A writer
-// thread of the store commits the changed keys in one transaction at most 250 ms after the first
-// uncommitted set (whole frames once endFrame() is called), and at once on flush(). The frame
-// thread never touches the disk.
+// thread commits the changed keys in one transaction within 250 ms of the first uncommitted set
+// (whole frames once endFrame() is called), and at once on flush(). The frame thread never
+// touches the disk. The two stores of a game (openStores) share one writer: the sets of a frame
+// in both reach the files as one commit, so a purchase that takes coins from one store and puts
+// the item in the other is never found half done.
 // Safe to call from any thread.
 #include <chrono>
 #include <cstddef>
@@ -41,7 +43,10 @@ struct StoreOptions {
 
 class KeyValueStore {
  public:
-  KeyValueStore(std::unique_ptr<RowFormat> format, const std::filesystem::path& file, const StoreOptions& options);
+  // commitsWith: an open store whose writer this one joins, so their frames commit as one; the
+  // first store of a writer whose format has a carry table carries the frames of both
+  KeyValueStore(std::unique_ptr<RowFormat> format, const std::filesystem::path& file, const StoreOptions& options,
+                KeyValueStore* commitsWith = nullptr);
   virtual ~KeyValueStore();  // close()
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -66,11 +71,11 @@ class KeyValueStore {
   void watchKeys(KeyWatch watch);  // replaces the previous watch; an empty one removes it
 
   // [SECTION] persistence
-  // The engine calls this at the end of every frame: the sets of one frame then reach the file in
-  // one commit (a pair of keys set together is never found half written). Until the first call
-  // (tools, tests) every set is a unit of its own.
+  // The engine calls this at the end of every frame: the sets of one frame then reach the files
+  // in one commit (a pair of keys set together is never found half written), in this store and
+  // in the one sharing its writer. Until the first call (tools, tests) every set is a unit of its own.
   void endFrame();
-  void flush();  // commit everything pending now and wait until it is on disk (pause, quit, scene change)
+  void flush();  // commit everything pending now (both stores of a writer) and wait until it is on disk (pause, quit, scene change)
   void close();  // flush and close; later sets stay in memory only
   bool persistent() const;  // false when the store works from memory only (its file could not be created)
   const std::filesystem::path& file() const;
@@ -78,9 +83,17 @@ class KeyValueStore {
 
  private:
   struct Impl;
+  struct Writer;
   std::unique_ptr<Impl> impl_;
 };
 
+// The game's two stores, committing together.
+struct Stores {
+  std::unique_ptr<KeyValueStore> prefs;
+  std::unique_ptr<KeyValueStore> secure;
+};
+Stores openStores(const std::filesystem::path& dataDir, const StoreOptions& options = {});
+// One store on its own (tools, tests): its frames are its own.
 std::unique_ptr<KeyValueStore> openPrefs(const std::filesystem::path& dataDir, const StoreOptions& options = {});
 std::unique_ptr<KeyValueStore> openSecurePrefs(const std::filesystem::path& dataDir, const StoreOptions& options = {});
 std::filesystem::path defaultDataDir();  // $XDG_DATA_HOME/khiaban, else $HOME/.local/share/khiaban

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/log/Log.h"
+#include "platform/store/Carry.h"
 
 namespace kb::store {
 
 const char* PlainFormat::createSql() const {
   return "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID";
 }
+
+const char* PlainFormat::companionSql() const { return kCarryCreateSql; }
 
 static std::string blob(sqlite3_stmt* st, int col) {
   const void* p = sqlite3_column_blob(st, col);

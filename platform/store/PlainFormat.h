@@ -13,6 +13,7 @@ class PlainFormat final : public RowFormat {
   const char* createSql() const override;
   const char* selectSql() const override { return "SELECT key, type, value FROM prefs"; }
   const char* upsertSql() const override { return "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"; }
+  const char* companionSql() const override;
   std::optional<StoredRow> decode(sqlite3_stmt* row) override;
   bool bind(sqlite3_stmt* upsert, std::string_view key, const Entry& value) override;
   void reportLoad() override;

@@ -18,6 +18,9 @@ class RowFormat {
   virtual const char* createSql() const = 0;  // its exact schema; a file with anything else is not ours
   virtual const char* selectSql() const = 0;  // every row, read at open
   virtual const char* upsertSql() const = 0;  // writes one row
+  // The exact schema of a second table of the file, or nullptr: the plain file's carry table
+  // (Carry.h). A file of an earlier version without it gets it at open.
+  virtual const char* companionSql() const { return nullptr; }
 
   // A row of selectSql; nullopt for a row that cannot be read back (it reads as missing).
   // Called at open, before the writer thread starts.

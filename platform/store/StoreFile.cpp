@@ -71,13 +71,14 @@ bool loadRows(sqlite3* db, RowFormat& format, std::vector<StoredRow>& rows, std:
   return rc == SQLITE_DONE;
 }
 
-// "": the file holds our one table exactly (or nothing yet); otherwise what is wrong with it.
-std::string checkSchema(sqlite3* db, RowFormat& format, bool& empty) {
+// "": the file holds our table exactly, and the format's companion table if it has one (a file
+// of an earlier version may lack that: *companion tells); otherwise what is wrong with it.
+std::string checkSchema(sqlite3* db, RowFormat& format, bool& empty, bool& companion) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK)
     return sqlite3_errmsg(db);
-  int count = 0;
-  bool ours = false;
+  int count = 0, ours = 0, theirs = 0;
+  companion = false;
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     ++count;
@@ -85,13 +86,18 @@ std::string checkSchema(sqlite3* db, RowFormat& format, bool& empty) {
       const unsigned char* t = sqlite3_column_text(st, i);
       return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
     };
-    ours = text(0) == "table" && text(1) == format.table() && text(2) == format.createSql();
+    if (text(0) == "table" && text(1) == format.table() && text(2) == format.createSql())
+      ++ours;
+    else if (format.companionSql() && text(0) == "table" && text(2) == format.companionSql())
+      companion = true;
+    else
+      ++theirs;
   }
   std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
   sqlite3_finalize(st);
   if (!why.empty()) return why;
   empty = count == 0;
-  if (count == 0 || (count == 1 && ours)) return "";
+  if (count == 0 || (ours == 1 && theirs == 0)) return "";
   return "it holds tables of another program or version";
 }
 
@@ -133,8 +139,8 @@ Attempt attempt(const fs::path& file, RowFormat& format, int maxPages) {
     loadRows(a.db, format, a.rows, ignored);  // rescue what can still be read
     return a;
   }
-  bool empty = false;
-  a.damage = checkSchema(a.db, format, empty);
+  bool empty = false, companion = false;
+  a.damage = checkSchema(a.db, format, empty, companion);
   if (!a.damage.empty()) return a;
 
   // A read-only file would refuse every commit; as the owner we could write it anyway (root
@@ -155,8 +161,12 @@ Attempt attempt(const fs::path& file, RowFormat& format, int maxPages) {
 
   // WAL: a commit is atomic under a kill and readers never block the writer. Automatic
   // checkpoints are off because they ran inside a commit and stalled the game's frame; the
-  // writer thread checkpoints by itself. NORMAL: a committed WAL frame survives a killed process
-  // (it is in the OS page cache); flush() commits with FULL to survive a power loss too.
+  // store's checkpointer thread runs them on its own connection, which syncs the WAL and the
+  // database there. OFF: a commit hands its WAL frames to the OS and waits for no disk, so a
+  // commit is in the page cache (it survives a killed process) within milliseconds even while
+  // other programs keep the disk busy; NORMAL still synced the WAL header each time the WAL
+  // started over, and that one sync took up to 0.7 s on a busy disk, on the writer's deadline.
+  // flush() follows its commit with a synced checkpoint to survive a power loss too.
   // Small pages for a new file: a commit of one changed key writes one page, and a phone's
   // flash sees a quarter of what the default 4 KB pages would write.
   if (empty && !exec(a.db, "PRAGMA page_size=1024")) {
@@ -175,14 +185,17 @@ Attempt attempt(const fs::path& file, RowFormat& format, int maxPages) {
     a.damage = std::string("cannot switch to WAL mode: ") + sqlite3_errmsg(a.db);
     return a;
   }
-  bool ok = exec(a.db, "PRAGMA wal_autocheckpoint=0") && exec(a.db, "PRAGMA synchronous=NORMAL");
+  bool ok = exec(a.db, "PRAGMA wal_autocheckpoint=0") && exec(a.db, "PRAGMA synchronous=OFF");
   if (ok && maxPages > 0) ok = exec(a.db, ("PRAGMA max_page_count=" + std::to_string(maxPages)).c_str());
   if (ok && empty) ok = exec(a.db, format.createSql());
+  if (ok && format.companionSql() && !companion) ok = exec(a.db, format.companionSql());
   if (!ok) a.damage = sqlite3_errmsg(a.db);
   return a;
 }
 
 }  // namespace
+
+bool hasStrayJournal(const fs::path& file) { return strayJournal(file, "-journal") || strayJournal(file, "-wal"); }
 
 OpenedFile openStoreFile(const fs::path& file, RowFormat& format, int maxPages) {
   OpenedFile out;

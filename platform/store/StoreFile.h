@@ -22,6 +22,9 @@ struct OpenedFile {
   bool rowsNeedWriting = false;  // rows were rescued from a damaged file and are not in db yet
 };
 
+// A journal beside the file that SQLite would discard or ignore (openStoreFile keeps it aside).
+bool hasStrayJournal(const std::filesystem::path& file);
+
 // The connection is in WAL mode with automatic checkpoints off (the writer thread runs them).
 OpenedFile openStoreFile(const std::filesystem::path& file, RowFormat& format, int maxPages);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/log/Log.h"
+#include "platform/store/Carry.h"
 #include "platform/store/InstallKey.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/PlainFormat.h"
@@ -28,7 +29,9 @@ std::unique_ptr<KeyValueStore> openPrefs(const std::filesystem::path& dataDir, c
   return std::make_unique<KeyValueStore>(std::make_unique<PlainFormat>(), dataDir / "prefs.db", options);
 }
 
-std::unique_ptr<KeyValueStore> openSecurePrefs(const std::filesystem::path& dataDir, const StoreOptions& options) {
+namespace {
+std::unique_ptr<KeyValueStore> openSecure(const std::filesystem::path& dataDir, const StoreOptions& options,
+                                          KeyValueStore* commitsWith) {
   std::filesystem::path file = dataDir / "secure.db";
   std::unique_ptr<SecretKey> key;
   if (sodium_init() < 0)
@@ -39,7 +42,21 @@ std::unique_ptr<KeyValueStore> openSecurePrefs(const std::filesystem::path& data
     // no file: the store keeps everything in memory
     return std::make_unique<KeyValueStore>(std::make_unique<MemoryOnly>(), std::filesystem::path(), options);
   }
-  return std::make_unique<KeyValueStore>(std::make_unique<SecureFormat>(*key), file, options);
+  // a frame the last game committed to the plain file but not yet to this one
+  takeCarried(dataDir / "prefs.db", file, *key);
+  return std::make_unique<KeyValueStore>(std::make_unique<SecureFormat>(*key), file, options, commitsWith);
+}
+}  // namespace
+
+Stores openStores(const std::filesystem::path& dataDir, const StoreOptions& options) {
+  Stores s;
+  s.prefs = openPrefs(dataDir, options);
+  s.secure = openSecure(dataDir, options, s.prefs.get());
+  return s;
+}
+
+std::unique_ptr<KeyValueStore> openSecurePrefs(const std::filesystem::path& dataDir, const StoreOptions& options) {
+  return openSecure(dataDir, options, nullptr);
 }
 
 std::filesystem::path defaultDataDir() {

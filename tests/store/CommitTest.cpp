@@ -65,6 +65,7 @@ TEST_F(Commit, ASetReachesTheFileWithin250MsWithoutFlush) {
   }
   EXPECT_TRUE(plainSeen && secureSeen);
   EXPECT_LT(elapsed.count(), 250 + 150);
+  plain->flush();  // the writer has counted the commit a reader may already see (nothing is left to commit)
   EXPECT_EQ(plain->stats().commits, 1u);
 }
 
