@@ -1,32 +1,8 @@
 #include "app/client/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
-#endif
+#include "app/gl/DriverLifetime.h"
 
 namespace kb::client {
-
-namespace {
-// A sanitizer build keeps the GL driver's libraries loaded to the end of the process: the driver
-// keeps a few allocations for the life of the process, and the leak checker can name (and
-// tools/lsan.supp let pass) only what lies in a library that is still there when it looks.
-void keepDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") || std::strstr(name, "libLLVM") ||
-                     std::strstr(name, "libGL") || std::strstr(name, "libEGL") || std::strstr(name, "libglapi")))
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-#endif
-}
-}  // namespace
 
 bool Window::open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -50,7 +26,7 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  keepDriverLoaded();
+  gl::keepDriverLoaded();
   // Adaptive vsync where the driver has it, plain vsync otherwise.
   if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!vsync) SDL_GL_SetSwapInterval(0);

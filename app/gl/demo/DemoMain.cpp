@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gl/DriverLifetime.h"
 #include "app/gl/GlRenderer.h"
 #include "app/gl/ScreenCapture.h"
 #include "app/gl/demo/DemoScene.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
+  kb::gl::keepDriverLoaded();
   SDL_GL_SetSwapInterval(0);  // frame times measure the work, not the display's refresh
 
   int status = 0;
