@@ -118,7 +118,7 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
       code += std::string("type /Canvas/GiftCodePage/GiftCode/gcInput \"") + c +
               "\"\npress /Canvas/GiftCodePage/GiftCode/Btn_Redeem\nwait-web\nframes 1\nprint secure:int:" +
               (c[0] == 'N' ? "RZG" : "RZC") + "\npress /Canvas/GiftCodePage/GiftCode/DetailsPnl/Btn_Ok\nrun 10\n";
-    writeFile(gifts, code + "quit\n");
+    writeFile(gifts, code + "run 900\nquit\n");  // alive past any planned kill, however fast the frames run
   }
   const int32_t startGems = openStores(prepared).secure->getInt("RZG");
 
@@ -143,9 +143,9 @@ TEST_F(PurchaseKill, EveryItemOwnedWasPaidForAndEveryPaymentHasItsItem) {
     fs::path d = dir / "round";
     fs::remove_all(d);
     fs::copy(prepared, d, fs::copy_options::recursive);
-    // the kill falls up to 400 ms after one of the purchases (a few games end first)
+    // the kill falls up to 700 ms after one of the purchases (a few games end first)
     std::uniform_int_distribution<std::size_t> line(0, k.lines - 1);
-    std::uniform_int_distribution<int> delay(0, 400);
+    std::uniform_int_distribution<int> delay(0, 700);
     GameRun run = runGame(d, k.script, {line(rng), std::chrono::milliseconds(delay(rng))});
     killed += run.killed;
 
