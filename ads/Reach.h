@@ -1,7 +1,7 @@
 #pragma once
-// Components of other modules, reached by their registered names: a missing component, field or
-// operation means "do nothing".
-#include <initializer_list>
+// A field of another module's component, reached by its registered name (the trial timer of the
+// missions module, which the advertisements do not link): a missing component or field means
+// "do nothing".
 #include <string_view>
 
 #include "platform/runtime/Component.h"
@@ -10,11 +10,6 @@
 #include "platform/runtime/Value.h"
 
 namespace kb::ads {
-
-inline bool callOp(Component* c, std::string_view op, std::initializer_list<Value> args = {}) {
-  if (!c) return false;
-  return c->engine().registry().call(*c, op, std::span<const Value>(args.begin(), args.size()));
-}
 
 inline bool setField(Component* c, std::string_view name, const Value& v) {
   if (!c) return false;

@@ -10,11 +10,11 @@
 #include "platform/simulation/VehicleController.h"
 #include "tuning/VehicleCustomizer.h"
 #include "tuning/VehicleSetup.h"
+#include "world/CarWash.h"
 #include "world/GasStation.h"
 
 namespace kb {
 
-using ads::callOp;
 using ads::setField;
 
 namespace {
@@ -215,13 +215,16 @@ GameObject* RewardedScene::spawnedCar() const {
 void RewardedScene::Clean() {
   Scene& s = gameObject().scene();
   // the city's wash station runs the whole wash itself when it stands in the scene
-  if (Component* wash = s.findComponentByTypeName("CarWash", true); wash && callOp(wash, "Wash")) return;
+  if (CarWash* wash = s.findObjectOfType<CarWash>(true)) {
+    wash->Wash();
+    return;
+  }
   if (washing_) return;
   washing_ = true;
   show(EnterCarWash, false);
   show(Controlls, false);
   GameObject* car = spawnedCar();
-  if (car) setField(car->componentByTypeName("CarCustom"), "IsCleaning", Value(true));
+  if (CarLook* look = findOnCar<CarLook>(car)) look->washStarted();
   if (car && CarPos) {
     if (auto* v = car->GetComponent<VehicleController>())
       v->placeAt(CarPos->transform.position(), CarPos->transform.rotation());
@@ -239,7 +242,7 @@ void RewardedScene::CleanDone() {
   show(Water, false);
   show(Controlls, true);
   show(EnterCarWash, true);
-  if (GameObject* car = spawnedCar()) callOp(car->componentByTypeName("CarCustom"), "Clean");
+  if (CarLook* look = findOnCar<CarLook>(spawnedCar())) look->washBody();
 }
 
 }  // namespace kb
