@@ -351,7 +351,7 @@ bool KeyValueStore::Impl::commit(const Batch& rows, bool durable, RowFormat* car
     // checkpoint puts the WAL and the database on the disk itself
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     checkpoint(SQLITE_CHECKPOINT_PASSIVE);
-    sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   }
   if (!ok) {
     ++failedCommits;
