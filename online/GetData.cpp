@@ -1,7 +1,5 @@
 #include "online/GetData.h"
 
-#include <limits>
-
 #include "content/Texts.h"
 #include "core/StoredKeys.h"
 #include "online/ServerLists.h"

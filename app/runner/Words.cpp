@@ -1,10 +1,10 @@
-// The words of the automation script: splitting a line into words, numbers, whole numbers and the
-// "did you mean" suggestions. Pure text, nothing of the engine, so the fuzz target takes it alone.
+// The words of the automation script: splitting a line into words, store references and reference
+// steps, and the "did you mean" suggestions (numbers and whole numbers are the script commands'
+// own, platform/runtime/ScriptCommands). Pure text, nothing of the engine, so the fuzz target
+// takes it alone.
 #include "app/runner/Words.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
 
 namespace kb {
 
