@@ -120,7 +120,12 @@ GarageMusicPlayer& buildGarageMusic(Scene& s, GameObject& parent) {
   source->volume = 0.6f;
   auto* music = o.AddComponent<GarageMusicPlayer>();
   music->_source = source;
-  music->_musics.assign(audio::garageLoops().begin(), audio::garageLoops().end());
+  // the loops may still be rendering: the player takes them as they come
+  music->_musics = audio::garageLoopsReady();
+  if (static_cast<int>(music->_musics.size()) < audio::kGarageLoopCount) {
+    music->pending = [] { return audio::garageLoopsReady(); };
+    music->expected = audio::kGarageLoopCount;
+  }
   return *music;
 }
 

@@ -14,8 +14,8 @@ namespace kb {
 Music_Player& buildRadioPanel(Scene& s, GameObject& parent);
 
 // The garage music ("GarageMusic": an audio source and the player over the made-here loops).
-// The first garage of a run waits for the loops to be rendered (about half a second, once);
-// audio::prepareGarageLoops() at start-up hides that.
+// The garage never waits for the loops: they render on workers (about half a second, once,
+// started early by audio::prepareGarageLoops()) and the player starts on the first one ready.
 GarageMusicPlayer& buildGarageMusic(Scene& s, GameObject& parent);
 
 }  // namespace kb

@@ -24,6 +24,15 @@ void GarageMusicPlayer::PlayTrack() {
 }
 
 void GarageMusicPlayer::update() {
+  if (pending) {
+    std::vector<AudioClip> made = pending();
+    if (made.size() > _musics.size()) {
+      const bool first = _musics.empty();
+      _musics = std::move(made);
+      if (first) PlayTrack();
+    }
+    if (static_cast<int>(_musics.size()) >= expected) pending = nullptr;
+  }
   if (!_source || _musics.empty()) return;
   const AudioClip& c = _source->clip;
   const double length = c ? c->length() : 0.0;

@@ -408,17 +408,19 @@ ClipPtr render(const Song& s, const std::atomic<bool>* stop = nullptr) {
   const float gain = 0.16f / rms;
   constexpr float kCeiling = 0.8f;
   const std::size_t fadeIn = static_cast<std::size_t>(0.01 * kRate), fadeOut = static_cast<std::size_t>(1.0 * kRate);
+  // kept as 16-bit samples: a minute of stereo music is 7.7 MB so, twice that as floats
   auto clip = std::make_shared<Clip>();
   clip->name = s.name;
   clip->sampleRate = kMusicSampleRate;
   clip->channels = 2;
-  clip->samples.resize(2 * n);
+  clip->pcm.resize(2 * n);
+  auto pcm = [](float v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); };
   for (std::size_t k = 0; k < n; ++k) {
     float g = gain;
     if (k < fadeIn) g *= static_cast<float>(k) / fadeIn;
     if (k + fadeOut > n) g *= static_cast<float>(n - k) / fadeOut;
-    clip->samples[2 * k] = kCeiling * softClip(b.left[k] * g / kCeiling);
-    clip->samples[2 * k + 1] = kCeiling * softClip(b.right[k] * g / kCeiling);
+    clip->pcm[2 * k] = pcm(kCeiling * softClip(b.left[k] * g / kCeiling));
+    clip->pcm[2 * k + 1] = pcm(kCeiling * softClip(b.right[k] * g / kCeiling));
   }
   return clip;
 }
@@ -437,9 +439,12 @@ const Song& song(int index) {
 
 ClipPtr makeGarageLoop(int index) { return render(song(index)); }
 
-GarageLoopRendering::GarageLoopRendering() : clips_(kGarageLoopCount) {
+GarageLoopRendering::GarageLoopRendering() : clips_(kGarageLoopCount), done_(kGarageLoopCount) {
   for (int i = 0; i < kGarageLoopCount; ++i)
-    workers_.emplace_back([this, i] { clips_[static_cast<std::size_t>(i)] = render(song(i), &stop_); });
+    workers_.emplace_back([this, i] {
+      clips_[static_cast<std::size_t>(i)] = render(song(i), &stop_);
+      done_[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
+    });
 }
 
 GarageLoopRendering::~GarageLoopRendering() {
@@ -458,6 +463,13 @@ const std::vector<ClipPtr>& GarageLoopRendering::wait() {
   return clips_;
 }
 
+std::vector<ClipPtr> GarageLoopRendering::ready() const {
+  std::vector<ClipPtr> out;
+  for (std::size_t i = 0; i < clips_.size(); ++i)
+    if (done_[i].load(std::memory_order_acquire) && clips_[i]) out.push_back(clips_[i]);
+  return out;
+}
+
 namespace {
 // The process's one rendering, started by the first call. Its end at exit stops and joins the
 // renderers, so quitting while the music still renders ends cleanly.
@@ -470,5 +482,7 @@ GarageLoopRendering& rendering() {
 void prepareGarageLoops() { (void)rendering(); }
 
 const std::vector<ClipPtr>& garageLoops() { return rendering().wait(); }
+
+std::vector<ClipPtr> garageLoopsReady() { return rendering().ready(); }
 
 }  // namespace kb::audio

@@ -1,7 +1,7 @@
 #pragma once
 // The garage's music, made in code: a small sequencer plays a bass line, a pad, drums and a
 // melody over a chord progression. Each loop is a few dozen bars (a minute or more) ending on
-// the home chord and a ring-out tail, stereo at kMusicSampleRate, peak 0.8, and the same on
+// the home chord and a ring-out tail, stereo 16-bit at kMusicSampleRate, peak 0.8, and the same on
 // every run (the hats' noise and the melody's choices come from fixed seeds).
 #include <atomic>
 #include <mutex>
@@ -28,18 +28,23 @@ class GarageLoopRendering {
   GarageLoopRendering& operator=(const GarageLoopRendering&) = delete;
 
   const std::vector<ClipPtr>& wait();  // every loop, once rendered; thread-safe
+  std::vector<ClipPtr> ready() const;  // the loops rendered so far, in order, without waiting; thread-safe
 
  private:
   void join();
   std::atomic<bool> stop_{false};
   std::vector<ClipPtr> clips_;         // one per loop, written by its renderer
+  std::vector<std::atomic<bool>> done_; // set by a renderer once its clip is written
   std::vector<std::thread> workers_;
   std::once_flag joined_;
 };
 
-// Every loop, rendered once (in parallel, about half a second) and kept; thread-safe. The first
-// call waits for the rendering; prepareGarageLoops() starts it early without waiting.
+// Every loop, rendered once (in parallel, about half a second) and kept as 16-bit samples;
+// thread-safe. garageLoops() waits for the rendering; garageLoopsReady() hands over the loops
+// done so far without waiting (the garage's first frame must not wait for its music);
+// prepareGarageLoops() starts the rendering early.
 const std::vector<ClipPtr>& garageLoops();
+std::vector<ClipPtr> garageLoopsReady();
 void prepareGarageLoops();
 
 }  // namespace kb::audio

@@ -142,6 +142,40 @@ bool Source::loop() const {
 
 // [SECTION] mixing
 
+// One voice's frames mixed into out, reading samples of type T scaled by scale (1 for floats);
+// false when a one-way voice reached its end.
+template <typename T>
+bool Source::mixVoice(Voice& v, const T* s, float scale, int ch, long long n, bool loop, double step,
+                      float* out, int frames, int outChannels, float gain) {
+  const double len = static_cast<double>(n);
+  gain *= scale;
+  for (int i = 0; i < frames; ++i) {
+    if (v.position >= len) {
+      if (!loop) return false;
+      v.position = std::fmod(v.position, len);
+    }
+    const long long i0 = static_cast<long long>(v.position);
+    const float frac = static_cast<float>(v.position - static_cast<double>(i0));
+    long long i1 = i0 + 1;
+    // Past the last frame a looping clip reads its first frame; a one-way clip fades to silence.
+    const bool wrap = i1 >= n;
+    if (wrap) i1 = 0;
+    const float k1 = wrap && !loop ? 0.0f : frac;
+    const float k0 = 1.0f - frac;
+    float left = s[i0 * ch] * k0 + s[i1 * ch] * k1;
+    float right = left;
+    if (ch == 2) right = s[i0 * ch + 1] * k0 + s[i1 * ch + 1] * k1;
+    if (outChannels == 2) {
+      out[2 * i] += gain * left;
+      out[2 * i + 1] += gain * right;
+    } else {
+      out[i] += gain * (ch == 2 ? 0.5f * (left + right) : left);
+    }
+    v.position += step;
+  }
+  return true;
+}
+
 bool Source::runVoice(Voice& v, bool loop, double step, float* out, int frames, int outChannels,
                       float gain) {
   const Clip& c = *v.clip;
@@ -152,33 +186,11 @@ bool Source::runVoice(Voice& v, bool loop, double step, float* out, int frames, 
   if (out == nullptr || gain <= 0.0f || step <= 0.0) {
     // Silent or held: only the position moves, in one step so long runs stay exact.
     v.position += step * frames;
-  } else {
-    const float* s = c.samples.data();
-    const int ch = c.channels;
-    for (int i = 0; i < frames; ++i) {
-      if (v.position >= len) {
-        if (!loop) return false;
-        v.position = std::fmod(v.position, len);
-      }
-      const long long i0 = static_cast<long long>(v.position);
-      const float frac = static_cast<float>(v.position - static_cast<double>(i0));
-      long long i1 = i0 + 1;
-      // Past the last frame a looping clip reads its first frame; a one-way clip fades to silence.
-      const bool wrap = i1 >= n;
-      if (wrap) i1 = 0;
-      const float k1 = wrap && !loop ? 0.0f : frac;
-      const float k0 = 1.0f - frac;
-      float left = s[i0 * ch] * k0 + s[i1 * ch] * k1;
-      float right = left;
-      if (ch == 2) right = s[i0 * ch + 1] * k0 + s[i1 * ch + 1] * k1;
-      if (outChannels == 2) {
-        out[2 * i] += gain * left;
-        out[2 * i + 1] += gain * right;
-      } else {
-        out[i] += gain * (ch == 2 ? 0.5f * (left + right) : left);
-      }
-      v.position += step;
-    }
+  } else if (c.samples.empty()) {
+    if (!mixVoice(v, c.pcm.data(), Clip::kPcmScale, c.channels, n, loop, step, out, frames, outChannels, gain))
+      return false;
+  } else if (!mixVoice(v, c.samples.data(), 1.0f, c.channels, n, loop, step, out, frames, outChannels, gain)) {
+    return false;
   }
   if (v.position >= len) {
     if (!loop) return false;

@@ -69,6 +69,9 @@ class Source {
   void advance(double seconds);             // moves the positions as render would, producing nothing
 
   // Moves one voice by `frames` output frames (rendering when out is set); false once it ended.
+  template <typename T>
+  static bool mixVoice(Voice& v, const T* s, float scale, int ch, long long n, bool loop, double step,
+                       float* out, int frames, int outChannels, float gain);
   static bool runVoice(Voice& v, bool loop, double step, float* out, int frames, int outChannels,
                        float gain);
 

@@ -85,7 +85,12 @@ void TrackLoader::run() {
       if (r.chosen > 0 && superseded(job.ticket)) break;  // the result is dropped below
       const Candidate& c = job.candidates[r.chosen];
       r.decode = job.format == Format::Wav ? decodeWavFile(c.path, c.name) : decodeMp3File(c.path, c.name);
-      if (r.decode.ok()) break;
+      if (r.decode.ok()) {
+        // a track plays for minutes: it is kept as 16-bit samples, half the memory of floats (the
+        // decoder's clip is this loader's alone until handed over)
+        std::const_pointer_cast<Clip>(r.decode.clip)->compact();
+        break;
+      }
       if (r.firstError.empty()) r.firstError = r.decode.error;
     }
     lock.lock();

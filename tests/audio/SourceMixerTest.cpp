@@ -43,6 +43,31 @@ float peak(const std::vector<float>& v) {
   return p;
 }
 
+// A clip kept as 16-bit samples (the long music) mixes as its float original, to the 16-bit step,
+// and ends where the original ends.
+TEST(Source, ACompactClipMixesAsItsFloatOriginal) {
+  Mixer m;
+  ClipPtr original = ramp(3000, 44100);
+  auto compact = std::make_shared<Clip>(*original);
+  compact->compact();
+  ASSERT_TRUE(compact->samples.empty());
+  ASSERT_EQ(compact->frames(), original->frames());
+  auto a = m.createSource();
+  a->setClip(original);
+  a->setPitch(0.7f);
+  a->play();
+  const std::vector<float> fromFloats = mixFrames(m, 5000);
+  a->stop();
+  auto b = m.createSource();
+  b->setClip(compact);
+  b->setPitch(0.7f);
+  b->play();
+  const std::vector<float> fromPcm = mixFrames(m, 5000);
+  ASSERT_EQ(fromFloats.size(), fromPcm.size());
+  for (std::size_t i = 0; i < fromPcm.size(); ++i) ASSERT_NEAR(fromPcm[i], fromFloats[i], 2.0f / 32767) << i;
+  EXPECT_FALSE(b->isPlaying()) << "5000 frames at 0.7 pass the 3000-frame clip's end";
+}
+
 TEST(Source, PitchZeroHoldsThePositionInSilenceAndStillPlays) {
   Mixer m;
   auto s = m.createSource();

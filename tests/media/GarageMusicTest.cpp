@@ -83,8 +83,29 @@ TEST_F(GarageMusicTest, NoClipsOrOnlyEmptyOnesPlayNothing) {
   }
 }
 
+// Loops still being made: the garage opens silent, starts on the first clip handed over, and
+// takes the rest as they come without restarting what plays.
+TEST_F(GarageMusicTest, LoopsStillBeingMadeJoinAsTheyAreReady) {
+  std::vector<AudioClip> made;
+  GarageMusicPlayer& g = garage({});
+  g.pending = [&made] { return made; };
+  g.expected = 2;
+  frames(3);
+  EXPECT_FALSE(g._source->isPlaying());
+  made.push_back(clipOf(60, "first"));
+  frames(1);
+  ASSERT_TRUE(g._source->isPlaying());
+  EXPECT_EQ(g._source->clip->name, "first");
+  made.push_back(clipOf(60, "second"));
+  frames(1);
+  EXPECT_EQ(g.clipCount(), 2);
+  EXPECT_EQ(g._source->playCount(), 1);
+  EXPECT_FALSE(g.pending) << "complete: no more asking";
+}
+
 TEST_F(GarageMusicTest, TheGarageBuilderPlaysOneOfTheMadeLoops) {
   loadTestScene([&](Scene& s) { music = &buildGarageMusic(s, s.create("Garage")); });
+  audio::garageLoops();  // the test waits for the loops; the garage never does
   frames(2);
   ASSERT_EQ(music->clipCount(), audio::kGarageLoopCount);
   EXPECT_TRUE(music->_source->isPlaying());
@@ -100,20 +121,20 @@ TEST(GarageLoops, AreMinuteLongSteadyAndDeterministic) {
     ASSERT_EQ(c->channels, 2);
     EXPECT_GE(c->length(), 60.0 + 3.0);
     float peak = 0;
-    for (float s : c->samples) peak = std::max(peak, std::abs(s));
+    for (long long k = 0; k < c->sampleCount(); ++k) peak = std::max(peak, std::abs(c->sample(k)));
     EXPECT_LE(peak, 0.8f);
     EXPECT_GT(peak, 0.5f);
     // every second before the ring-out carries sound
     const int rate = c->sampleRate;
     for (int sec = 0; sec + 5 < static_cast<int>(c->length()); ++sec) {
       double e = 0;
-      for (int k = sec * rate * 2; k < (sec + 1) * rate * 2; ++k) e += c->samples[k] * c->samples[k];
+      for (int k = sec * rate * 2; k < (sec + 1) * rate * 2; ++k) e += c->sample(k) * c->sample(k);
       EXPECT_GT(std::sqrt(e / (2.0 * rate)), 0.02) << "second " << sec;
     }
   }
-  EXPECT_NE(loops[0]->samples, loops[1]->samples);
-  EXPECT_NE(loops[1]->samples, loops[2]->samples);
-  EXPECT_EQ(audio::makeGarageLoop(1)->samples, loops[1]->samples);
+  EXPECT_NE(loops[0]->pcm, loops[1]->pcm);
+  EXPECT_NE(loops[1]->pcm, loops[2]->pcm);
+  EXPECT_EQ(audio::makeGarageLoop(1)->pcm, loops[1]->pcm);
 }
 
 // The rendering may end at any moment: at once after it starts, a little later, or after it is
@@ -126,7 +147,7 @@ TEST(GarageLoops, RenderingEndsCleanlyAtAnyMoment) {
   audio::GarageLoopRendering whole;
   const auto& loops = whole.wait();
   ASSERT_EQ(loops.size(), static_cast<std::size_t>(audio::kGarageLoopCount));
-  for (const audio::ClipPtr& c : loops) EXPECT_TRUE(c && !c->samples.empty());
+  for (const audio::ClipPtr& c : loops) EXPECT_TRUE(c && c->frames() > 0);
 }
 
 // A process that ends while the loops render (the window's game quitting in the start scene)
