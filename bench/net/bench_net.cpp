@@ -43,7 +43,7 @@ void PollTenInFlightOverTheNetwork(benchmark::State& state) {
     std::vector<WebRequestPtr> requests;
     for (int i = 0; i < kInFlight; ++i) requests.push_back(web.get("/_test/slow?ms=600000"));
     // Connections and handshakes first: the figure is the steady cost of waiting answers.
-    // The longest of those polls is kept too: the handshakes are done inside the frame.
+    // The longest of those polls is kept too: it shows whether the handshakes reach the frame.
     std::chrono::nanoseconds longestSetup{0};
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (std::chrono::steady_clock::now() < until) {

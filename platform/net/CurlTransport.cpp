@@ -1,8 +1,16 @@
-// The network transport: libcurl's multi interface, advanced a step each time the frame polls it.
-// Nothing here waits on the network; libcurl's own resolver is the only thing that runs aside.
+// The network transport: libcurl's multi interface, run on a thread of its own so connections and
+// TLS handshakes never cost the frame. The frame hands requests over in begin() and takes the
+// finished ones in poll(), where their answers are set: a routine awaiting a request resumes on
+// the frame thread as before. The worker owns every libcurl handle; the two sides share only the
+// two queues under one lock.
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/net/Url.h"
@@ -41,14 +49,24 @@ class CurlTransport final : public WebTransport {
   explicit CurlTransport(const WebLimits& limits) : limits_(limits) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (initialised) multi_ = curl_multi_init();
+    if (multi_ != nullptr) worker_ = std::thread([this] { run(); });
   }
 
   ~CurlTransport() override {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    if (multi_ != nullptr) curl_multi_wakeup(multi_);
+    if (worker_.joinable()) worker_.join();
+    // the worker is gone: what it held and what it finished are the frame's to close
     for (auto& t : transfers_) {
       curl_multi_remove_handle(multi_, t->easy);
       curl_easy_cleanup(t->easy);
       t->request->finish({WebError::Offline, 0, {}, "the web client was closed"});
     }
+    for (auto& r : incoming_) r->finish({WebError::Offline, 0, {}, "the web client was closed"});
+    for (auto& [request, result] : finished_) request->finish(std::move(result));
     if (multi_ != nullptr) curl_multi_cleanup(multi_);
   }
 
@@ -63,12 +81,67 @@ class CurlTransport final : public WebTransport {
       request->finish({WebError::Offline, 0, {}, "the network library did not start"});
       return;
     }
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(request);
+    }
+    ++inFlight_;
+    curl_multi_wakeup(multi_);
+  }
+
+  void poll() override {
+    std::vector<std::pair<WebRequestPtr, WebResult>> done;
+    {
+      std::lock_guard lock(mutex_);
+      done.swap(finished_);
+    }
+    inFlight_ -= done.size();
+    for (auto& [request, result] : done) request->finish(std::move(result));
+  }
+
+  std::size_t inFlight() const override { return inFlight_; }
+
+  void wait(int timeoutMs) override {
+    if (inFlight_ == 0) return;
+    std::unique_lock lock(mutex_);
+    answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !finished_.empty(); });
+  }
+
+ private:
+  // [SECTION] the worker thread
+
+  void run() {
+    for (;;) {
+      std::vector<WebRequestPtr> fresh;
+      {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        fresh.swap(incoming_);
+      }
+      for (const WebRequestPtr& r : fresh) start(r);
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      collect();
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);  // woken early by begin() and the end
+    }
+  }
+
+  void finishLater(const WebRequestPtr& request, WebResult result) {
+    {
+      std::lock_guard lock(mutex_);
+      finished_.emplace_back(request, std::move(result));
+    }
+    answered_.notify_all();
+  }
+
+  void start(const WebRequestPtr& request) {
+    const bool plainAllowed = urlScheme(request->url()) == "http";  // begin() let only this machine's through
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBytes = limits_.maxBytes;
     t->easy = curl_easy_init();
     if (t->easy == nullptr) {
-      request->finish({WebError::Failed, 0, {}, "no transfer handle"});
+      finishLater(request, {WebError::Failed, 0, {}, "no transfer handle"});
       return;
     }
     CURL* e = t->easy;
@@ -102,16 +175,13 @@ class CurlTransport final : public WebTransport {
     }
     if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
       curl_easy_cleanup(e);
-      request->finish({WebError::Failed, 0, {}, "the transfer could not be queued"});
+      finishLater(request, {WebError::Failed, 0, {}, "the transfer could not be queued"});
       return;
     }
     transfers_.push_back(std::move(t));
   }
 
-  void poll() override {
-    if (transfers_.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
+  void collect() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
@@ -124,19 +194,11 @@ class CurlTransport final : public WebTransport {
       if (it == transfers_.end()) continue;
       std::unique_ptr<Transfer> owned = std::move(*it);
       transfers_.erase(it);
-      owned->request->finish(resultOf(*owned, code));
+      finishLater(owned->request, resultOf(*owned, code));
       curl_easy_cleanup(owned->easy);
     }
   }
 
-  std::size_t inFlight() const override { return transfers_.size(); }
-
-  void wait(int timeoutMs) override {
-    if (transfers_.empty() || multi_ == nullptr) return;
-    curl_multi_poll(multi_, nullptr, 0, timeoutMs, nullptr);
-  }
-
- private:
   WebResult resultOf(Transfer& t, CURLcode code) const {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -185,8 +247,15 @@ class CurlTransport final : public WebTransport {
   }
 
   WebLimits limits_;
-  CURLM* multi_ = nullptr;
-  std::vector<std::unique_ptr<Transfer>> transfers_;
+  CURLM* multi_ = nullptr;                           // the worker's, but for curl_multi_wakeup
+  std::vector<std::unique_ptr<Transfer>> transfers_; // the worker's
+  std::size_t inFlight_ = 0;                         // the frame's: begun and not yet finished in poll()
+  std::mutex mutex_;                                 // guards the three below
+  std::vector<WebRequestPtr> incoming_;              // begun, not yet taken by the worker
+  std::vector<std::pair<WebRequestPtr, WebResult>> finished_;  // answered, not yet set in poll()
+  bool stop_ = false;
+  std::condition_variable answered_;
+  std::thread worker_;
 };
 
 }  // namespace
