@@ -10,6 +10,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -195,6 +196,35 @@ std::string noDisplayReason() {
   return SDL_GetError();
 }
 
+GLuint fontAtlasTexture = 0;
+
+// The interface's backend would upload the glyph atlas as RGBA, four bytes a texel (16 MB for
+// ours, kept twice: in memory and in the driver). The glyphs need one: the atlas goes up as a
+// one-channel texture that reads as white with the glyph's coverage as alpha, and the memory
+// copies are freed once it is up.
+void uploadFontAtlas() {
+  ImGuiIO& io = ImGui::GetIO();
+  ImGui_ImplOpenGL3_CreateDeviceObjects();   // the shader, and the backend's own RGBA atlas
+  ImGui_ImplOpenGL3_DestroyFontsTexture();   // which goes again at once
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  glGenTextures(1, &fontAtlasTexture);
+  glBindTexture(GL_TEXTURE_2D, fontAtlasTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(fontAtlasTexture)));
+  io.Fonts->ClearTexData();
+}
+
 void startImGui(client::Window& window, client::Fonts& fonts) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -206,9 +236,12 @@ void startImGui(client::Window& window, client::Fonts& fonts) {
   if (!fonts.load(&error)) log::line("client: " + error);
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  uploadFontAtlas();
 }
 
 void stopImGui() {
+  if (fontAtlasTexture != 0) glDeleteTextures(1, &fontAtlasTexture);
+  fontAtlasTexture = 0;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();

@@ -85,7 +85,7 @@ double hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 struct Buffer {
   std::vector<float> left, right;
-  std::vector<float> sendLeft, sendRight;  // the melody's echo sends
+  std::vector<float> send;                 // the melody's echo send (the same into both sides)
   long long size() const { return static_cast<long long>(left.size()); }
   // The sample range [first, last) of a note starting at t seconds and lasting len, inside the buffer.
   std::pair<long long, long long> span(double t, double len) const {
@@ -193,20 +193,28 @@ void bell(Buffer& b, double t, double len, double midi, float amp) {
     const float g = amp * static_cast<float>(env) * v;
     b.left[n] += g * 0.85f;
     b.right[n] += g;
-    b.sendLeft[n] += g;
-    b.sendRight[n] += g;
+    b.send[n] += g;
   }
 }
 
 // Ping-pong echo of the melody: left after `delay`, right after twice that, fading.
+// The ping-pong echo reads its own output one delay back, so it keeps only the last delay's worth
+// of each side (ring buffers), not the whole song.
 void echo(Buffer& b, double delay, float feedback, float wet) {
   const long long d = static_cast<long long>(delay * kRate);
-  std::vector<float> yl(b.left.size(), 0.0f), yr(b.left.size(), 0.0f);
+  if (d <= 0) return;
+  std::vector<float> yl(static_cast<std::size_t>(d), 0.0f), yr(static_cast<std::size_t>(d), 0.0f);
   for (long long n = 0; n < b.size(); ++n) {
-    if (n >= d) yl[n] = b.sendLeft[n - d] + feedback * yr[n - d];
-    if (n >= d) yr[n] = yl[n - d];
-    b.left[n] += wet * yl[n];
-    b.right[n] += wet * yr[n];
+    const std::size_t k = static_cast<std::size_t>(n % d);  // holds sample n - d until written
+    float l = 0.0f, r = 0.0f;
+    if (n >= d) {
+      l = b.send[static_cast<std::size_t>(n - d)] + feedback * yr[k];
+      r = yl[k];
+    }
+    yl[k] = l;
+    yr[k] = r;
+    b.left[n] += wet * l;
+    b.right[n] += wet * r;
   }
 }
 
@@ -322,8 +330,7 @@ ClipPtr render(const Song& s, const std::atomic<bool>* stop = nullptr) {
   const std::size_t n = static_cast<std::size_t>(total * kRate);
   b.left.assign(n, 0.0f);
   b.right.assign(n, 0.0f);
-  b.sendLeft.assign(n, 0.0f);
-  b.sendRight.assign(n, 0.0f);
+  b.send.assign(n, 0.0f);
   Rng noise{s.seed * 7u + 1u};
   Rng tune{s.seed};
 
@@ -439,12 +446,16 @@ const Song& song(int index) {
 
 ClipPtr makeGarageLoop(int index) { return render(song(index)); }
 
+// One worker renders the loops one after another: a loop's working buffers are several times the
+// loop itself (about 36 MB for a minute), so rendering all at once would triple the game's peak
+// memory, and the garage plays the first loop while the others render.
 GarageLoopRendering::GarageLoopRendering() : clips_(kGarageLoopCount), done_(kGarageLoopCount) {
-  for (int i = 0; i < kGarageLoopCount; ++i)
-    workers_.emplace_back([this, i] {
+  workers_.emplace_back([this] {
+    for (int i = 0; i < kGarageLoopCount && !stop_; ++i) {
       clips_[static_cast<std::size_t>(i)] = render(song(i), &stop_);
       done_[static_cast<std::size_t>(i)].store(true, std::memory_order_release);
-    });
+    }
+  });
 }
 
 GarageLoopRendering::~GarageLoopRendering() {

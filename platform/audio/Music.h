@@ -17,7 +17,7 @@ inline constexpr int kGarageLoopCount = 3;
 
 ClipPtr makeGarageLoop(int index);          // renders one loop (0..kGarageLoopCount-1; others wrap)
 
-// Every loop rendered side by side on worker threads of its own (each takes a few hundred
+// Every loop rendered in turn on a worker thread of its own (each takes a few hundred
 // milliseconds). Destroying it stops the renderers and waits for them: whoever owns it may end at
 // any moment, also while the music still renders.
 class GarageLoopRendering {
@@ -35,11 +35,11 @@ class GarageLoopRendering {
   std::atomic<bool> stop_{false};
   std::vector<ClipPtr> clips_;         // one per loop, written by its renderer
   std::vector<std::atomic<bool>> done_; // set by a renderer once its clip is written
-  std::vector<std::thread> workers_;
+  std::vector<std::thread> workers_;   // one
   std::once_flag joined_;
 };
 
-// Every loop, rendered once (in parallel, about half a second) and kept as 16-bit samples;
+// Every loop, rendered once (in turn, about a second in all) and kept as 16-bit samples;
 // thread-safe. garageLoops() waits for the rendering; garageLoopsReady() hands over the loops
 // done so far without waiting (the garage's first frame must not wait for its music);
 // prepareGarageLoops() starts the rendering early.
