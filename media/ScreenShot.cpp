@@ -56,7 +56,10 @@ void ScreenShot::TakeScreenShot() {
   std::weak_ptr<Shot> into = shot_;
   services::ScreenCapture& screen = services::screenCapture(engine());
   screen.captureFrame(Logo, [into](std::optional<services::Picture> picture) {
-    if (auto s = into.lock()) s->picture = std::move(picture);
+    if (auto s = into.lock()) {
+      s->picture = std::move(picture);
+      s->answered = true;
+    }
   });
   StartCoroutine("capture", capture());
   screen.captureToFile(kEngineCaptureFile);
@@ -64,6 +67,9 @@ void ScreenShot::TakeScreenShot() {
 
 Routine ScreenShot::capture() {
   co_await EndOfFrame{};
+  // the window's capture reads the picture back off the frame: it answers some frames later
+  const double asked = engine().time().unscaledTime;
+  while (shot_ && !shot_->answered && engine().time().unscaledTime - asked < kLongestWait) co_await NextFrame{};
   if (shot_ && shot_->picture) {
     const std::string& name = services::config(engine()).photoName;
     lastFileName_ = fileName(name, engine().localNow());

@@ -68,8 +68,10 @@ class ScreenShot : public Component {
   Routine capture();
   struct Shot {
     std::optional<services::Picture> picture;
+    bool answered = false;         // the capture called back (with a picture or without)
   };
-  std::shared_ptr<Shot> shot_;     // filled by the screen capture, read when the frame ends
+  static constexpr double kLongestWait = 3.0;  // s of real time a capture may take before it counts as failed
+  std::shared_ptr<Shot> shot_;     // filled by the screen capture (a few frames later on a GPU), read once answered
   bool saved_ = false;
   bool capturing_ = false;
   std::string lastFileName_;

@@ -127,13 +127,17 @@ class ClientSystem : public EngineSystem {
                           fonts.overlay());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const auto photoStart = Clock::now();
     if (capture.pending()) drawPhoto(e, w, h, aspect);
+    const double photoMs = msSince(photoStart);
+    if (photoMs > 0.5 && reportPhoto) std::cout << "photo frame drawn in " << photoMs << " ms\n";
+    if (capture.poll() && reportPhoto) std::cout << "photo handed over in " << capture.lastMs << " ms of a frame\n";
   }
 
-  // A photo asked for in this frame (by a control just pressed, too): the frame again, the 3D
-  // picture with only the photo's overlay over it, read back before the buffers swap. The
-  // player sees this frame as the photo is.
+  // A photo asked for in this frame (by a control just pressed, too): the frame again, off
+  // screen, the 3D picture with only the photo's overlay over it; it is read back in a later frame.
   void drawPhoto(Engine& e, int w, int h, float aspect) {
+    if (!capture.beginPhotoFrame(w, h)) return;
     Scene* scene = e.activeScene();
     const bool hasCamera = scene && collectFrameScene(*scene, aspect, frame);
     if (!scene) frame.clear();
@@ -149,8 +153,7 @@ class ClientSystem : public EngineSystem {
       ui.drawOnly(*scene, *logo, ImGui::GetBackgroundDrawList(), {display.x, display.y});
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    capture.fulfil(w, h);
-    if (reportPhoto) std::cout << "photo read back in " << capture.lastMs << " ms\n";
+    capture.endPhotoFrame();
   }
 
   client::Window& window;

@@ -33,29 +33,40 @@ GameObject* PhotoCapture::overlay() const {
   return nullptr;
 }
 
-void PhotoCapture::fulfil(int width, int height) {
+bool PhotoCapture::beginPhotoFrame(int width, int height) { return readback_.begin(width, height); }
+
+void PhotoCapture::endPhotoFrame() {
+  readback_.end();
+  reading_.swap(requests_);
+  readingFiles_.swap(files_);
+}
+
+bool PhotoCapture::poll() {
+  if (!readback_.busy()) return false;
   const auto start = std::chrono::steady_clock::now();
-  gl::RgbImage frame = gl::captureFramebuffer(width, height);
+  gl::RgbImage frame;
+  if (!readback_.poll(frame)) return false;
   services::Picture picture;
   picture.width = frame.width;
   picture.height = frame.height;
   picture.rgb = std::move(frame.rgb);
-  if (!files_.empty() && !dataFolder.empty() && picture.width > 0) {
+  if (!readingFiles_.empty() && !dataFolder.empty() && picture.width > 0) {
     if (file_.valid()) file_.wait();  // one file, replaced by every capture: the last write first
     std::vector<std::filesystem::path> paths;
-    for (const std::string& name : files_) paths.push_back(dataFolder / name);
+    for (const std::string& name : readingFiles_) paths.push_back(dataFolder / name);
     file_ = std::async(std::launch::async, [paths, picture] {
       bool ok = true;
       for (const auto& p : paths) ok = services::writePng(p, picture) && ok;
       return ok;
     });
   }
-  files_.clear();
+  readingFiles_.clear();
   std::vector<Request> answering;
-  answering.swap(requests_);  // a callback may ask again: that is the next frame's
+  answering.swap(reading_);  // a callback may ask again: that is a later frame's
   for (Request& r : answering)
     if (r.done) r.done(picture.width > 0 ? std::optional<services::Picture>(picture) : std::nullopt);
   lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return true;
 }
 
 }  // namespace kb::client

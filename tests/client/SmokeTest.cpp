@@ -221,7 +221,8 @@ TEST(ClientQuit, QuittingAtOnceEndsCleanly) {
   else std::cerr << "kept " << dir << " for a look\n";
 }
 
-// Photo mode in the real client: the garage menu's photo button opens it, a photo is taken, and
+// Photo mode in the real client: the garage menu's photo button opens it, a photo is taken (read
+// back over the next frames: the run goes on long enough for a slow software renderer), and
 // the player's pictures folder (from the XDG user-dirs file) then holds a PNG of the window's
 // size with the logo at its bottom left and none of the photo mode controls at its right; the
 // engine's own capture lies in the data folder.
@@ -236,7 +237,7 @@ TEST(ClientPhoto, APhotoLandsInThePicturesFolderAtTheWindowsSize) {
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   clientEnvironment();
   const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--scene", "1", "--data-dir",
-                          (dir / "data").string(), "--photo", "2", "--screenshot", "3.5", (dir / "open.png").string()},
+                          (dir / "data").string(), "--photo", "2", "--screenshot", "5", (dir / "open.png").string()},
                          log, 90);
   std::ifstream in(log);
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
