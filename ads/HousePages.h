@@ -8,7 +8,12 @@
 namespace kb::ads {
 
 std::vector<services::HousePage> housePages();
-// Makes the house provider the engine's advertising service, serving housePages().
-services::HouseAdService& installHouseAds(Engine& engine);
+// Makes the house provider the engine's advertising service, serving housePages(), paced as the
+// configuration says (the quiet start only for a new install).
+services::HouseAdService& installHouseAds(Engine& engine, bool newInstall = false);
+// The tags of what the player has and needs no advertisement for: the cars it owns.
+std::vector<std::string> ownedTags();
+// Tells the engine's advertising service to leave those out; called before every advertisement.
+void leaveOutOwned(Engine& engine);
 
 }  // namespace kb::ads

@@ -1,5 +1,6 @@
 #include "ads/Interstitial.h"
 
+#include "ads/HousePages.h"
 #include "platform/log/Log.h"
 #include "platform/services/Services.h"
 
@@ -20,6 +21,7 @@ void InterstititalScene::start() {
 void InterstitialAd::prepare(bool configure) {
   services::AdService& ads = services::ads(engine());
   if (configure) ads.configure(appId);
+  ads::leaveOutOwned(engine());
   ads.prepareInterstitial(placement);
   if (listener) return;
   services::AdListener l;
@@ -32,6 +34,7 @@ void InterstitialAd::prepare(bool configure) {
 
 void InterstitialAd::Show() {
   services::AdService& ads = services::ads(engine());
+  ads::leaveOutOwned(engine());  // a car bought since the load is not advertised either
   if (ads.isLoaded(placement)) ads.show(placement);
 }
 

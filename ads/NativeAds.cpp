@@ -1,5 +1,6 @@
 #include "ads/NativeAds.h"
 
+#include "ads/HousePages.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/services/Services.h"
@@ -13,6 +14,7 @@ void NativeAds::RequestNative() {
   services::AdService& ads = services::ads(engine());
   if (placement.empty()) placement = services::config(engine()).adNativePlacement;
   if (native) ads.releaseNative(native);
+  ads::leaveOutOwned(engine());
   native = ads.createNative(placement);
   std::weak_ptr<LifeToken> alive = lifeToken();
   ads.onNativeLoaded(native, [this, alive] {

@@ -1,5 +1,5 @@
 // The automation runner's words for the house advertisements: whether they load, earn and
-// report twice, closing the one that shows, and checking that one shows.
+// report twice, how interstitials are paced, closing the one that shows, and checking that one shows.
 #include "ads/ScriptCommands.h"
 
 #include "ads/HousePages.h"
@@ -23,6 +23,16 @@ ScriptCommand onOff(const char* name, bool services::HouseAdService::*flag) {
             houseAdsOf(s.engine).*flag = a[0] == "on";
             return ScriptResult::ok();
           }};
+}
+
+// ad-pacing QUIET GAP: seconds from now without interstitials, and between two of them (0: no cap).
+ScriptResult adPacing(ScriptStep& s, ScriptArgs a) {
+  const std::optional<double> quiet = script::parseNumber(a[0]), gap = script::parseNumber(a[1]);
+  if (!quiet || !gap || *quiet < 0 || *gap < 0)
+    return ScriptResult::error("ad-pacing takes two numbers of seconds, 0 or more");
+  services::HouseAdService& house = houseAdsOf(s.engine);
+  house.pacing = {house.clock() + *quiet, *gap};
+  return ScriptResult::ok();
 }
 
 ScriptResult adClose(ScriptStep& s, ScriptArgs) {
@@ -55,6 +65,7 @@ void registerAdCommands(Registry& r) {
   r.addCommand(onOff("ad-fill", &services::HouseAdService::fill));
   r.addCommand(onOff("ad-earn", &services::HouseAdService::earn));
   r.addCommand(onOff("ad-twice", &services::HouseAdService::closedTwice));
+  r.addCommand({"ad-pacing", "ad-pacing QUIET GAP", 2, 2, adPacing});
   r.addCommand({"ad-close", "ad-close", 0, 0, adClose});
   r.addCommand({"ad-close-early", "ad-close-early", 0, 0, adCloseEarly});
   r.addCommand({"ad-expect", "ad-expect showing|none", 1, 1, adExpect});

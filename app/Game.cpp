@@ -143,7 +143,8 @@ std::unique_ptr<Game> Game::start(const GameOptions& options, std::string* error
   g->engine_->addSystem(&SoundSystem::of(*g->engine_));
   g->engine_->addSystem(&PhysicsSystem::of(*g->engine_));
   registerScenes(*g->engine_);
-  ads::installHouseAds(*g->engine_);  // our own advertisements, until a phone provider plugs in
+  // our own advertisements, until a phone provider plugs in; a new install's first minutes are quiet
+  ads::installHouseAds(*g->engine_, g->prefs_->size() == 0 && g->secure_->size() == 0);
   return g;
 }
 

@@ -4,11 +4,18 @@
 #include "media/Music_Player.h"
 #include "media/ScreenShot.h"
 #include "platform/simulation/ChaseCamera.h"
+#include "platform/audio/Music.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/ScriptCommands.h"
 
 namespace kb {
 
 void registerMedia(Registry& r) {
+  // the garage's loops are made on a worker while the game runs; a script that checks them waits
+  r.addCommand({"garage-music-wait", "garage-music-wait", 0, 0, [](ScriptStep&, ScriptArgs) {
+                  audio::garageLoops();
+                  return ScriptResult::ok();
+                }});
   r.add<Music_Player>("Music_Player")
       .field("audioSource", &Music_Player::audioSource)
       .field("musicFiles", &Music_Player::musicFiles)

@@ -7,7 +7,7 @@
 // Layout:
 //   [web]    base_url ca_file
 //   [ads]    app_id interstitial_app_id interstitial_placement interstitial_scene_placement
-//            rewarded_placement native_placement
+//            rewarded_placement native_placement first_interstitial_after interstitial_every
 //   [media]  photo_name music_folder
 //   [client] window_width window_height fullscreen vsync volume
 
@@ -29,6 +29,8 @@ struct Config {
   std::string adInterstitialScenePlacement = "00000000-0000-4000-8000-000000000004";  // interstitial placement of the scene-change interstitial
   std::string adRewardedPlacement = "00000000-0000-4000-8000-000000000005";           // rewarded placement
   std::string adNativePlacement = "00000000-0000-4000-8000-000000000006";             // native placement
+  int adQuietSeconds = 180;          // a new install sees no interstitial for this long (0..3600 s)
+  int adInterstitialGapSeconds = 240;  // at least this long between two interstitials (0..3600 s)
 
   // [SECTION] media
   std::string photoName = "Khiaban";                   // gallery album and photo file-name prefix; 1..64 characters, safe in a file name

@@ -189,7 +189,7 @@ constexpr std::string_view kUuid = "a UUID like \"00000000-0000-4000-8000-000000
 const TableDef kTables[] = {
     {"web", "The game's web server: gift codes, server messages, social links.\n"
             "HTTPS only; http:// is accepted for localhost and 127.0.0.1 (test servers)."},
-    {"ads", "Identifiers of the advertising service, each a UUID."},
+    {"ads", "The advertising service: its identifiers, each a UUID, and how often interstitials may show."},
     {"media", "Photo mode and the car radio."},
     {"client", "The desktop window and sound."},
 };
@@ -217,6 +217,11 @@ const std::vector<KeyDef>& keyList() {
                         &Config::adRewardedPlacement),
       stringKey<isUuid>("ads", "native_placement", "native placement", kUuid,
                         &Config::adNativePlacement),
+      intKey("ads", "first_interstitial_after",
+             "seconds of a new install's first run without interstitials, 0 to 3600",
+             "an integer from 0 to 3600", &Config::adQuietSeconds, 0, 3600),
+      intKey("ads", "interstitial_every", "fewest seconds between two interstitials, 0 to 3600",
+             "an integer from 0 to 3600", &Config::adInterstitialGapSeconds, 0, 3600),
       stringKey<isPhotoName>("media", "photo_name",
                              "gallery album and photo file-name prefix (1 to 64 characters)",
                              "a name of 1 to 64 characters without / \\ : * ? \" < > |, control "

@@ -38,6 +38,9 @@ class AdService {
   virtual void prepareRewarded(const std::string& placement) = 0;
   virtual bool isLoaded(const std::string& placement) const = 0;
   virtual void show(const std::string& placement) = 0;  // does nothing unless loaded
+  // Content the game asks the provider not to advertise (its house pages' tags: a car the player
+  // owns). A provider without such a setting ignores it.
+  virtual void leaveOut(std::vector<std::string> /*tags*/) {}
   virtual int addListener(AdListener listener) = 0;     // returns an id
   virtual void removeListener(int id) = 0;
 

@@ -19,11 +19,30 @@ const HousePage* HouseAdService::showingPage() const {
   return &pages_[static_cast<std::size_t>(showing_->page)];
 }
 
+bool HouseAdService::servable(const HousePage& p) const {
+  return p.tag.empty() || std::find(leftOut_.begin(), leftOut_.end(), p.tag) == leftOut_.end();
+}
+
 int HouseAdService::nextPage() {
-  if (pages_.empty()) return -1;
-  const int p = pageTurn_ % static_cast<int>(pages_.size());
-  ++pageTurn_;
-  return p;
+  const int n = static_cast<int>(pages_.size());
+  for (int tried = 0; tried < n; ++tried) {
+    const int p = pageTurn_ % n;
+    ++pageTurn_;
+    if (servable(pages_[static_cast<std::size_t>(p)])) return p;
+  }
+  return -1;
+}
+
+bool HouseAdService::interstitialCapped() const {
+  return clock_ < pacing.quietSeconds || clock_ - lastInterstitial_ < pacing.interstitialGapSeconds;
+}
+
+void HouseAdService::queueError(const std::string& placement, const std::string& reason) {
+  queued_.push_back([this, placement, reason] {
+    for (auto& [id, l] : std::vector(listeners_))
+      if (std::any_of(listeners_.begin(), listeners_.end(), [id = id](auto& p) { return p.first == id; }) && l.onError)
+        l.onError(placement, reason);
+  });
 }
 
 // [SECTION] interstitial and rewarded
@@ -44,10 +63,17 @@ void HouseAdService::show(const std::string& placement) {
   if (showing_ || !isLoaded(placement)) return;
   Slot& s = slots_[placement];
   s.state = State::Idle;
+  const bool interstitial = s.kind == AdKind::Interstitial;
+  const int page = interstitial && interstitialCapped() ? -1 : nextPage();
+  if (page < 0) {  // capped since it loaded, or nothing left to show: no fill, as a network says it
+    queueError(placement, "no fill");
+    return;
+  }
+  if (interstitial) lastInterstitial_ = clock_;
   ShowingAd a;
   a.placement = placement;
   a.kind = s.kind;
-  a.page = nextPage();
+  a.page = page;
   a.countdown = s.kind == AdKind::Rewarded ? rewardedSeconds : interstitialSeconds;
   showing_ = a;
 }
@@ -123,6 +149,7 @@ void HouseAdService::releaseNative(int id) { natives_.erase(id); }
 
 // [SECTION] the clock
 void HouseAdService::advance(double seconds) {
+  clock_ += seconds;
   auto tell = [this](auto&& fn) {
     for (auto& [id, l] : std::vector(listeners_))
       if (std::any_of(listeners_.begin(), listeners_.end(), [id = id](auto& p) { return p.first == id; })) fn(l);
@@ -132,7 +159,8 @@ void HouseAdService::advance(double seconds) {
     s.left -= seconds;
     if (s.left > 0) continue;
     const std::string name = placement;
-    if (!fill || pages_.empty()) {
+    const bool capped = s.kind == AdKind::Interstitial && interstitialCapped();
+    if (!fill || pages_.empty() || capped) {
       s.state = State::Idle;
       const std::string reason = pages_.empty() ? "no pages" : "no fill";
       queued_.push_back([tell, name, reason] { tell([&](AdListener& l) { if (l.onError) l.onError(name, reason); }); });
@@ -158,6 +186,10 @@ void HouseAdService::advance(double seconds) {
       continue;
     }
     n.page = nextPage();
+    if (n.page < 0) {
+      queueError(n.placement, "no fill");
+      continue;
+    }
     const int nid = id;
     queued_.push_back([this, nid] {
       auto it = natives_.find(nid);  // released meanwhile: nobody to tell

@@ -12,7 +12,10 @@
 //     a close then reports the view as earned (while earn is on); a close before that
 //     (closeEarly, the phone's back key) reports it not earned;
 //   - every notification is delivered in the engine's next afterUpdate, never from inside the
-//     call that caused it (the client closes an advertisement while it draws).
+//     call that caused it (the client closes an advertisement while it draws);
+//   - interstitials are paced as networks pace them (see AdPacing): a capped placement reports
+//     no fill, at load or at show;
+//   - pages whose tag the game asked to leave out are never served.
 // A script drives the switches below: fill, earn, and closedTwice (the closed notification
 // delivered twice, as some providers do).
 #include <cstdint>
@@ -33,9 +36,17 @@ struct HousePage {
   std::string callToAction;
   std::string image;          // sprite name of the picture
   uint32_t accent = 0x2f7dd1; // 0xRRGGBB of the page's band and button
+  std::string tag;            // what the page advertises, for leaveOut ("car:Nasim"); may be empty
 };
 
 enum class AdKind { Interstitial, Rewarded };
+
+// How often full-screen advertisements the player did not ask for may show (rewarded ones are
+// the player's choice and are never capped). Seconds of real time; 0 turns a cap off.
+struct AdPacing {
+  double quietSeconds = 0;           // none this long after the provider starts
+  double interstitialGapSeconds = 0; // at least this long from one interstitial to the next
+};
 
 struct ShowingAd {
   std::string placement;
@@ -58,6 +69,9 @@ class HouseAdService : public AdService, public EngineSystem {
   double loadSeconds = 1.2;           // how long a load takes
   double interstitialSeconds = 5;     // countdown of an interstitial
   double rewardedSeconds = 8;         // countdown of a rewarded advertisement
+  AdPacing pacing;                    // off unless set (the game sets it from its configuration)
+  bool interstitialCapped() const;    // an interstitial would report no fill now
+  double clock() const { return clock_; }  // s of real time since the provider started
 
   void setPages(std::vector<HousePage> pages) { pages_ = std::move(pages); }
   const std::vector<HousePage>& pages() const { return pages_; }
@@ -77,6 +91,7 @@ class HouseAdService : public AdService, public EngineSystem {
   void prepareRewarded(const std::string& placement) override { prepare(placement, AdKind::Rewarded); }
   bool isLoaded(const std::string& placement) const override;
   void show(const std::string& placement) override;
+  void leaveOut(std::vector<std::string> tags) override { leftOut_ = std::move(tags); }
   int addListener(AdListener listener) override;
   void removeListener(int id) override;
   int createNative(const std::string& placement) override;
@@ -106,7 +121,9 @@ class HouseAdService : public AdService, public EngineSystem {
   };
   void prepare(const std::string& placement, AdKind kind);
   void finishView(bool earned);
-  int nextPage();
+  int nextPage();  // -1 when every page is left out
+  bool servable(const HousePage& p) const;
+  void queueError(const std::string& placement, const std::string& reason);
 
   std::vector<HousePage> pages_;
   std::map<std::string, Slot> slots_;
@@ -115,6 +132,9 @@ class HouseAdService : public AdService, public EngineSystem {
   std::vector<std::pair<int, AdListener>> listeners_;
   std::deque<std::function<void()>> queued_;  // notifications for the next afterUpdate
   std::vector<std::string> configured_;
+  std::vector<std::string> leftOut_;
+  double clock_ = 0;                     // s of real time since the provider started
+  double lastInterstitial_ = -1e18;      // when the last interstitial showed
   int nextId_ = 1;
   int pageTurn_ = 0;
   int clicks_ = 0;

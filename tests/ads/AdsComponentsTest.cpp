@@ -122,6 +122,7 @@ TEST_F(AdsTest, TheTrialClockNeverGoesBelowZero) {
 
 TEST_F(AdsTest, InterstitialsLogTheProvidersErrors) {
   log::clear();
+  house().pacing = {};  // the fixture's fresh stores are a new install: no quiet start here
   house().fill = false;
   loadTestScene([](Scene& s) {
     s.create("A").AddComponent<InterstitialAd>();

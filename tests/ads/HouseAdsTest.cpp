@@ -22,7 +22,9 @@ struct Heard {
   }
 };
 
-std::vector<HousePage> twoPages() { return {{"A", "a", "go", "car", 0x112233}, {"B", "b", "go", "gear", 0x445566}}; }
+std::vector<HousePage> twoPages() {
+  return {{"A", "a", "go", "car", 0x112233, "car:A"}, {"B", "b", "go", "gear", 0x445566, {}}};
+}
 
 TEST(HouseAds, LoadsTakeTimeAndFailWithoutFill) {
   HouseAdService ads(twoPages());
@@ -54,6 +56,75 @@ TEST(HouseAds, LoadsTakeTimeAndFailWithoutFill) {
   empty.advance(2);
   EXPECT_FALSE(empty.isLoaded("R"));
   EXPECT_EQ(e.log, (std::vector<std::string>{"error R no pages"}));
+}
+
+// Interstitials the player did not ask for are paced: none in the quiet start, none within the gap
+// after one showed (at load or at show: both report no fill); rewarded views are never capped.
+TEST(HouseAds, InterstitialsArePacedAndRewardedViewsAreNot) {
+  HouseAdService ads(twoPages());
+  ads.pacing = {60, 100};
+  Heard h;
+  ads.addListener(h.listener());
+  ads.prepareInterstitial("I");
+  ads.prepareRewarded("R");
+  ads.advance(1.3);
+  EXPECT_FALSE(ads.isLoaded("I"));
+  EXPECT_TRUE(ads.isLoaded("R"));
+  EXPECT_EQ(h.log, (std::vector<std::string>{"error I no fill", "rewarded R"}));
+  ads.show("R");
+  ASSERT_NE(ads.showing(), nullptr);
+  ads.closeEarly();
+
+  ads.advance(60);  // past the quiet start
+  ads.prepareInterstitial("I");
+  ads.prepareInterstitial("J");
+  ads.advance(1.3);
+  ASSERT_TRUE(ads.isLoaded("I"));
+  ASSERT_TRUE(ads.isLoaded("J"));
+  ads.show("I");
+  ASSERT_NE(ads.showing(), nullptr);
+  ads.closeEarly();
+  ads.advance(0.1);
+  h.log.clear();
+  ads.show("J");  // loaded before the other showed, shown within the gap
+  EXPECT_EQ(ads.showing(), nullptr);
+  ads.advance(0.1);
+  EXPECT_EQ(h.log, (std::vector<std::string>{"error J no fill"}));
+  ads.advance(100);
+  ads.prepareInterstitial("J");
+  ads.advance(1.3);
+  ads.show("J");
+  EXPECT_NE(ads.showing(), nullptr) << "the gap is over";
+}
+
+// A page the game asked to leave out (a car the player owns) is never served; with every page
+// left out the provider has no fill.
+TEST(HouseAds, LeftOutPagesAreNeverServed) {
+  HouseAdService ads(twoPages());
+  Heard h;
+  ads.addListener(h.listener());
+  ads.leaveOut({"car:A"});
+  for (int i = 0; i < 4; ++i) {
+    ads.prepareRewarded("R");
+    ads.advance(1.3);
+    ads.show("R");
+    ASSERT_NE(ads.showingPage(), nullptr);
+    EXPECT_EQ(ads.showingPage()->title, "B");
+    ads.closeEarly();
+  }
+  HouseAdService one({twoPages()[0]});
+  one.addListener(h.listener());
+  one.leaveOut({"car:A"});
+  h.log.clear();
+  one.prepareRewarded("R");
+  one.advance(1.3);
+  one.show("R");
+  EXPECT_EQ(one.showing(), nullptr);
+  const int native = one.createNative("N");
+  one.loadNative(native);
+  one.advance(1.3);
+  EXPECT_FALSE(one.nativeContent(native));
+  EXPECT_EQ(h.log, (std::vector<std::string>{"rewarded R", "error R no fill", "error N no fill"}));
 }
 
 TEST(HouseAds, ClosesReportWhetherTheViewEarned) {
