@@ -76,6 +76,8 @@ const Option kOptions[] = {
      }},
     {"--stats", "", 0, "", "in the window: print frame-time figures once a second",
      [](ParsedArgs& a, const char* const*) { return a.stats = true; }},
+    {"--gles", "", 0, "", "in the window: render through an OpenGL ES 3.0 context, as a phone does",
+     [](ParsedArgs& a, const char* const*) { return a.gles = true; }},
     {"--seconds", "N", 1, "a number",
      "quit after N seconds: of game time headless without a script (default 5), in the window from when it shows",
      [](ParsedArgs& a, const char* const* v) {

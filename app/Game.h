@@ -33,6 +33,7 @@ struct ParsedArgs {
   std::optional<double> photoSeconds;   // --photo: open photo mode then, and take a photo 0.5 s later
   std::optional<std::string> prepareScript;  // --prepare: the window's game first runs this script, undrawn
   bool stats = false;
+  bool gles = false;                    // the window renders through an OpenGL ES 3.0 context, as on a phone
   std::optional<double> runSeconds;     // --seconds: quit after that long (headless without a script: 5 s unless given)
   int startScene = 0;                   // --scene N: start in scene N instead of the start scene (QA)
   std::string error;                    // non-empty: the command line is wrong

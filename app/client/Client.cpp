@@ -238,7 +238,7 @@ void startImGui(client::Window& window, client::Fonts& fonts) {
   std::string error;
   if (!fonts.load(&error)) log::line("client: " + error);
   ImGui_ImplSDL2_InitForOpenGL(window.sdl(), window.context());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(window.gles() ? "#version 300 es" : "#version 330 core");
   uploadFontAtlas();
 }
 
@@ -330,12 +330,13 @@ int runClient(const ParsedArgs& args) {
     client::Window window;
     const bool shows = sdl.ok && driverShows();
     if (!shows || !window.open("Khiaban", config.windowWidth, config.windowHeight, config.fullscreen,
-                               config.vsync && !args.screenshotFile, &error)) {
+                               config.vsync && !args.screenshotFile, &error, args.gles)) {
       std::cerr << "khiaban: " << (shows ? error : "no display (" + noDisplayReason() + ")")
                 << "; run with --headless, or under xvfb-run on a machine without a screen\n";
       game->shutdown();
       return 1;
     }
+    std::cout << "graphics: " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << "\n";
     SDL_StopTextInput();  // typed text flows only while a field is being edited
 
     client::Fonts fonts;

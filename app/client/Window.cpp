@@ -4,10 +4,12 @@
 
 namespace kb::client {
 
-bool Window::open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error) {
+bool Window::open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error,
+                  bool gles) {
+  gles_ = gles;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -21,7 +23,7 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
   SDL_SetWindowMinimumSize(window_, 320, 240);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    if (error) *error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    if (error) *error = std::string(gles ? "cannot create an OpenGL ES 3.0 context (" : "cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
     close();
     return false;
   }

@@ -15,7 +15,10 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   // Needs SDL's video started. False (and error says why) without a display or GL 3.3.
-  bool open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error);
+  // gles: an OpenGL ES 3.0 context (a phone's), else a desktop OpenGL 3.3 core one.
+  bool open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string* error,
+            bool gles = false);
+  bool gles() const { return gles_; }
   void close();
   void toggleFullscreen();
   void swap() { SDL_GL_SwapWindow(window_); }
@@ -29,6 +32,7 @@ class Window {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  bool gles_ = false;
 };
 
 }  // namespace kb::client

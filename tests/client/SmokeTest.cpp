@@ -121,17 +121,22 @@ struct Picture {
 bool gold(Picture::Px p) { return p.r > 0.75f && p.g > 0.45f && p.g < 0.93f && p.b < 0.45f && p.r - p.b > 0.4f; }
 bool cyan(Picture::Px p) { return p.b > 0.70f && p.g > 0.45f && p.r < 0.60f; }
 
-TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
+// The same picture on the desktop's OpenGL 3.3 context and on an OpenGL ES 3.0 one, a phone's.
+class ClientSmoke : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   const std::string xvfb = findOnPath("xvfb-run");
   if (xvfb.empty()) GTEST_SKIP() << "xvfb-run not found (Debian package xvfb): the client smoke test needs a virtual X server";
+  const bool gles = GetParam();
 
-  const fs::path dir = clientFolder("smoke");
+  const fs::path dir = clientFolder(gles ? "smoke-gles" : "smoke");
   ASSERT_FALSE(dir.empty());
   const fs::path shot = dir / "garage.png", log = dir / "output.txt", config = dir / "khiaban.toml";
   auto shoot = [&](const char* seconds, const fs::path& data, std::string& output) {
-    const int status = run({xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(), "--config",
-                            config.string(), "--screenshot", seconds, shot.string()},
-                           log, 90);
+    std::vector<std::string> argv = {xvfb, "-a", "-s", "-screen 0 1280x720x24", KB_KHIABAN, "--data-dir", data.string(),
+                                     "--config", config.string(), "--screenshot", seconds, shot.string()};
+    if (gles) argv.push_back("--gles");
+    const int status = run(argv, log, 90);
     std::ifstream in(log);
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return status;
@@ -146,6 +151,7 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   }
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("scene 1"), std::string::npos) << "the screenshot was not taken in the garage:\n" << output;
+  EXPECT_EQ(output.find("graphics: OpenGL ES 3.") != std::string::npos, gles) << output;
 
   Picture pic;
   int channels = 0;
@@ -182,6 +188,9 @@ TEST(ClientSmoke, AfterThreeSecondsTheGarageShowsTheWallet) {
   if (!HasFailure()) fs::remove_all(dir);
   else std::cerr << "kept " << dir << " for a look\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ClientSmoke, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "GLES3" : "DesktopGL"; });
 
 // The window's game quits cleanly at any moment: a screenshot taken at once on a fresh folder
 // ends the game while the start scene shows and the garage's music still renders, and a failed
