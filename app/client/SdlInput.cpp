@@ -18,6 +18,8 @@ void SdlInput::beginFrame() {
   ui_.pointer = pointer;
   ui_.down = down;
   tapped_.clear();
+  std::erase_if(fingers_, [](const auto& f) { return !f.second.down; });
+  for (auto& [id, f] : fingers_) f.tapped = false;
 }
 
 void SdlInput::handle(const SDL_Event& e) {
@@ -67,6 +69,15 @@ void SdlInput::handle(const SDL_Event& e) {
       ui_.down = false;
       ui_.released = true;
       break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Finger& f = fingers_[e.tfinger.fingerId];
+      f.at = {e.tfinger.x, e.tfinger.y};
+      if (e.type == SDL_FINGERDOWN) f.down = f.tapped = true;
+      if (e.type == SDL_FINGERUP) f.down = false;
+      break;
+    }
     case SDL_MOUSEWHEEL:
       in_.addScroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
       break;
@@ -116,6 +127,11 @@ void SdlInput::endFrame(Vec2 windowSize, double seconds, bool uiHoldsKeyboard) {
     in_.setPointerDown(ui_.down);
   }
   in_.setPointerPosition(ui_.pointer);
+  for (const auto& [id, f] : fingers_) {
+    const Vec2 at = f.at * windowSize;
+    if (f.tapped) in_.setTouch(static_cast<int64_t>(id), at, true);  // a tap within the frame still presses
+    in_.setTouch(static_cast<int64_t>(id), at, f.down);
+  }
   if (windowSize.x > 0 && ui_.pointer.x >= 0) in_.setTilt(ui_.pointer.x / windowSize.x * 2 - 1);
 
   const bool keys = !uiHoldsKeyboard;

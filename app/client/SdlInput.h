@@ -1,8 +1,10 @@
 #pragma once
-// The desktop's input devices feeding kb::input and the UI: keyboard (arrows or WASD throttle,
-// brake and steer, Space handbrake, Shift nitrous, C camera, Esc back), the mouse as the touch
-// pointer and its horizontal position as the tilt, SDL game controllers (right trigger throttle,
-// left trigger brake, left stick steer, A handbrake, X nitrous, Y camera, B back).
+// The input devices feeding kb::input and the UI: keyboard (arrows or WASD throttle, brake and
+// steer, Space handbrake, Shift nitrous, C camera, Esc back), the mouse as the touch pointer and
+// its horizontal position as the tilt, the fingers of a touch screen (every one a contact of its
+// own, so one thumb steers while another holds the gas; the interface takes the mouse events SDL
+// makes of the first), SDL game controllers (right trigger throttle, left trigger brake, left
+// stick steer, A handbrake, X nitrous, Y camera, B back).
 #include <SDL.h>
 
 #include <map>
@@ -37,6 +39,12 @@ class SdlInput {
   std::set<SDL_Keycode> held_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::set<SDL_Keycode> tapped_;  // went down this frame
+  struct Finger {
+    Vec2 at{0, 0};                 // 0..1 of the window, as SDL hands it over
+    bool down = false;
+    bool tapped = false;           // went down this frame
+  };
+  std::map<SDL_FingerID, Finger> fingers_;
 };
 
 }  // namespace kb::client

@@ -23,6 +23,8 @@ void Input::beginFrame() {
   for (auto& k : keys_) k.pressed = k.released = false;
   rawPressed_.clear();
   pointer_.pressed = pointer_.released = false;
+  std::erase_if(touches_, [](const Touch& t) { return !t.down; });
+  for (Touch& t : touches_) t.pressed = t.released = false;
   text_.clear();
   scroll_ = 0;
 }
@@ -53,6 +55,24 @@ void Input::setPointerDown(bool down) {
   if (down && !pointer_.down) pointer_.pressed = true;
   if (!down && pointer_.down) pointer_.released = true;
   pointer_.down = down;
+}
+
+void Input::setTouch(int64_t id, Vec2 pixels, bool down) {
+  auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+  if (it == touches_.end()) {
+    if (!down) return;  // never seen down: nothing to lift
+    touches_.push_back({id, pixels, false, false, false});
+    it = touches_.end() - 1;
+  }
+  it->position = pixels;
+  if (down && !it->down) it->pressed = true;
+  if (!down && it->down) it->released = true;
+  it->down = down;
+}
+
+std::vector<Touch> Input::contacts() const {
+  if (!touches_.empty()) return touches_;
+  return {Touch{-1, pointer_.position, pointer_.down, pointer_.pressed, pointer_.released}};
 }
 
 void Input::setTilt(float t) { tilt_ = std::clamp(t, -1.0f, 1.0f); }

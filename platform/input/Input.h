@@ -1,6 +1,6 @@
 #pragma once
-// What the player is doing with the keyboard, the gamepad, the mouse (standing in for touch) and
-// the tilt of the device, as the game reads it. The platform layer writes it once per frame,
+// What the player is doing with the keyboard, the gamepad, the fingers on the screen (the mouse
+// stands in for one) and the tilt of the device, as the game reads it. The platform layer writes it once per frame,
 // before the engine's frame; headless runs leave it at rest.
 //
 // Edges (pressed/released) last for one frame: the writer calls beginFrame() before it feeds the
@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/Math.h"
 
@@ -29,6 +30,15 @@ struct Pointer {
   bool released = false; // went up this frame
 };
 
+// One contact with the screen: a finger, or the pointer (id -1) where no finger is down.
+struct Touch {
+  int64_t id = -1;
+  Vec2 position{0, 0};   // screen pixels from the top-left corner
+  bool down = false;     // held now
+  bool pressed = false;  // went down this frame
+  bool released = false; // went up this frame (it goes from the list at the next frame)
+};
+
 class Input {
  public:
   // [SECTION] read by the game
@@ -41,7 +51,10 @@ class Input {
   float brake() const;      // 0..1
   float steer() const;      // -1 (left) .. 1 (right): keys and stick added, clamped
   float handbrake() const;  // 0..1
-  const Pointer& pointer() const { return pointer_; }
+  const Pointer& pointer() const { return pointer_; }   // the interface's pointer: the mouse, or the first finger
+  // Every contact now, for controls held by several thumbs at once: the fingers, or the pointer
+  // as contact -1 while no finger touches the screen.
+  std::vector<Touch> contacts() const;
   float tilt() const { return tilt_; }                         // -1..1, the device leaning left..right
   const std::string& textTyped() const { return text_; }       // UTF-8 typed this frame
   float scroll() const { return scroll_; }                     // wheel notches and pinch this frame; positive zooms in
@@ -55,6 +68,9 @@ class Input {
   void setAnalog(float throttle, float brake, float steer, float handbrake);
   void setPointerPosition(Vec2 pixels) { pointer_.position = pixels; }
   void setPointerDown(bool down);
+  // A finger (by the platform's id) at pixels, down or lifted; a finger lifted within the frame it
+  // went down still reads pressed and released once.
+  void setTouch(int64_t id, Vec2 pixels, bool down);
   void setTilt(float t);                      // clamped to -1..1
   void addText(std::string_view utf8) { text_ += utf8; }
   void addScroll(float notches) { scroll_ += notches; }
@@ -70,6 +86,7 @@ class Input {
   std::set<int32_t> rawHeld_, rawPressed_;
   float padThrottle_ = 0, padBrake_ = 0, padSteer_ = 0, padHandbrake_ = 0;
   Pointer pointer_;
+  std::vector<Touch> touches_;
   float tilt_ = 0;
   std::string text_;
   float scroll_ = 0;

@@ -53,10 +53,19 @@ void DrivingButtons::ReleaseAll() {
 }
 
 // [SECTION] the pointer
+bool DrivingButtons::touching(Held kind) const {
+  return std::any_of(grabs_.begin(), grabs_.end(), [kind](const auto& g) { return g.second.held == kind; });
+}
+
 void DrivingButtons::readPointer() {
-  const input::Pointer& p = input::of(engine()).pointer();
-  if (p.pressed) {
-    pointerHeld_ = Held::None;
+  const std::vector<input::Touch> contacts = input::of(engine()).contacts();
+  // a contact gone from the list (the last frame's lift, or the pointer replaced by fingers) lets go
+  std::erase_if(grabs_, [&](const auto& g) {
+    return std::none_of(contacts.begin(), contacts.end(), [&](const input::Touch& t) { return t.id == g.first; });
+  });
+  for (const input::Touch& p : contacts) {
+    if (!p.pressed) continue;
+    Grab grab;
     const std::pair<GameObject*, Held> controls[] = {
         {gasButton, Held::Gas},         {gasPedal, Held::Pedal},         {brakeButton, Held::Brake},
         {leftButton, Held::Left},       {rightButton, Held::Right},      {handbrakeButton, Held::Handbrake},
@@ -66,41 +75,45 @@ void DrivingButtons::readPointer() {
       if (!shown(o) || !ui::rectOf(*o, gScreen).contains(p.position)) continue;
       if (kind == Held::Pedal && !gradualGas) continue;
       if (kind == Held::Gas && gradualGas) continue;
-      pointerHeld_ = kind;
+      grab.held = kind;
       if (kind == Held::GearUp) shiftUp_ = true;
       if (kind == Held::GearDown) shiftDown_ = true;
       if (kind == Held::Wheel) {
         const Vec2 d = p.position - ui::rectOf(*o, gScreen).center();
-        wheelGrabAngle_ = std::atan2(d.x, -d.y);
+        grab.wheelGrabAngle = std::atan2(d.x, -d.y);
       }
       break;
     }
+    grabs_[p.id] = grab;  // a contact down outside every control holds nothing
   }
-  if (!p.down) {
-    pointerHeld_ = Held::None;
-    pointerPedal_ = pointerWheel_ = 0.0f;
-    pointerStick_ = Vec2(0.0f);
-    return;
-  }
-  if (pointerHeld_ == Held::Pedal && shown(gasPedal)) {
-    const ui::ScreenRect r = ui::rectOf(*gasPedal, gScreen);
-    pointerPedal_ = std::clamp((r.max.y - p.position.y) / std::max(1.0f, r.size().y), 0.0f, 1.0f);
-  } else if (pointerHeld_ == Held::Wheel && shown(steeringWheel)) {
-    const Vec2 d = p.position - ui::rectOf(*steeringWheel, gScreen).center();
-    float turn = std::atan2(d.x, -d.y) - wheelGrabAngle_;  // clockwise on screen (y down) is positive
-    turn = std::remainder(turn, 2.0f * glm::pi<float>());
-    pointerWheel_ = std::clamp(glm::degrees(turn) / std::max(1.0f, wheelLockDegrees), -1.0f, 1.0f);
-  } else if (pointerHeld_ == Held::Joystick && shown(joystick)) {
-    const ui::ScreenRect r = ui::rectOf(*joystick, gScreen);
-    const Vec2 half = glm::max(r.size() * 0.5f, Vec2(1.0f));
-    const Vec2 d = (p.position - r.center()) / half;
-    pointerStick_ = glm::clamp(Vec2(d.x, -d.y), Vec2(-1.0f), Vec2(1.0f));
+  for (const input::Touch& p : contacts)
+    if (!p.down) grabs_.erase(p.id);
+
+  pointerPedal_ = pointerWheel_ = 0.0f;
+  pointerStick_ = Vec2(0.0f);
+  for (const input::Touch& p : contacts) {
+    const auto g = grabs_.find(p.id);
+    if (g == grabs_.end()) continue;
+    if (g->second.held == Held::Pedal && shown(gasPedal)) {
+      const ui::ScreenRect r = ui::rectOf(*gasPedal, gScreen);
+      pointerPedal_ = std::clamp((r.max.y - p.position.y) / std::max(1.0f, r.size().y), 0.0f, 1.0f);
+    } else if (g->second.held == Held::Wheel && shown(steeringWheel)) {
+      const Vec2 d = p.position - ui::rectOf(*steeringWheel, gScreen).center();
+      float turn = std::atan2(d.x, -d.y) - g->second.wheelGrabAngle;  // clockwise on screen (y down) is positive
+      turn = std::remainder(turn, 2.0f * glm::pi<float>());
+      pointerWheel_ = std::clamp(glm::degrees(turn) / std::max(1.0f, wheelLockDegrees), -1.0f, 1.0f);
+    } else if (g->second.held == Held::Joystick && shown(joystick)) {
+      const ui::ScreenRect r = ui::rectOf(*joystick, gScreen);
+      const Vec2 half = glm::max(r.size() * 0.5f, Vec2(1.0f));
+      const Vec2 d = (p.position - r.center()) / half;
+      pointerStick_ = glm::clamp(Vec2(d.x, -d.y), Vec2(-1.0f), Vec2(1.0f));
+    }
   }
 }
 
 // [SECTION] what the controls ask for
 vehicle::VehicleInputs DrivingButtons::compose() const {
-  auto held = [this](bool script, Held kind) { return script || pointerHeld_ == kind; };
+  auto held = [this](bool script, Held kind) { return script || touching(kind); };
   vehicle::VehicleInputs in;
   if (gradualGas)
     in.throttle = std::max(pedal_, pointerPedal_);
@@ -118,10 +131,10 @@ vehicle::VehicleInputs DrivingButtons::compose() const {
       in.steer = std::clamp(deadZone(input::of(engine()).tilt(), tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
       break;
     case SteeringMode::Wheel:
-      in.steer = pointerHeld_ == Held::Wheel ? pointerWheel_ : wheel_;
+      in.steer = touching(Held::Wheel) ? pointerWheel_ : wheel_;
       break;
     case SteeringMode::Joystick: {
-      const Vec2 s = pointerHeld_ == Held::Joystick ? pointerStick_ : stick_;
+      const Vec2 s = touching(Held::Joystick) ? pointerStick_ : stick_;
       in.steer = deadZone(s.x, joystickDeadZone);
       const float y = deadZone(s.y, joystickDeadZone);
       in.throttle = std::max(in.throttle, std::max(0.0f, y));

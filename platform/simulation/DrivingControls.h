@@ -3,10 +3,12 @@
 // brake, left, right, handbrake, nitrous, gear shift, and the steering input chosen by
 // `steeringMode` (touch buttons, tilt, an on-screen steering wheel, an on-screen joystick).
 //
-// Each control is a widget object (a RectTransform with an Image the client draws); a pointer
-// that goes down on one holds it until it goes up. Scripts hold them through the operations
+// Each control is a widget object (a RectTransform with an Image the client draws); a finger (or
+// the pointer) that goes down on one holds it until it goes up, so one thumb steers while the
+// other holds the gas. Scripts hold them through the operations
 // (`GasDown` ... `GasUp`). The controls write the vehicle's inputs only when what they ask for
 // changes, so an untouched panel never overwrites the keyboard or a script.
+#include <map>
 #include <memory>
 
 #include "platform/runtime/Component.h"
@@ -83,10 +85,14 @@ class DrivingButtons : public Component {
   bool shiftUp_ = false, shiftDown_ = false;
   float pedal_ = 0.0f, wheel_ = 0.0f;
   Vec2 stick_{0.0f};
-  // the pointer's hold, apart from the scripts' so that letting go of one leaves the other
-  Held pointerHeld_ = Held::None;
+  // the fingers' holds, apart from the scripts' so that letting go of one leaves the other
+  struct Grab {
+    Held held = Held::None;
+    float wheelGrabAngle = 0.0f;         // radians of the touch around the wheel's centre when it went down
+  };
+  bool touching(Held kind) const;
+  std::map<int64_t, Grab> grabs_;        // by contact id
   float pointerPedal_ = 0.0f, pointerWheel_ = 0.0f;
-  float wheelGrabAngle_ = 0.0f;          // radians of the touch around the wheel's centre when it went down
   Vec2 pointerStick_{0.0f};
   vehicle::VehicleInputs wanted_, written_;
   VehicleController* writtenTo_ = nullptr;

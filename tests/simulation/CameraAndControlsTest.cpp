@@ -125,6 +125,46 @@ TEST_F(ControlsTest, APointerHoldsTheControlItWentDownOn) {
   EXPECT_EQ(car->inputs().throttle, 0.0f);
 }
 
+// Two thumbs: one holds the gas while the other steers; lifting one leaves the other's hold.
+TEST_F(ControlsTest, TwoFingersHoldTwoControlsAtOnce) {
+  GameObject& canvas = scene().create("Canvas");
+  canvas.AddComponent<ui::Canvas>();
+  auto button = [&](const char* name, Vec2 at) -> GameObject& {
+    GameObject& o = scene().create(name, &canvas);
+    auto* rt = o.AddComponent<ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->position = at;
+    rt->size = {150, 150};
+    return o;
+  };
+  controls->gasButton = &button("Gas", {1100, 540});
+  controls->rightButton = &button("Right", {200, 540});
+  setControlScreenSize({1280, 720});
+  input::Input& in = devices();
+
+  in.setTouch(7, {1150, 600}, true);  // the right thumb on the gas
+  run(0.05);
+  in.beginFrame();
+  in.setTouch(9, {260, 600}, true);  // then the left one on "right"
+  run(0.05);
+  EXPECT_EQ(car->inputs().throttle, 1.0f);
+  EXPECT_EQ(car->inputs().steer, 1.0f);
+  in.beginFrame();
+  in.setTouch(7, {1150, 600}, false);  // off the gas, still steering
+  run(0.05);
+  EXPECT_EQ(car->inputs().throttle, 0.0f);
+  EXPECT_EQ(car->inputs().steer, 1.0f);
+  in.beginFrame();
+  in.setTouch(9, {900, 300}, true);  // sliding away keeps the hold
+  run(0.05);
+  EXPECT_EQ(car->inputs().steer, 1.0f);
+  in.beginFrame();
+  in.setTouch(9, {900, 300}, false);
+  run(0.05);
+  EXPECT_EQ(car->inputs().steer, 0.0f);
+}
+
 TEST_F(ControlsTest, AGearRequestLastsOnePhysicsStep) {
   controls->ShiftUp();
   engine.frame();
