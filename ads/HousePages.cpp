@@ -2,6 +2,7 @@
 
 #include "content/Cars.h"
 #include "content/Texts.h"
+#include "core/Hooks.h"
 #include "core/StoredKeys.h"
 #include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
@@ -26,7 +27,7 @@ std::vector<services::HousePage> housePages() {
     pages.push_back({c->displayName, t("ads.CarPageBody"), t("ads.CarPageAction"), c->logo, carAccents[made % 3], carTag(*c)});
     ++made;
   }
-  pages.push_back({t("ads.WorkshopTitle"), t("ads.WorkshopBody"), t("ads.WorkshopAction"), "gear", 0xe0951c, {}});
+  pages.push_back({t("ads.WorkshopTitle"), t("ads.WorkshopBody"), t("ads.WorkshopAction"), "gear", 0xe0951c, "workshop"});
   pages.push_back({t("ads.RadioTitle"), t("ads.RadioBody"), t("ads.RadioAction"), "play", 0x23a36b, {}});
   return pages;
 }
@@ -49,5 +50,13 @@ std::vector<std::string> ownedTags() {
 }
 
 void leaveOutOwned(Engine& engine) { services::ads(engine).leaveOut(ownedTags()); }
+
+void openHousePage(Engine& engine, const std::string& tag) {
+  Scene* scene = engine.activeScene();
+  GarageMenu* menu = scene ? scene->findObjectOfType<GarageMenu>(true) : nullptr;
+  if (!menu) return;  // outside the garage the card has nothing to open
+  if (tag.rfind("car:", 0) == 0) menu->showCarForSale(tag.substr(4));
+  else if (tag == "workshop") menu->openWorkshop();
+}
 
 }  // namespace kb::ads

@@ -15,5 +15,8 @@ services::HouseAdService& installHouseAds(Engine& engine, bool newInstall = fals
 std::vector<std::string> ownedTags();
 // Tells the engine's advertising service to leave those out; called before every advertisement.
 void leaveOutOwned(Engine& engine);
+// What a pressed house page opens in the game: "car:NAME" the garage roster on that car,
+// "workshop" the workshop; anything else nothing.
+void openHousePage(Engine& engine, const std::string& tag);
 
 }  // namespace kb::ads

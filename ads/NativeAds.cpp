@@ -42,7 +42,11 @@ void NativeAds::onLoaded() {
 }
 
 void NativeAds::ClickAd() {
-  if (native) services::ads(engine()).recordNativeClick(native);
+  if (!native) return;
+  services::AdService& ads = services::ads(engine());
+  ads.recordNativeClick(native);
+  // our own pages open what they show (a network's would open the advertiser's page)
+  if (std::optional<services::NativeAdContent> c = ads.nativeContent(native)) ads::openHousePage(engine(), c->tag);
 }
 
 void NativeAds::onDestroy() {

@@ -2,7 +2,7 @@
 // A native advertisement in a panel of the game's own: 0.3 s after it starts the component asks
 // the service for one; when it has loaded, the panel shows its headline, description and button
 // text (shaped for display) and its picture, and "Native ad headline: ..." is logged. ClickAd()
-// reports a press on it. Until then, or when none loads, the panel stays hidden.
+// reports a press on it and opens what the page shows (a car in the roster, the workshop). Until then, or when none loads, the panel stays hidden.
 #include <string>
 
 #include "platform/runtime/Component.h"

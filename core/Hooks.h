@@ -3,6 +3,8 @@
 // here; the higher module's component implements it beside its registered operations, and the
 // caller finds it in the scene or on a car by type. No call between the game's own modules goes
 // by a name a compiler cannot check. A missing implementation means "do nothing".
+#include <string>
+
 #include "platform/runtime/GameObject.h"
 
 namespace kb {
@@ -51,10 +53,15 @@ class CarPlates {
   ~CarPlates() = default;
 };
 
-// What the profile screen (core) refreshes in the garage module.
+// What the profile screen (core) refreshes in the garage module, and what the advertisements'
+// card opens there.
 class GarageMenu {
  public:
   virtual void avatarChanged() = 0;  // the header shows the new picture
+  // What an advertisement of our own opens: the roster showing the car by its catalogue name,
+  // or the workshop.
+  virtual void showCarForSale(const std::string& carName) = 0;
+  virtual void openWorkshop() = 0;
  protected:
   ~GarageMenu() = default;
 };

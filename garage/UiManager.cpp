@@ -5,6 +5,7 @@
 #include "core/ChangeProfile.h"
 #include "core/SceneLoading.h"
 #include "core/StoredKeys.h"
+#include "garage/selectplayer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/store/Prefs.h"
@@ -51,6 +52,11 @@ void UiManager::Btn_CarBuy() {
   open(CarBuy);
   Invoke("Loadin", 1.0f);
   if (Player) Player->PlayOneShot(OpenSound);
+}
+
+void UiManager::showCarForSale(const std::string& carName) {
+  Btn_CarBuy();
+  if (auto* roster = gameObject().scene().findObjectOfType<selectplayer>(true)) roster->showCar(carName);
 }
 
 // The workshop's panel, reached through what it implements: the menu builds without the workshop's module.

@@ -76,6 +76,8 @@ class UiManager : public Component, public GarageMenu {
   void setNameAvt();    // the welcome panel's confirm
   void ChangeAvatar();  // header avatar from "ProfilePic"
   void avatarChanged() override { ChangeAvatar(); }
+  void showCarForSale(const std::string& carName) override;  // the roster, on that car
+  void openWorkshop() override { Btn_CarCustom(); }
 
   void start() override;
 

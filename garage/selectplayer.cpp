@@ -1,5 +1,6 @@
 #include "garage/selectplayer.h"
 
+#include "content/Cars.h"
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/store/Prefs.h"
@@ -73,28 +74,34 @@ void selectplayer::Loadin() {
   if (TuningS) TuningS->ShowCarPower();
 }
 
-void selectplayer::nextcar() {
+void selectplayer::showIndex(int index) {
   if (covered()) return;
   LockOn();
   removeShown();
-  carnumber += 1;
-  if (carnumber >= static_cast<int>(CarsName.size())) carnumber = 1;
+  carnumber = index;
   LoadCar();
   Invoke("Loadin", 0.1f);
   Invoke("Loadin", 0.3f);
   Invoke("LockOff", 0.4f);
 }
 
+void selectplayer::nextcar() {
+  const int n = static_cast<int>(CarsName.size());
+  showIndex(carnumber + 1 >= n ? 1 : carnumber + 1);
+}
+
 void selectplayer::prevcar() {
-  if (covered()) return;
-  LockOn();
-  removeShown();
-  carnumber -= 1;
-  if (carnumber <= 0) carnumber = static_cast<int>(CarsName.size()) - 1;
-  LoadCar();
-  Invoke("Loadin", 0.1f);
-  Invoke("Loadin", 0.3f);
-  Invoke("LockOff", 0.4f);
+  showIndex(carnumber - 1 <= 0 ? static_cast<int>(CarsName.size()) - 1 : carnumber - 1);
+}
+
+void selectplayer::showCar(const std::string& carName) {
+  const content::CarTable& cars = content::builtinCars();
+  for (int i = 1; i < static_cast<int>(CarsName.size()); ++i)
+    for (const content::CarInfo& c : cars.realCars())
+      if (c.carName == carName && c.templateName == CarsName[static_cast<std::size_t>(i)]) {
+        if (i != carnumber) showIndex(i);
+        return;
+      }
 }
 
 void selectplayer::CheckCar() {

@@ -42,6 +42,7 @@ class selectplayer : public CarRoster, public ClickSound {
   // [SECTION] browsing and buying
   void nextcar();
   void prevcar();
+  void showCar(const std::string& carName);  // the car of that catalogue name on the turntable (an unknown name: nothing)
   void Buy();
   void ItemSelected();  // the shown car becomes the selected car, if the player owns it
   void Buy_Btn();
@@ -72,6 +73,7 @@ class selectplayer : public CarRoster, public ClickSound {
 
  private:
   void removeShown();
+  void showIndex(int index);  // the car at that roster index on the turntable, the arrows covered meanwhile
   bool shownOwned() const;
   bool covered() const;
 };

@@ -28,6 +28,7 @@ struct NativeAdContent {
   std::string description;
   std::string callToAction;
   std::string image;  // sprite name of its picture
+  std::string tag;    // what it advertises, when the provider knows (the house pages' tags)
 };
 
 class AdService {

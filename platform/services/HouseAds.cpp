@@ -138,7 +138,7 @@ std::optional<NativeAdContent> HouseAdService::nativeContent(int id) const {
   auto it = natives_.find(id);
   if (it == natives_.end() || it->second.page < 0) return std::nullopt;
   const HousePage& p = pages_[static_cast<std::size_t>(it->second.page)];
-  return NativeAdContent{p.title, p.body, p.callToAction, p.image};
+  return NativeAdContent{p.title, p.body, p.callToAction, p.image, p.tag};
 }
 
 void HouseAdService::recordNativeClick(int id) {
