@@ -30,7 +30,7 @@ struct Reader : TableReader {
 };
 
 std::vector<QualityInfo> defaultQuality() {
-  return {{"low", 0, 120.0f, 24}, {"medium", 1024, 190.0f, 60}, {"high", 2048, 0.0f, -1}};
+  return {{"low", 0, 120.0f, 24, false}, {"medium", 1024, 190.0f, 60, false}, {"high", 2048, 0.0f, -1, true}};
 }
 
 std::vector<DriveTypeInfo> defaultDriveTypes() {
@@ -73,6 +73,7 @@ SettingsTables loadSettingsTables(std::string_view jsonText, std::string_view fi
       info.shadowMapSize = static_cast<int>(r.number(e, path, "shadowMapSize", 2048, 0, 8192));
       info.drawDistance = r.number(e, path, "drawDistance", 0, 0, 100000);
       info.maxParticles = static_cast<int>(r.number(e, path, "maxParticles", -1, -1, 100000));
+      info.softShadows = r.number(e, path, "softShadows", 1, 0, 1) != 0;
       t.quality.push_back(std::move(info));
     }
   } else {

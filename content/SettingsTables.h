@@ -18,6 +18,7 @@ struct QualityInfo {
   int shadowMapSize = 2048;     // texels per side; 0: no shadows
   float drawDistance = 0.0f;    // m; 0: as far as the camera sees
   int maxParticles = -1;        // drawn per particle system; -1: all
+  bool softShadows = true;      // nine shadow samples a pixel; false: one
 };
 
 struct DriveTypeInfo {

@@ -36,7 +36,8 @@ float getFloat(Registry& r, Component& c, const char* name, float fallback) {
 void fillQualityLevels(GraphicsQuality& q) {
   if (!q.levels.empty()) return;
   for (const content::QualityInfo& info : content::builtinSettingsTables().quality)
-    q.levels.push_back({.shadowMapSize = info.shadowMapSize, .drawDistance = info.drawDistance, .maxParticles = info.maxParticles});
+    q.levels.push_back({.shadowMapSize = info.shadowMapSize, .drawDistance = info.drawDistance,
+                        .maxParticles = info.maxParticles, .softShadows = info.softShadows});
 }
 }  // namespace
 

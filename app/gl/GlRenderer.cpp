@@ -229,6 +229,7 @@ GlRenderer::FrameView GlRenderer::planFrame(const FrameScene& scene, const rende
   frontCw_ = isMirrored(cam.view);
   const int wanted = std::min(shadowMapSize, scene.quality.shadowMapSize);
   frameShadowSize_ = shadows && wanted > 0 ? std::clamp(wanted, 256, 8192) : 0;
+  softShadows_ = scene.quality.softShadows;
   plan_.build(scene, v.viewProj, frameShadowSize_);
   if (plan_.shadows) stats_.shadowMapSize = frameShadowSize_;
   // A short draw distance would cut the city off in a hard line: the fog thickens so that what
@@ -293,6 +294,7 @@ void GlRenderer::setLitFrameUniforms(const FrameView& v) {
   uniform3(lit_.uniform("uSunDir"), v.sunDir);
   uniform3(lit_.uniform("uSunColor"), v.sunColor);
   glUniform1i(lit_.uniform("uShadowOn"), plan_.shadows ? 1 : 0);
+  glUniform1i(lit_.uniform("uShadowSoft"), softShadows_ ? 1 : 0);
   glUniform1f(lit_.uniform("uShadowStrength"), std::clamp(rs.shadowStrength, 0.0f, 1.0f));
   // depth bias in world units (3 cm, and up to 10 cm more on surfaces the sun grazes), as a share of the depth range
   glUniform2f(lit_.uniform("uShadowBias"), 0.03f / plan_.shadowDepthRange, 0.10f / plan_.shadowDepthRange);

@@ -84,6 +84,7 @@ class GlRenderer {
   GLuint shadowTex_ = 0, shadowFbo_ = 0;
   int shadowSize_ = 0;
   int frameShadowSize_ = 0;      // what this frame's quality asks for, within shadowMapSize
+  bool softShadows_ = true;      // this frame's quality filters its shadows over nine samples
   float fogDensity_ = 0.0f;      // this frame's fog, closed in before the quality's draw distance
   bool frontCw_ = false;
   render::DrawPlan plan_;

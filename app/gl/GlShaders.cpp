@@ -60,6 +60,7 @@ uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform vec2 uShadowBias;
+uniform int uShadowSoft;
 // 8 = DrawPlan::kMaxLamps
 uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
@@ -77,10 +78,14 @@ float sunShadow(float ndl) {
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   float bias = uShadowBias.x + uShadowBias.y * (1.0 - ndl);
   float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-  lit /= 9.0;
+  if (uShadowSoft == 0) {
+    lit = texture(uShadowMap, vec3(p.xy, p.z - bias));  // one tap: the map's own 2 x 2 comparison filter
+  } else {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+    lit /= 9.0;
+  }
   // fade out towards the rim of the shadow area so its edge is never seen
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);

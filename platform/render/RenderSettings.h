@@ -15,6 +15,7 @@ struct Quality {
   int shadowMapSize = 2048;   // texels per side of the sun's shadow map; 0: no shadows
   float drawDistance = 0.0f;  // world units: nothing farther is drawn, and fog closes in before it; 0: the camera's far plane
   int maxParticles = -1;      // particles drawn per system; -1: all
+  bool softShadows = true;    // 3 x 3 filtered shadow samples a pixel; false: one (the map's own 2 x 2 filter)
 };
 
 struct RenderSettings {
