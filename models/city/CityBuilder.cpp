@@ -51,6 +51,7 @@ void Builder::build() {
   spots();
   GameObject& statics = scene.create("Static", &root);
   out.renderers += batch.bake(scene, statics, materials);
+  out.renderers += land.bake(scene, statics, materials);
 }
 
 }  // namespace kb::city::plan

@@ -108,7 +108,20 @@ std::map<std::string, MaterialRef> cityMaterials() {
     return std::fmod(u * 4.0f, 1.0f) < 0.5f ? glm::vec4(0.95f, 0.72f, 0.12f, 1) : glm::vec4(0.12f, 0.12f, 0.13f, 1);
   }));
   m["Ramp"] = ramp;
-  m["Barrier"] = render::litMaterial("Barrier", {0.80f, 0.80f, 0.78f}, 0.15f, 0.1f);
+  m["Barrier"] = render::litMaterial("Barrier", {0.86f, 0.86f, 0.84f}, 0.15f, 0.1f);
+  m["BarrierRed"] = render::litMaterial("BarrierRed", {0.78f, 0.16f, 0.12f}, 0.15f, 0.1f);
+  m["Rail"] = render::litMaterial("Rail", {0.70f, 0.72f, 0.74f}, 0.6f, 0.5f);
+  // the country beyond the fences
+  const glm::vec4 crops[][2] = {{{0.80f, 0.68f, 0.36f, 1}, {0.88f, 0.76f, 0.42f, 1}},   // wheat
+                                {{0.46f, 0.34f, 0.24f, 1}, {0.54f, 0.41f, 0.29f, 1}},   // ploughed
+                                {{0.50f, 0.62f, 0.28f, 1}, {0.58f, 0.70f, 0.33f, 1}}};  // young crops
+  for (int i = 0; i < 3; ++i) {
+    auto f = render::litMaterial("Field" + std::to_string(i), {1, 1, 1}, 0.05f, 0.05f);
+    f->setMainTexture(render::texgen::noise(64, 31 + static_cast<uint32_t>(i), crops[i][0], crops[i][1]));
+    m["Field" + std::to_string(i)] = f;
+  }
+  m["Hill"] = render::litMaterial("Hill", {0.42f, 0.52f, 0.30f}, 0.05f, 0.05f);
+  m["HillDark"] = render::litMaterial("HillDark", {0.48f, 0.46f, 0.32f}, 0.05f, 0.05f);
   m["StationRed"] = render::litMaterial("StationRed", {0.78f, 0.12f, 0.12f}, 0.4f, 0.3f);
   m["StationWhite"] = render::litMaterial("StationWhite", {0.94f, 0.94f, 0.92f}, 0.4f, 0.3f);
   m["Wash"] = render::litMaterial("Wash", {0.15f, 0.45f, 0.80f}, 0.4f, 0.3f);
@@ -169,7 +182,7 @@ int Batcher::bake(Scene& scene, GameObject& parent, const std::map<std::string, 
     r->mesh = std::make_shared<render::Mesh>(render::combine(parts), o.name);
     if (it != materials.end()) r->sharedMaterials = {it->second};
     // flat things on the ground throw no shadow worth drawing
-    static const char* flat[] = {"Road", "Asphalt", "RoadPaint", "Pavement", "Grass", "Sand", "SeaFloor", "Water"};
+    static const char* flat[] = {"Road", "Asphalt", "RoadPaint", "Pavement", "Grass", "Sand", "SeaFloor", "Water", "Field0", "Field1", "Field2"};
     r->castShadows = std::none_of(std::begin(flat), std::end(flat), [&](const char* f) { return key.first == f; });
     ++made;
   }

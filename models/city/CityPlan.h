@@ -30,8 +30,11 @@ inline constexpr float kRoadTop = 0.02f;   // road surfaces sit just above the g
 inline const std::array<float, 7> kX{-210, -150, -90, -30, 30, 90, 150};  // north-south avenues; the last is the coastal road
 inline const std::array<float, 7> kZ{-180, -120, -60, 0, 60, 120, 180};   // east-west avenues
 inline constexpr float kWest = -226.0f, kSouth = -196.0f, kNorth = 196.0f;  // inner faces of the boundary walls
-inline constexpr float kPromenadeEnd = 176.0f, kBeachEnd = 196.0f, kSlopeEnd = 228.0f, kSeaEast = 420.0f;
+inline constexpr float kPromenadeEnd = 176.0f, kBeachEnd = 196.0f, kSlopeEnd = 228.0f;
 inline constexpr float kSeaLevel = -0.6f, kSeaFloor = -3.0f;
+inline constexpr float kSeaFar = 1600.0f;      // the sea floor and the sea's volume reach this far east
+inline constexpr float kOut = 1900.0f;         // solid farmland reaches this far beyond the fences (west, north, south)
+inline constexpr float kWallH = 3.0f;          // the fences' height, and their colliders'
 
 enum class Block { Buildings, DriftSquare, RampPark, Park, GasStation, ParkingLot };
 
@@ -53,6 +56,7 @@ struct Builder {
   CityLayout& out;
   GameObject& root;
   Batcher batch{220.0f};  // districts of about four by four blocks: few renderers, still culled in parts
+  Batcher land{900.0f};   // the country beyond the fences: seen from afar, in a few big pieces
   Colliders col;
   Dice dice{2026};
   GameObject* points = nullptr;
@@ -113,6 +117,9 @@ struct Builder {
   void shore();
   void water();
   void hinterland();
+  void fence(const Vec3& a, const Vec3& b);
+  void fields(float x0, float z0, float x1, float z1);
+  void hills();
 
   // [SECTION] the sky, the sun and fog
   void environment();

@@ -2,6 +2,7 @@
 // later features use, and what it costs to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -59,6 +60,32 @@ const ColliderDesc* surfaceAt(const city::CityLayout& l, float x, float z) {
     if (auto t = topAt(c, x, z); t && *t > bestTop) {
       bestTop = *t;
       best = &c;
+    }
+  }
+  return best;
+}
+
+// How far along the ray from `from` (unit `dir`) it first meets a triangle drawn by a renderer of
+// one of `materials`, if it does within `reach`. The static city's renderers sit at the origin.
+std::optional<float> drawnAlong(Scene& scene, const Vec3& from, const Vec3& dir, float reach, const std::vector<std::string>& materials) {
+  std::optional<float> best;
+  for (auto* r : scene.findObjectsOfType<MeshRenderer>(true)) {
+    if (r->sharedMaterials.empty() || std::find(materials.begin(), materials.end(), r->sharedMaterials[0]->name()) == materials.end()) continue;
+    const glm::mat4 m = r->gameObject().transform.localToWorld();
+    const auto& d = r->mesh->data();
+    for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+      const Vec3 a = m * glm::vec4(d.positions[d.indices[i]], 1), b = m * glm::vec4(d.positions[d.indices[i + 1]], 1),
+                 c = m * glm::vec4(d.positions[d.indices[i + 2]], 1);
+      const Vec3 e1 = b - a, e2 = c - a, pv = glm::cross(dir, e2);
+      const float det = glm::dot(e1, pv);
+      if (std::fabs(det) < 1e-8f) continue;
+      const Vec3 tv = from - a;
+      const float u = glm::dot(tv, pv) / det;
+      if (u < 0 || u > 1) continue;
+      const Vec3 qv = glm::cross(tv, e1);
+      const float v = glm::dot(dir, qv) / det, t = glm::dot(e2, qv) / det;
+      if (v < 0 || u + v > 1 || t < 0 || t > reach) continue;
+      if (!best || t < *best) best = t;
     }
   }
   return best;
@@ -126,6 +153,36 @@ TEST(City, WallsCloseTheLandOnEverySideButTheSea) {
     EXPECT_TRUE(walled({x, 1.0f, l.landMin.z - 0.5f})) << "south at x " << x;
     EXPECT_TRUE(walled({x, 1.0f, l.landMax.z + 0.5f})) << "north at x " << x;
     EXPECT_FALSE(walled({l.landMax.x - 0.5f, 1.0f, z})) << "the beach is open to the sea at z " << z;
+  }
+}
+
+// A driver sees what stops the car: along every fence, at bumper and at roof height, the first
+// thing drawn outwards from the land is the fence itself, standing where its collider's face is.
+TEST(City, EveryFenceIsDrawnWhereItStopsTheCar) {
+  Town t;
+  const auto& l = t.layout;
+  const std::vector<std::string> fence{"Barrier", "BarrierRed", "Rail", "Metal"};
+  struct Side {
+    const char* name;
+    Vec3 outward;
+  };
+  for (const Side& side : {Side{"Boundary west", {-1, 0, 0}}, Side{"Boundary north", {0, 0, 1}}, Side{"Boundary south", {0, 0, -1}}}) {
+    const ColliderDesc* c = l.collider(side.name);
+    ASSERT_NE(c, nullptr) << side.name;
+    const Vec3 along = glm::cross(side.outward, Vec3(0, 1, 0));
+    const float face = glm::dot(c->position, side.outward) - glm::dot(c->shape.halfExtents, glm::abs(side.outward));
+    const float half = glm::dot(c->shape.halfExtents, glm::abs(along));
+    int gaps = 0;
+    for (float s = -half + 1.0f; s < half - 1.0f; s += 2.5f) {
+      const Vec3 on = c->position + along * s;
+      // bumper height over land; where the fence runs into the sea it is checked above the water
+      for (float y : {0.5f, 2.35f}) {
+        const Vec3 from = on - side.outward * (glm::dot(on, side.outward) - face + 2.0f) + Vec3(0, y, 0) - Vec3(0, on.y, 0);
+        const auto hit = drawnAlong(t.scene(), from, side.outward, 4.0f, fence);
+        if (!hit || std::fabs(*hit - 2.0f) > 0.5f) ++gaps;
+      }
+    }
+    EXPECT_EQ(gaps, 0) << side.name;
   }
 }
 
