@@ -47,6 +47,7 @@ void Builder::build() {
         case Block::ParkingLot: parkingLot(x0, z0, x1, z1); break;
       }
     }
+  districts();
   edges();
   spots();
   GameObject& statics = scene.create("Static", &root);

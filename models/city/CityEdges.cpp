@@ -10,7 +10,6 @@ namespace kb::city::plan {
 // [SECTION] the edges: boundary walls, promenade, beach and sea
 void Builder::edges() {
   boundaryWalls();
-  edgePavements();
   promenade();
   shore();
   water();
@@ -51,14 +50,6 @@ void Builder::fence(const Vec3& a, const Vec3& b) {
   }
   const Vec3 mid = (a + b) * 0.5f;
   for (float y : {1.7f, 2.35f, kWallH - 0.06f}) slab("Rail", {mid.x, y, mid.z}, {0.08f, 0.12f, len}, yawDeg);
-}
-
-// pavements between the outer avenues and the walls
-void Builder::edgePavements() {
-  const float road = kRoad * 0.5f;
-  pavement(kWest, kSouth, kX.front() - road, kNorth);
-  pavement(kX.front() - road, kSouth, kX.back() + road, kZ.front() - road);
-  pavement(kX.front() - road, kZ.back() + road, kX.back() + road, kNorth);
 }
 
 // the promenade east of the last avenue, with palms, lamps and benches
@@ -144,11 +135,11 @@ void Builder::fields(float x0, float z0, float x1, float z1) {
       if (d.next() < 0.45f)  // a hedge along the field's northern edge
         for (float tx = x + 3.0f; tx < x + w - 2.0f; tx += d.range(5.0f, 9.0f)) {
           const float s = d.range(1.0f, 1.8f);
-          land.addShared(d.next() < 0.5f ? "Leaves" : "LeavesDark", crown, glm::scale(at({tx, 1.8f * s, z + depth - 1.0f}), {s, s * 1.2f, s}));
+          land.addShared("Leaves", crown, glm::scale(at({tx, 1.8f * s, z + depth - 1.0f}), {s, s * 1.2f, s}), leavesPaint(d.next() >= 0.5f));
         }
       if (d.next() < 0.08f) {  // a farmhouse and its barn
         const Vec3 c{x + w * 0.5f, 0, z + depth * 0.5f};
-        land.add("Wall" + std::to_string(d.pick(6)), facadeBox({9.0f, 6.0f, 7.0f}, {3.0f, 3.0f}), at(c + Vec3(0, 3.0f, 0)));
+        land.add("Wall", facadeBox({9.0f, 6.0f, 7.0f}, {3.0f, 3.0f}), at(c + Vec3(0, 3.0f, 0)), wallPaint(d.pick(6)));
         land.add("Roof", render::box({9.6f, 0.4f, 7.6f}), at(c + Vec3(0, 6.2f, 0)));
         land.add("Awning", render::box({12.0f, 7.0f, 9.0f}), at(c + Vec3(14.0f, 3.5f, 4.0f)));
       }
@@ -162,10 +153,10 @@ void Builder::fields(float x0, float z0, float x1, float z1) {
 void Builder::hills() {
   Dice d{41};
   const MeshData mound = render::sphere(1.0f, 4, 9);
-  const Vec3 centre{(kWest + kX.back()) * 0.5f, 0, 0};
+  const Vec3 centre{(kWest + kBeachEnd) * 0.5f, 0, 0};
   for (int k = 0; k < 70; ++k) {  // all round; those that would stand in the sea go west
     const float a = glm::radians(d.range(0.0f, 360.0f));
-    const float dist = d.range(560.0f, 1100.0f);
+    const float dist = d.range(900.0f, 1400.0f);
     Vec3 p = centre + Vec3(std::sin(a), 0, std::cos(a)) * dist;
     if (p.x > kX.back() - 40.0f) p.x = kWest - d.range(450.0f, 1000.0f);  // the east is the sea's
     const float r = d.range(70.0f, 180.0f), h = d.range(20.0f, 70.0f);

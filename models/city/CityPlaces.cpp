@@ -129,8 +129,8 @@ void Builder::spots() {
   out.spawnPoint = &spawn;
   out.points["SpawnPoint"] = &spawn;
   point("SeaReturnPoint", {kX.back() + kLane, kRoadTop + 0.05f, 10.0f});  // northbound, by the promenade
-  // eastbound in the inner lane of the middle avenue, with nothing between it and the sea
-  point("ShoreRun", {kX[5], kRoadTop + 0.05f, -kLane + 2.6f}, 90);
+  // eastbound in the kerb-side lane of the middle avenue, between the palms and benches to the sea
+  point("ShoreRun", {kX[5], kRoadTop + 0.05f, -kLane}, 90);
   // drag strip: the southern avenue, eastbound lane (heading east, the right-hand side is -Z)
   point("DragStart", {kX.front() + 20.0f, kRoadTop + 0.05f, kZ.front() - kLane}, 90);
   point("DragFinish", {kX.front() + 20.0f + 300.0f, kRoadTop + 0.05f, kZ.front() - kLane}, 90);

@@ -34,7 +34,7 @@ TEST_F(CityEdgesTest, FlatOutOffTheCoastTheSeaPutsTheCarBackAtItsReturnPoint) {
       putBack = flatDistance(p, last) > 20.0f;  // moved in one frame: the sea took it
       last = p;
     }
-    ASSERT_TRUE(putBack) << "the car reached x " << furthest << ", lowest " << lowest;
+    ASSERT_TRUE(putBack) << "the car reached x " << furthest << ", lowest " << lowest << ", now at " << last.x << " " << last.y << " " << last.z;
     EXPECT_GT(furthest, citydrive::plan().seaShoreX) << "it went past the beach";
     EXPECT_LT(lowest, 0.0f) << "down into the water, not over it";
     EXPECT_LT(furthest, 260.0f) << "no ground carries it out to sea";
@@ -49,18 +49,19 @@ TEST_F(CityEdgesTest, FlatOutOffTheCoastTheSeaPutsTheCarBackAtItsReturnPoint) {
 
 TEST_F(CityEdgesTest, FlatOutAtEveryFenceTheCarStopsInsideTheMap) {
   openCity(1, 1.5f);
-  const Vec3 west = spot("DragStart"), spawn = spot("SpawnPoint");
+  const city::CityLayout& l = citydrive::plan();
+  const float y = spot("SpawnPoint").y;
   struct Edge {
     const char* what;
     Vec3 start;
     float yaw;      // degrees about +Y from +Z
     Vec3 outward;
   };
-  // from 60 m in, along a lane; the drag strip points east, so the west run goes back along it
+  // from 60 m in, in a lane of a road leading out: across the ring, onto the verge, into the fence
   const Edge edges[] = {
-      {"west", {west.x, west.y, west.z}, -90.0f, {-1, 0, 0}},
-      {"north", {spawn.x, spawn.y, 130.0f}, 0.0f, {0, 0, 1}},
-      {"south", {spawn.x - 8.2f, spawn.y, -130.0f}, 180.0f, {0, 0, -1}},
+      {"west", {l.landMin.x + 60.0f, y, 4.1f}, -90.0f, {-1, 0, 0}},
+      {"north", {-85.9f, y, l.landMax.z - 60.0f}, 0.0f, {0, 0, 1}},
+      {"south", {-94.1f, y, l.landMin.z + 60.0f}, 180.0f, {0, 0, -1}},
   };
   for (const Edge& e : edges) {
     SCOPED_TRACE(e.what);
@@ -71,7 +72,6 @@ TEST_F(CityEdgesTest, FlatOutAtEveryFenceTheCarStopsInsideTheMap) {
     const Vec3 p = model().position();
     const float pushing = model().speed();
     // the fence stands at the land's edge: the car is against it, not short of it or beyond
-    const city::CityLayout& l = citydrive::plan();
     const float out = glm::dot(p, e.outward), edge = glm::dot(e.outward.x + e.outward.z < 0 ? l.landMin : l.landMax, e.outward);
     EXPECT_LT(out, edge) << "inside the map";
     EXPECT_GT(out, edge - 6.0f) << "it went all the way to the fence";
