@@ -139,6 +139,38 @@ void Builder::districtRoads() {
   layNetwork(first);
 }
 
+// [SECTION] relief: grassy hills a car can drive over
+// A flat-topped mound: a base of w x d, a top of tw x td, h high, centred on `base` on the ground.
+void Builder::hill(const Vec3& base, float w, float d, float tw, float td, float h) {
+  const std::vector<glm::vec3> pts{{-w / 2, 0, -d / 2}, {w / 2, 0, -d / 2}, {w / 2, 0, d / 2}, {-w / 2, 0, d / 2},
+                                   {-tw / 2, h, -td / 2}, {tw / 2, h, -td / 2}, {tw / 2, h, td / 2}, {-tw / 2, h, td / 2}};
+  MeshData m;
+  const glm::vec3 middle(0, h * 0.4f, 0);
+  auto face = [&](int a, int b, int c, int e) {
+    glm::vec3 q[4] = {pts[static_cast<size_t>(a)], pts[static_cast<size_t>(b)], pts[static_cast<size_t>(c)], pts[static_cast<size_t>(e)]};
+    glm::vec3 n = glm::normalize(glm::cross(q[1] - q[0], q[2] - q[0]));
+    if (glm::dot(n, (q[0] + q[2]) * 0.5f - middle) < 0) {  // wound to face outwards
+      std::swap(q[1], q[3]);
+      n = -n;
+    }
+    const auto first = static_cast<uint32_t>(m.positions.size());
+    for (const auto& v : q) {
+      m.positions.push_back(v);
+      m.normals.push_back(n);
+      m.uvs.push_back(glm::vec2(v.x + v.y, v.z + v.y) / 10.0f);
+    }
+    m.indices.insert(m.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  };
+  face(4, 5, 6, 7);  // top
+  face(0, 1, 5, 4);
+  face(1, 2, 6, 5);
+  face(2, 3, 7, 6);
+  face(3, 0, 4, 7);
+  batch.add("Grass", std::move(m), at(base));
+  col.hull("Ramps", "Road", "Hill " + std::to_string(++hillCount), pts, base, 0.0f);
+  keepClear.push_back({base.x - w / 2 - 2, base.z - d / 2 - 2, base.x + w / 2 + 2, base.z + d / 2 + 2});
+}
+
 // [SECTION] the quarters' blocks
 // Houses of two or three floors round a garden, with trees along the kerbs.
 void Builder::houseBlock(float x0, float z0, float x1, float z1) {
@@ -218,6 +250,7 @@ void Builder::verge(float x0, float z0, float x1, float z1, int count) {
       const Vec3 off = p - (a + d * s);
       clear = clear && glm::length(Vec3(off.x, 0, off.z)) > kRoad * 0.5f + 8.0f;
     }
+    for (const glm::vec4& r : keepClear) clear = clear && !(p.x > r.x && p.x < r.z && p.z > r.y && p.z < r.w);
     if (clear) tree(p);
   }
 }
@@ -243,7 +276,9 @@ void Builder::districts() {
   rows.push_back(kRingInnerN);
   for (size_t i = 0; i + 1 < west.size(); ++i)
     for (size_t j = 0; j + 1 < rows.size(); ++j) houseBlock(west[i] + h, rows[j] + h, west[i + 1] - h, rows[j + 1] - h);
-  // the open ground inside the ring; the last 30 m before the ring stay clear, a run-off
+  // two hills on the open ground, and trees round them; the last 30 m before the ring stay clear
+  hill({-400.0f, 0, 530.0f}, 64.0f, 40.0f, 22.0f, 12.0f, 4.5f);
+  hill({-905.0f, 0, -250.0f}, 44.0f, 70.0f, 14.0f, 26.0f, 5.5f);
   verge(kRingWest + 30.0f, -kRingInnerN, kSuburbX.front() - 14.0f, kRingInnerN, 60);
   verge(kRingWest + 30.0f, kRingInnerN + 14.0f, kCoast - 20.0f, kRingNorth - 30.0f, 70);
   verge(kRingWest + 30.0f, -kRingNorth + 30.0f, kCoast - 20.0f, -kRingInnerN - 14.0f, 70);

@@ -74,7 +74,8 @@ struct Builder {
   Colliders col;
   Dice dice{2026};
   GameObject* points = nullptr;
-  int treeCount = 0, postCount = 0, yardCount = 0;
+  int treeCount = 0, postCount = 0, yardCount = 0, hillCount = 0;
+  std::vector<glm::vec4> keepClear;  // x0, z0, x1, z1 of ground no tree may take
   struct Link {
     int a, b;
     bool bend;  // a piece of a bend: no crossings, no squares at its ends
@@ -140,6 +141,7 @@ struct Builder {
   void houseBlock(float x0, float z0, float x1, float z1);
   void yard(float x0, float z0, float x1, float z1, bool quay);
   void verge(float x0, float z0, float x1, float z1, int count);
+  void hill(const Vec3& base, float w, float d, float tw, float td, float h);
 
   // [SECTION] the edges: boundary walls, promenade, beach and sea
   void edges();
