@@ -255,6 +255,25 @@ void Builder::verge(float x0, float z0, float x1, float z1, int count) {
   }
 }
 
+// Lamp posts along the inside of the ring's straights, their arms over the road, none where a
+// slip road joins.
+void Builder::ringLamps() {
+  const float off = kRoad * 0.5f + 1.5f;
+  auto clearOf = [](float v, const auto& joins) {
+    for (float j : joins)
+      if (std::fabs(v - j) < 12.0f) return false;
+    return true;
+  };
+  const float westJoins[] = {0.0f, kSuburbRows[2]};
+  for (float z = -kRingInnerN + 10.0f; z < kRingInnerN - 5.0f; z += 45.0f)
+    if (clearOf(z, westJoins)) lampPost({kRingWest + off, 0, z}, {-1, 0, 0});
+  for (float x = kRingWest + kBendRadius + 10.0f; x < kCoast - kBendRadius - 5.0f; x += 45.0f)
+    if (clearOf(x, kRingLinksX)) {
+      lampPost({x, 0, kRingNorth - off}, {0, 0, 1});
+      lampPost({x, 0, -kRingNorth + off}, {0, 0, -1});
+    }
+}
+
 void Builder::districts() {
   districtRoads();
   const float h = kRoad * 0.5f;
@@ -279,9 +298,10 @@ void Builder::districts() {
   // two hills on the open ground, and trees round them; the last 30 m before the ring stay clear
   hill({-400.0f, 0, 530.0f}, 64.0f, 40.0f, 22.0f, 12.0f, 4.5f);
   hill({-905.0f, 0, -250.0f}, 44.0f, 70.0f, 14.0f, 26.0f, 5.5f);
-  verge(kRingWest + 30.0f, -kRingInnerN, kSuburbX.front() - 14.0f, kRingInnerN, 60);
-  verge(kRingWest + 30.0f, kRingInnerN + 14.0f, kCoast - 20.0f, kRingNorth - 30.0f, 70);
-  verge(kRingWest + 30.0f, -kRingNorth + 30.0f, kCoast - 20.0f, -kRingInnerN - 14.0f, 70);
+  verge(kRingWest + 30.0f, -kRingInnerN, kSuburbX.front() - 14.0f, kRingInnerN, 220);
+  verge(kRingWest + 30.0f, kRingInnerN + 14.0f, kCoast - 20.0f, kRingNorth - 30.0f, 160);
+  verge(kRingWest + 30.0f, -kRingNorth + 30.0f, kCoast - 20.0f, -kRingInnerN - 14.0f, 160);
+  ringLamps();
 }
 
 }  // namespace kb::city::plan

@@ -141,6 +141,7 @@ struct Builder {
   void houseBlock(float x0, float z0, float x1, float z1);
   void yard(float x0, float z0, float x1, float z1, bool quay);
   void verge(float x0, float z0, float x1, float z1, int count);
+  void ringLamps();
   void hill(const Vec3& base, float w, float d, float tw, float td, float h);
 
   // [SECTION] the edges: boundary walls, promenade, beach and sea
