@@ -35,13 +35,14 @@ bool inside(const ColliderDesc& c, const Vec3& p, float margin = 0.0f) {
   return std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
 }
 
-// The top of an unturned box or a hull under (x, z), if it covers that spot.
+// The top of a box or a hull under (x, z), if it covers that spot.
 std::optional<float> topAt(const ColliderDesc& c, float x, float z) {
   if (c.shape.type == physics::ShapeType::Plane) return c.shape.planeConstant;
   Vec3 lo(1e9f), hi(-1e9f);
-  if (c.shape.type == physics::ShapeType::Box) {
-    lo = c.position - c.shape.halfExtents;  // the city's surfaces are not turned
-    hi = c.position + c.shape.halfExtents;
+  if (c.shape.type == physics::ShapeType::Box) {  // turned about +Y at most (the ring's bends)
+    const Vec3 local = glm::inverse(c.rotation) * (Vec3(x, c.position.y, z) - c.position);
+    if (std::fabs(local.x) > c.shape.halfExtents.x || std::fabs(local.z) > c.shape.halfExtents.z) return std::nullopt;
+    return c.position.y + c.shape.halfExtents.y;
   } else if (c.shape.type == physics::ShapeType::ConvexHull) {
     for (const auto& p : c.shape.points) {
       const Vec3 w = c.position + c.rotation * p;
