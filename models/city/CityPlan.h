@@ -1,12 +1,13 @@
 #pragma once
 // The city builder's plan and its workbench, shared by the sources that build the city: the
-// avenue grid and the edges in metres, what stands on each block, and the Builder that lays
-// everything into one batch and one list of collider descriptions. Only the city sources
+// avenue grids, the ring and the edges in metres, what stands on each block, and the Builder that
+// lays everything into one batch and one list of collider descriptions. Only the city sources
 // include this; the scene sees CityBuilder.h.
 //
 // The Builder's pieces: CityBuilder.cpp (helpers, the order of the whole build), CityStreets.cpp
 // (roads, pavements, trees, lamp posts, buildings), CityPlaces.cpp (the squares, parks, gas
-// stations and named spots), CityEdges.cpp (walls, promenade, beach, sea, land and the sky).
+// stations and named spots), CityDistricts.cpp (the quarters round the old town and the ring
+// road), CityEdges.cpp (fences, promenade, beach, sea, the country beyond and the sky).
 // The order of the build is part of the city: the dice are rolled in that order.
 #include <array>
 #include <map>

@@ -137,9 +137,9 @@ TEST_F(CityDrive, TallCarsLeanAndTheVanTurnsSlowerThanTheSupercars) {
   EXPECT_LT(van, supercar * 0.8f);
 }
 
-// The three boundary fences at 300 km/h, each from 40 m out along a road (the east side is the sea,
-// which takes the car back: CityEdgesTest): the car stops at the fence, stays in the map and on the
-// ground.
+// The three boundary fences at 300 km/h, each from 40 m in, across the ring road (the east side is
+// the sea, which takes the car back: CityEdgesTest): the car stops at the fence, stays in the map
+// and on the ground.
 TEST_F(CityDrive, ThreeHundredIntoAnyBoundaryWallStaysInTheMap) {
   const city::CityLayout& l = plan();
   struct Wall {

@@ -266,7 +266,7 @@ TEST(City, StaticGeometryIsMergedAndAViewDrawsAFewHundredPieces) {
     triangles += r->mesh->data().triangleCount();
   }
   EXPECT_EQ(renderers, t.layout.renderers);
-  EXPECT_LT(triangles, 900000u);
+  EXPECT_LT(triangles, 600000u);
   GameObject& eye = t.scene().create("Eye");
   auto* cam = eye.AddComponent<Camera>();
   cam->lens.farClip = 190.0f;
