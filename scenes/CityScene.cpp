@@ -113,6 +113,8 @@ void buildCityScene(Scene& s) {
   }
   auto* lens = cam.AddComponent<Camera>();
   lens->setFieldOfView(60);
+  // the day's fog hides all but 1 % of whatever lies 500 m away, so nothing farther is drawn
+  lens->lens.farClip = 500.0f;
   auto* chase = cam.AddComponent<ChaseCamera>();
   if (car) {
     // far enough behind a long van to see the road ahead of it

@@ -1,6 +1,6 @@
 // One frame of the city, headless: the player's car driven along the avenue at part throttle
 // (the physics steps, the loader's fuel gauge, the HUD's gauges and level, the chase camera and
-// everything else the scene updates), without drawing.
+// everything else the scene updates), without drawing; and the load of the whole city.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/GameRun.h"
@@ -46,6 +46,19 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["km/h"] = car->speed();
 }
 BENCHMARK(BM_CityFrame)->Arg(1)->Arg(9)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Loading the city as the start panel does: the whole scene built (streets, quarters, the ring,
+// every collider made a body), the player's car made, and its first frame.
+void BM_CityLoad(benchmark::State& state) {
+  bench::GameRun run("load");
+  if (!run.ok()) return state.SkipWithError("the game did not start");
+  SecurePrefs::SetInt(keys::SelectedCar, 1);
+  for (auto _ : state) {
+    run.engine().loadSceneNow(2);
+    run.frames(1);
+  }
+}
+BENCHMARK(BM_CityLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace kb

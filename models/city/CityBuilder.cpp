@@ -47,10 +47,12 @@ void Builder::build() {
         case Block::ParkingLot: parkingLot(x0, z0, x1, z1); break;
       }
     }
+  districts();
   edges();
   spots();
   GameObject& statics = scene.create("Static", &root);
   out.renderers += batch.bake(scene, statics, materials);
+  out.renderers += land.bake(scene, statics, materials);
 }
 
 }  // namespace kb::city::plan

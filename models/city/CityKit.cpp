@@ -66,13 +66,14 @@ std::map<std::string, MaterialRef> cityMaterials() {
 
   // facades: one window per tile; the walls take the paint of their material
   auto facade = render::texgen::windows(64, 1, 1, {1, 1, 1, 1}, {0.30f, 0.36f, 0.44f, 1});
-  const glm::vec3 paints[] = {{0.93f, 0.78f, 0.62f}, {0.80f, 0.52f, 0.44f}, {0.96f, 0.90f, 0.76f},
-                              {0.55f, 0.70f, 0.72f}, {0.86f, 0.70f, 0.55f}, {0.74f, 0.74f, 0.78f}};
   for (int i = 0; i < 6; ++i) {
-    auto w = render::litMaterial("Wall" + std::to_string(i), paints[i], 0.2f, 0.15f);
+    auto w = render::litMaterial("Wall" + std::to_string(i), glm::vec3(wallPaint(i)), 0.2f, 0.15f);
     w->setMainTexture(facade);
     m["Wall" + std::to_string(i)] = w;
   }
+  auto wall = render::litMaterial("Wall", {1, 1, 1}, 0.2f, 0.15f);
+  wall->setMainTexture(facade);
+  m["Wall"] = wall;
   auto shop = render::texgen::windows(64, 1, 1, {1, 1, 1, 1}, {0.20f, 0.28f, 0.34f, 1});
   auto shopMat = render::litMaterial("Shopfront", {0.95f, 0.95f, 0.93f}, 0.5f, 0.5f);
   shopMat->setMainTexture(shop);
@@ -84,8 +85,7 @@ std::map<std::string, MaterialRef> cityMaterials() {
   concrete->setMainTexture(render::texgen::noise(64, 23, {0.60f, 0.59f, 0.56f, 1}, {0.70f, 0.69f, 0.66f, 1}, 3));
   m["Concrete"] = concrete;
   m["Bark"] = render::litMaterial("Bark", {0.42f, 0.30f, 0.20f}, 0.1f, 0.05f);
-  m["Leaves"] = render::litMaterial("Leaves", {0.30f, 0.55f, 0.25f}, 0.15f, 0.1f);
-  m["LeavesDark"] = render::litMaterial("LeavesDark", {0.22f, 0.45f, 0.22f}, 0.15f, 0.1f);
+  m["Leaves"] = render::litMaterial("Leaves", {1, 1, 1}, 0.15f, 0.1f);
   m["Palm"] = render::litMaterial("Palm", {0.36f, 0.58f, 0.20f}, 0.2f, 0.1f);
   m["Metal"] = render::litMaterial("Metal", {0.22f, 0.23f, 0.25f}, 0.5f, 0.4f);
   auto bulb = std::make_shared<Material>("LampBulb", render::ShaderKind::Unlit);
@@ -108,13 +108,48 @@ std::map<std::string, MaterialRef> cityMaterials() {
     return std::fmod(u * 4.0f, 1.0f) < 0.5f ? glm::vec4(0.95f, 0.72f, 0.12f, 1) : glm::vec4(0.12f, 0.12f, 0.13f, 1);
   }));
   m["Ramp"] = ramp;
-  m["Barrier"] = render::litMaterial("Barrier", {0.80f, 0.80f, 0.78f}, 0.15f, 0.1f);
+  m["Barrier"] = render::litMaterial("Barrier", {0.86f, 0.86f, 0.84f}, 0.15f, 0.1f);
+  m["BarrierRed"] = render::litMaterial("BarrierRed", {0.78f, 0.16f, 0.12f}, 0.15f, 0.1f);
+  m["Rail"] = render::litMaterial("Rail", {0.70f, 0.72f, 0.74f}, 0.6f, 0.5f);
+  // the country beyond the fences
+  const glm::vec4 crops[][2] = {{{0.80f, 0.68f, 0.36f, 1}, {0.88f, 0.76f, 0.42f, 1}},   // wheat
+                                {{0.46f, 0.34f, 0.24f, 1}, {0.54f, 0.41f, 0.29f, 1}},   // ploughed
+                                {{0.50f, 0.62f, 0.28f, 1}, {0.58f, 0.70f, 0.33f, 1}}};  // young crops
+  for (int i = 0; i < 3; ++i) {
+    auto f = render::litMaterial("Field" + std::to_string(i), {1, 1, 1}, 0.05f, 0.05f);
+    f->setMainTexture(render::texgen::noise(64, 31 + static_cast<uint32_t>(i), crops[i][0], crops[i][1]));
+    m["Field" + std::to_string(i)] = f;
+  }
+  // the harbour
+  auto shed = render::litMaterial("Warehouse", {1, 1, 1}, 0.3f, 0.2f);
+  shed->setMainTexture(paint(64, 64, [](float u, float, int, int) {
+    const float rib = std::fmod(u * 8.0f, 1.0f) < 0.15f ? 0.85f : 1.0f;  // corrugated sheet
+    return glm::vec4(glm::vec3(0.62f, 0.66f, 0.70f) * rib, 1);
+  }));
+  m["Warehouse"] = shed;
+  m["Container"] = render::litMaterial("Container", {1, 1, 1}, 0.3f, 0.2f);
+  m["Crane"] = render::litMaterial("Crane", {0.95f, 0.70f, 0.10f}, 0.4f, 0.3f);
+  m["Hill"] = render::litMaterial("Hill", {0.42f, 0.52f, 0.30f}, 0.05f, 0.05f);
+  m["HillDark"] = render::litMaterial("HillDark", {0.48f, 0.46f, 0.32f}, 0.05f, 0.05f);
   m["StationRed"] = render::litMaterial("StationRed", {0.78f, 0.12f, 0.12f}, 0.4f, 0.3f);
   m["StationWhite"] = render::litMaterial("StationWhite", {0.94f, 0.94f, 0.92f}, 0.4f, 0.3f);
   m["Wash"] = render::litMaterial("Wash", {0.15f, 0.45f, 0.80f}, 0.4f, 0.3f);
   m["Cone"] = render::litMaterial("Cone", {0.95f, 0.42f, 0.08f}, 0.3f, 0.2f);
   m["Bench"] = render::litMaterial("Bench", {0.45f, 0.30f, 0.18f}, 0.2f, 0.1f);
   return m;
+}
+
+glm::vec4 wallPaint(int i) {
+  static const glm::vec4 paints[] = {{0.93f, 0.78f, 0.62f, 1}, {0.80f, 0.52f, 0.44f, 1}, {0.96f, 0.90f, 0.76f, 1},
+                                     {0.55f, 0.70f, 0.72f, 1}, {0.86f, 0.70f, 0.55f, 1}, {0.74f, 0.74f, 0.78f, 1}};
+  return paints[std::clamp(i, 0, 5)];
+}
+
+glm::vec4 leavesPaint(bool dark) { return dark ? glm::vec4(0.22f, 0.45f, 0.22f, 1) : glm::vec4(0.30f, 0.55f, 0.25f, 1); }
+
+glm::vec4 containerPaint(int i) {
+  static const glm::vec4 paints[] = {{0.66f, 0.18f, 0.14f, 1}, {0.16f, 0.32f, 0.60f, 1}, {0.20f, 0.48f, 0.30f, 1}, {0.88f, 0.50f, 0.14f, 1}};
+  return paints[std::clamp(i, 0, 3)];
 }
 
 render::MeshData facadeBox(const glm::vec3& size, const glm::vec2& tile) {
@@ -152,12 +187,12 @@ int Batcher::district(const glm::mat4& where) const {
   return (ix + 64) * 1000 + (iz + 64);
 }
 
-void Batcher::add(const std::string& material, render::MeshData mesh, const glm::mat4& where) {
-  addShared(material, pool_.emplace_back(std::move(mesh)), where);
+void Batcher::add(const std::string& material, render::MeshData mesh, const glm::mat4& where, std::optional<glm::vec4> paint) {
+  addShared(material, pool_.emplace_back(std::move(mesh)), where, paint);
 }
 
-void Batcher::addShared(const std::string& material, const render::MeshData& mesh, const glm::mat4& where) {
-  parts_[{material, district(where)}].push_back({&mesh, where, 0, {}});
+void Batcher::addShared(const std::string& material, const render::MeshData& mesh, const glm::mat4& where, std::optional<glm::vec4> paint) {
+  parts_[{material, district(where)}].push_back({&mesh, where, 0, paint});
 }
 
 int Batcher::bake(Scene& scene, GameObject& parent, const std::map<std::string, MaterialRef>& materials) {
@@ -169,7 +204,7 @@ int Batcher::bake(Scene& scene, GameObject& parent, const std::map<std::string, 
     r->mesh = std::make_shared<render::Mesh>(render::combine(parts), o.name);
     if (it != materials.end()) r->sharedMaterials = {it->second};
     // flat things on the ground throw no shadow worth drawing
-    static const char* flat[] = {"Road", "Asphalt", "RoadPaint", "Pavement", "Grass", "Sand", "SeaFloor", "Water"};
+    static const char* flat[] = {"Road", "Asphalt", "RoadPaint", "Pavement", "Grass", "Sand", "SeaFloor", "Water", "Field0", "Field1", "Field2"};
     r->castShadows = std::none_of(std::begin(flat), std::end(flat), [&](const char* f) { return key.first == f; });
     ++made;
   }

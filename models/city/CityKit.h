@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ namespace kb::city {
 using MaterialRef = std::shared_ptr<render::Material>;
 
 // Every material of the city by name ("Asphalt", "Road", "Pavement", "Wall0".."Wall5", ...).
+// "Wall", "Leaves" and "Container" are white: their parts carry their paint as vertex colours.
 std::map<std::string, MaterialRef> cityMaterials();
+glm::vec4 wallPaint(int i);       // the paint of "Wall<i>", i in 0..5
+glm::vec4 leavesPaint(bool dark);  // of "Leaves" and "LeavesDark"
+glm::vec4 containerPaint(int i);  // i in 0..3
 
 // A box whose side faces repeat uvs every `tile` metres (facades: one window per tile), top and
 // bottom faces mapped to a plain corner of the picture.
@@ -34,8 +39,9 @@ std::vector<glm::vec3> rampHull(float width, float height, float length);  // th
 class Batcher {
  public:
   explicit Batcher(float districtSize) : size_(districtSize) {}
-  void add(const std::string& material, render::MeshData mesh, const glm::mat4& where);
-  void addShared(const std::string& material, const render::MeshData& mesh, const glm::mat4& where);
+  // `paint`: the part's vertex colour (one material for many colours, one renderer for them all)
+  void add(const std::string& material, render::MeshData mesh, const glm::mat4& where, std::optional<glm::vec4> paint = {});
+  void addShared(const std::string& material, const render::MeshData& mesh, const glm::mat4& where, std::optional<glm::vec4> paint = {});
   // Makes the renderers under parent; returns how many.
   int bake(Scene& scene, GameObject& parent, const std::map<std::string, MaterialRef>& materials);
 

@@ -7,9 +7,10 @@
 // world coordinates and grouped by owner object, whose tag they carry. The owners of solid groups
 // sit at the origin unturned; a trigger volume's owner is its own object (the sea, each gas
 // station), which may stand elsewhere, so take the collider's position as its world pose. Tags:
-// "Road" (road surfaces, open lots and ramps), "Wall" (buildings, the boundary walls, trees, posts,
-// station pillars), "Pavement" (raised pavements), "Ground" (the ground plane, the sea floor, the
-// beach), and trigger volumes ("Sea", "GasStation").
+// "Road" (road surfaces, open lots, yards, ramps and hills), "Wall" (buildings, the boundary fences,
+// trees, posts, station pillars, containers), "Pavement" (raised pavements), "Ground" (the land's
+// ground, which stops at the promenade, the sea floor, the beach), and trigger volumes ("Sea",
+// "GasStation"). There is no ground under the water: a car leaving the beach goes into the sea.
 #include <map>
 #include <string>
 #include <utility>
@@ -39,12 +40,13 @@ struct CityLayout {
   GameObject* spawnPoint = nullptr;            // "SpawnPoint": on a road lane, facing along it (+Z of the object)
   std::vector<ColliderDesc> colliders;
   std::map<std::string, GameObject*> points;   // named spots (SpawnPoint, GasStation1, SeaReturnPoint, RewardSpot1 ...)
-  Vec3 landMin{0.0f}, landMax{0.0f};           // m, the drivable land inside the boundary walls
+  Vec3 landMin{0.0f}, landMax{0.0f};           // m, the drivable land inside the boundary fences
   float seaLevel = 0.0f;                       // m, height of the water surface
   float seaShoreX = 0.0f;                      // m, the water starts east of this
   int renderers = 0;                           // mesh renderers made (the draw cost of the static city)
-  // The avenue grid as drivers see it: junction centres on the road surface, the stretches of
-  // avenue between neighbouring junctions (two-way), and the width of every road kerb to kerb.
+  // The roads as drivers see them: junction centres on the road surface (a bend is a chain of
+  // them), the stretches of road between neighbouring junctions (two-way), and the width of every
+  // road kerb to kerb.
   std::vector<Vec3> junctions;
   std::vector<std::pair<int, int>> streets;
   float roadWidth = 0.0f;

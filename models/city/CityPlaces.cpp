@@ -129,6 +129,13 @@ void Builder::spots() {
   out.spawnPoint = &spawn;
   out.points["SpawnPoint"] = &spawn;
   point("SeaReturnPoint", {kX.back() + kLane, kRoadTop + 0.05f, 10.0f});  // northbound, by the promenade
+  // eastbound in the kerb-side lane of the middle avenue, between the palms and benches to the sea
+  point("ShoreRun", {kX[5], kRoadTop + 0.05f, -kLane}, 90);
+  // one spot in a lane of each quarter and of the ring, for a look round (and a quick way there)
+  point("NorthQuarter", {kX[3] + kLane, kRoadTop + 0.05f, kNorthRows[1] + 20.0f});
+  point("Harbour", {kHarbourX[1] + kLane, kRoadTop + 0.05f, kHarbourRows[0] + 40.0f});
+  point("Suburbs", {kSuburbX[2] + kLane, kRoadTop + 0.05f, kSuburbRows[3] + 30.0f});
+  point("RingWest", {kRingWest + kLane, kRoadTop + 0.05f, -kRingInnerN + 20.0f});
   // drag strip: the southern avenue, eastbound lane (heading east, the right-hand side is -Z)
   point("DragStart", {kX.front() + 20.0f, kRoadTop + 0.05f, kZ.front() - kLane}, 90);
   point("DragFinish", {kX.front() + 20.0f + 300.0f, kRoadTop + 0.05f, kZ.front() - kLane}, 90);
@@ -137,16 +144,21 @@ void Builder::spots() {
                            {70, 0, kZ[1] + kLane},  {kX[2] - kLane, 0, -150}, {120, 0, kZ[4] - kLane}};
   int k = 0;
   for (const Vec3& p : missions) point("MissionPoint" + std::to_string(++k), p + Vec3(0, kRoadTop + 0.05f, 0));
-  // pickups: two parallel lists of ten spots, on the pavements along the avenues
+  // pickups: two parallel lists of ten spots over every quarter, each on the corner of the block
+  // north-east of a junction (a pavement, a yard or the grass by the ring)
+  const glm::vec2 firsts[] = {{30, -60}, {-90, 120}, {90, 380}, {-150, 230}, {-90, -380},
+                              {30, -280}, {-690, -240}, {-450, 240}, {-810, 0}, {150, 430}};
+  const glm::vec2 seconds[] = {{-30, 60}, {90, -120}, {-30, 330}, {30, 430}, {-210, -480},
+                               {150, -380}, {-570, 120}, {-330, -360}, {-810, 360}, {-450, -120}};
+  const float corner = kRoad * 0.5f + 1.5f;
   for (int i = 0; i < 10; ++i) {
-    const float x = kX[static_cast<size_t>(i % 6)] + kRoad * 0.5f + 1.2f;
-    const float z = kZ[static_cast<size_t>(i % 6)] + 20.0f + static_cast<float>(i) * 1.5f;
-    point("RewardSpot" + std::to_string(i + 1), {x, kKerb + 0.5f, z});
-    point("RewardSpotB" + std::to_string(i + 1), {kX[static_cast<size_t>(5 - i % 6)] - kRoad * 0.5f - 1.2f, kKerb + 0.5f, -z});
+    const glm::vec2 a = firsts[i], b = seconds[i];
+    point("RewardSpot" + std::to_string(i + 1), {a.x + corner, kKerb + 0.5f, a.y + corner});
+    point("RewardSpotB" + std::to_string(i + 1), {b.x + corner, kKerb + 0.5f, b.y + corner});
   }
-  // speed cameras on three long straights
+  // speed cameras on three long straights, the first and last in the old town
   point("SpeedCamera1", {kX[3] + kRoad * 0.5f + 1.0f, kKerb, 90.0f});
-  point("SpeedCamera2", {-120.0f, kKerb, kZ[3] - kRoad * 0.5f - 1.0f}, 90);
+  point("SpeedCamera2", {-123.0f, kKerb, kNorthRows[2] - kRoad * 0.5f - 1.0f}, 90);  // a street of the houses
   point("SpeedCamera3", {kX.back() + kRoad * 0.5f + 1.0f, kKerb, -100.0f});
 }
 

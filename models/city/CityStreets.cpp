@@ -64,7 +64,7 @@ void Builder::pavement(float x0, float z0, float x1, float z1) {
 void Builder::tree(const Vec3& base) {
   const float s = dice.range(0.85f, 1.25f);
   batch.addShared("Bark", trunk, at(base + Vec3(0, 1.0f, 0)));
-  batch.addShared(dice.next() < 0.5f ? "Leaves" : "LeavesDark", crown, glm::scale(at(base + Vec3(0, 2.4f + s * 0.7f, 0)), {s, s * 1.15f, s}));
+  batch.addShared("Leaves", crown, glm::scale(at(base + Vec3(0, 2.4f + s * 0.7f, 0)), {s, s * 1.15f, s}), leavesPaint(dice.next() >= 0.5f));
   col.box("Props", "Wall", "Tree " + std::to_string(treeCount++), base + Vec3(0, 1.0f, 0), {0.2f, 1.0f, 0.2f});
 }
 
@@ -119,14 +119,15 @@ void Builder::building(const Vec3& footCentre, const Vec3& size, float heightSca
     batch.add("Shopfront", facadeBox({size.x, h, size.z}, {4.0f, h}), at(c));
     slab("Awning", footCentre + Vec3(0, 3.2f, 0), {size.x + 1.6f, 0.12f, size.z + 1.6f});
   } else {
-    batch.add("Wall" + std::to_string(paint), facadeBox({size.x, h, size.z}, {3.6f, 3.2f}), at(c));
+    batch.add("Wall", facadeBox({size.x, h, size.z}, {3.6f, 3.2f}), at(c), wallPaint(paint));
   }
   slab("Roof", footCentre + Vec3(0, h + 0.15f, 0), {size.x - 0.4f, 0.3f, size.z - 0.4f});
   // rooftop water tanks and a stair house, as on the city's flat roofs
   const int tanks = 1 + dice.pick(3);
   for (int k = 0; k < tanks; ++k)
     batch.addShared("Tank", tank, at(footCentre + Vec3(dice.range(-0.3f, 0.3f) * size.x, h + 0.85f, dice.range(-0.3f, 0.3f) * size.z)));
-  if (h > 10.0f) slab("Wall" + std::to_string(paint), footCentre + Vec3(size.x * 0.2f, h + 1.3f, -size.z * 0.2f), {3.0f, 2.6f, 3.0f});
+  if (h > 10.0f)
+    batch.addShared("Wall", unit, glm::scale(at(footCentre + Vec3(size.x * 0.2f, h + 1.3f, -size.z * 0.2f)), {3.0f, 2.6f, 3.0f}), wallPaint(paint));
   col.box("Walls", "Wall", "Building " + std::to_string(out.withTag("Wall").size()), c, {size.x * 0.5f, h * 0.5f, size.z * 0.5f});
 }
 

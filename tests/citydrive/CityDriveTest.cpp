@@ -137,9 +137,9 @@ TEST_F(CityDrive, TallCarsLeanAndTheVanTurnsSlowerThanTheSupercars) {
   EXPECT_LT(van, supercar * 0.8f);
 }
 
-// The four boundary walls at 300 km/h, each from 40 m out along a road (the east one out at sea, where
-// the ground's plane carries the car over the water): the car stops at the wall, stays in the map and
-// on the ground.
+// The three boundary fences at 300 km/h, each from 40 m in, across the ring road (the east side is
+// the sea, which takes the car back: CityEdgesTest): the car stops at the fence, stays in the map
+// and on the ground.
 TEST_F(CityDrive, ThreeHundredIntoAnyBoundaryWallStaysInTheMap) {
   const city::CityLayout& l = plan();
   struct Wall {
@@ -149,13 +149,10 @@ TEST_F(CityDrive, ThreeHundredIntoAnyBoundaryWallStaysInTheMap) {
     Vec3 inward;   // towards the map
     float face;    // the wall's inner face along -inward
   };
-  const city::ColliderDesc* east = l.collider("Boundary east");
-  const float eastFace = east->position.x - east->shape.halfExtents.x;
   const Wall walls[] = {
       {"west", {l.landMin.x + 40.0f, 0.6f, 4.1f}, -90.0f, {1, 0, 0}, l.landMin.x},
       {"north", {kLaneX, 0.6f, l.landMax.z - 40.0f}, 0.0f, {0, 0, -1}, -l.landMax.z},
       {"south", {kLaneX - 8.2f, 0.6f, l.landMin.z + 40.0f}, 180.0f, {0, 0, 1}, l.landMin.z},
-      {"east", {eastFace - 40.0f, 0.6f, 0.0f}, 90.0f, {-1, 0, 0}, -eastFace},
   };
   for (const auto& c : roster()) {
     for (const Wall& w : walls) {

@@ -1,7 +1,7 @@
 #pragma once
 // The drives the handling table is made of, each on the city's own colliders: standing at the spawn
 // point, flat out from it, 0-100 and 100-0 on an avenue, and on the open ground beyond the west
-// wall (the only stretch long and wide enough) the top speed, a steady turn, full lock and slides.
+// fence (the only stretch long and wide enough) the top speed, a steady turn, full lock and slides.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -15,8 +15,8 @@ using vehicle::VehicleModel;
 // Avenue x = 30 runs north the whole height of the city; the spawn point is in its kerb-side lane.
 inline constexpr float kLaneX = 34.1f;
 inline const Vec3 kAvenueSouth{kLaneX, 0.6f, -170.0f};
-// The open ground west of the city.
-inline const Vec3 kOpenGround{-700.0f, 0.6f, 0.0f};
+// The open ground beyond the west fence (farmland, solid and flat for two kilometres).
+inline const Vec3 kOpenGround{-1330.0f, 0.6f, 0.0f};
 
 inline bool isDriven(const VehicleModel& car, size_t wheel) {
   const auto d = car.figures().drivetrain;

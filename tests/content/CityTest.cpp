@@ -2,10 +2,13 @@
 // later features use, and what it costs to draw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "platform/graphics/Collect.h"
 #include "platform/graphics/Components.h"
+#include "platform/render/FrameScene.h"
 #include "platform/runtime/Engine.h"
 #include "models/city/CityBuilder.h"
 
@@ -32,13 +35,14 @@ bool inside(const ColliderDesc& c, const Vec3& p, float margin = 0.0f) {
   return std::fabs(local.x) <= h.x && std::fabs(local.y) <= h.y && std::fabs(local.z) <= h.z;
 }
 
-// The top of an unturned box or a hull under (x, z), if it covers that spot.
+// The top of a box or a hull under (x, z), if it covers that spot.
 std::optional<float> topAt(const ColliderDesc& c, float x, float z) {
   if (c.shape.type == physics::ShapeType::Plane) return c.shape.planeConstant;
   Vec3 lo(1e9f), hi(-1e9f);
-  if (c.shape.type == physics::ShapeType::Box) {
-    lo = c.position - c.shape.halfExtents;  // the city's surfaces are not turned
-    hi = c.position + c.shape.halfExtents;
+  if (c.shape.type == physics::ShapeType::Box) {  // turned about +Y at most (the ring's bends)
+    const Vec3 local = glm::inverse(c.rotation) * (Vec3(x, c.position.y, z) - c.position);
+    if (std::fabs(local.x) > c.shape.halfExtents.x || std::fabs(local.z) > c.shape.halfExtents.z) return std::nullopt;
+    return c.position.y + c.shape.halfExtents.y;
   } else if (c.shape.type == physics::ShapeType::ConvexHull) {
     for (const auto& p : c.shape.points) {
       const Vec3 w = c.position + c.rotation * p;
@@ -63,6 +67,50 @@ const ColliderDesc* surfaceAt(const city::CityLayout& l, float x, float z) {
   }
   return best;
 }
+
+// The triangles drawn by the renderers of the given materials, in world coordinates.
+struct Drawn {
+  struct Tri {
+    Vec3 a, b, c, lo, hi;
+  };
+  std::vector<Tri> tris;
+  Drawn(Scene& scene, const std::vector<std::string>& materials) {
+    for (auto* r : scene.findObjectsOfType<MeshRenderer>(true)) {
+      if (r->sharedMaterials.empty() || std::find(materials.begin(), materials.end(), r->sharedMaterials[0]->name()) == materials.end()) continue;
+      const glm::mat4 m = r->gameObject().transform.localToWorld();
+      const auto& d = r->mesh->data();
+      for (size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+        Tri t;
+        t.a = m * glm::vec4(d.positions[d.indices[i]], 1);
+        t.b = m * glm::vec4(d.positions[d.indices[i + 1]], 1);
+        t.c = m * glm::vec4(d.positions[d.indices[i + 2]], 1);
+        t.lo = glm::min(t.a, glm::min(t.b, t.c));
+        t.hi = glm::max(t.a, glm::max(t.b, t.c));
+        tris.push_back(t);
+      }
+    }
+  }
+  // How far along the ray from `from` (unit `dir`) it first meets a triangle, if within `reach`.
+  std::optional<float> along(const Vec3& from, const Vec3& dir, float reach) const {
+    std::optional<float> best;
+    for (const Tri& tr : tris) {
+      if (glm::any(glm::lessThan(tr.hi, glm::min(from, from + dir * reach))) || glm::any(glm::greaterThan(tr.lo, glm::max(from, from + dir * reach))))
+        continue;
+      const Vec3 e1 = tr.b - tr.a, e2 = tr.c - tr.a, pv = glm::cross(dir, e2);
+      const float det = glm::dot(e1, pv);
+      if (std::fabs(det) < 1e-8f) continue;
+      const Vec3 tv = from - tr.a;
+      const float u = glm::dot(tv, pv) / det;
+      constexpr float e = 1e-4f;  // a ray through the edge two triangles share meets them
+      if (u < -e || u > 1 + e) continue;
+      const Vec3 qv = glm::cross(tv, e1);
+      const float v = glm::dot(dir, qv) / det, t = glm::dot(e2, qv) / det;
+      if (v < -e || u + v > 1 + e || t < 0 || t > reach) continue;
+      if (!best || t < *best) best = t;
+    }
+    return best;
+  }
+};
 
 }  // namespace
 
@@ -129,6 +177,39 @@ TEST(City, WallsCloseTheLandOnEverySideButTheSea) {
   }
 }
 
+// A driver sees what stops the car: along every fence, at bumper and at roof height, the first
+// thing drawn outwards from the land is the fence itself, standing where its collider's face is.
+TEST(City, EveryFenceIsDrawnWhereItStopsTheCar) {
+  Town t;
+  const auto& l = t.layout;
+  const Drawn fence(t.scene(), {"Barrier", "BarrierRed", "Rail", "Metal"});
+  struct Side {
+    const char* name;
+    Vec3 outward;
+  };
+  for (const Side& side : {Side{"Boundary west", {-1, 0, 0}}, Side{"Boundary north", {0, 0, 1}}, Side{"Boundary south", {0, 0, -1}}}) {
+    const ColliderDesc* c = l.collider(side.name);
+    ASSERT_NE(c, nullptr) << side.name;
+    const Vec3 along = glm::cross(side.outward, Vec3(0, 1, 0));
+    const float face = glm::dot(c->position, side.outward) - glm::dot(c->shape.halfExtents, glm::abs(side.outward));
+    const float half = glm::dot(c->shape.halfExtents, glm::abs(along));
+    int gaps = 0;
+    for (float s = -half + 1.3f; s < half - 1.0f; s += 2.5f) {  // off the joints between bays
+      const Vec3 on = c->position + along * s;
+      // bumper height over land; where the fence runs into the sea it is checked above the water
+      for (float y : {0.5f, 2.35f}) {
+        const Vec3 from = on - side.outward * (glm::dot(on, side.outward) - face + 2.0f) + Vec3(0, y, 0) - Vec3(0, on.y, 0);
+        const auto hit = fence.along(from, side.outward, 4.0f);
+        if (!hit || std::fabs(*hit - 2.0f) > 0.5f) {
+          ++gaps;
+          ADD_FAILURE() << side.name << " at " << s << " m, " << y << " m up: " << (hit ? *hit : -1.0f);
+        }
+      }
+    }
+    EXPECT_EQ(gaps, 0) << side.name;
+  }
+}
+
 TEST(City, SeaVolumeLiesOffTheBeachAndThePutBackSpotOnLand) {
   Town t;
   const auto& l = t.layout;
@@ -171,7 +252,10 @@ TEST(City, NamedSpotsForLaterFeaturesExist) {
   }
 }
 
-TEST(City, StaticGeometryIsMergedIntoAFewRenderers) {
+// The static city is merged per material and district; what a frame draws is what the chase
+// camera's view reaches at the medium quality's draw distance (190 m), from every named spot and
+// every junction of the old town, looking along its roads both ways.
+TEST(City, StaticGeometryIsMergedAndAViewDrawsAFewHundredPieces) {
   Town t;
   int renderers = 0;
   size_t triangles = 0;
@@ -182,10 +266,33 @@ TEST(City, StaticGeometryIsMergedIntoAFewRenderers) {
     triangles += r->mesh->data().triangleCount();
   }
   EXPECT_EQ(renderers, t.layout.renderers);
-  EXPECT_LT(renderers, 200);
   EXPECT_LT(triangles, 600000u);
+  GameObject& eye = t.scene().create("Eye");
+  auto* cam = eye.AddComponent<Camera>();
+  cam->lens.farClip = 190.0f;
+  size_t busiest = 0, busiestTriangles = 0;
+  std::string where;
+  std::vector<std::pair<std::string, Vec3>> spots;
+  for (const auto& [name, p] : t.layout.points) spots.push_back({name, p->transform.position()});
+  for (size_t j = 0; j < t.layout.junctions.size(); j += 3) spots.push_back({"junction " + std::to_string(j), t.layout.junctions[j]});
+  render::FrameScene frame;
+  for (const auto& [name, p] : spots)
+    for (float yawDeg : {0.0f, 90.0f, 180.0f, 270.0f}) {
+      const Vec3 ahead = glm::angleAxis(glm::radians(yawDeg), Vec3(0, 1, 0)) * Vec3(0, 0, 1);
+      const Vec3 from = Vec3(p.x, 0, p.z) - ahead * 6.0f + Vec3(0, 2.6f, 0);
+      eye.transform.setPosition(from);
+      eye.transform.lookAt(from + ahead * 10.0f - Vec3(0, 1.2f, 0));
+      collectFrameScene(t.scene(), 16.0f / 9.0f, frame);
+      size_t tris = 0;
+      for (const auto& item : frame.items) tris += item.mesh->data().triangleCount();
+      if (frame.items.size() > busiest) busiest = frame.items.size(), busiestTriangles = tris, where = name;
+    }
+  EXPECT_LE(busiest, 400u) << where;
   RecordProperty("renderers", renderers);
   RecordProperty("triangles", static_cast<int>(triangles));
+  RecordProperty("busiestView", where);
+  RecordProperty("busiestViewItems", static_cast<int>(busiest));
+  RecordProperty("busiestViewTriangles", static_cast<int>(busiestTriangles));
 }
 
 TEST(City, SameCityEveryRun) {
