@@ -349,7 +349,18 @@ void VehicleModel::steerFront(float dt, const VehicleInputs& in, const Frame& f)
   const float vLong = glm::dot(v, f.fwd);
   if (figures_.counterSteering && groundedWheels() >= 2 && vLong > 3.0f) {
     const float beta = std::atan2(glm::dot(v, f.right), vLong);
-    target = std::clamp(target + beta * 0.5f, -most, most);
+    // Let go of, the wheel follows the front tyres round until they roll the way the front axle
+    // travels (as a real one does on its castor), so a car let go of in a slide straightens up;
+    // held, it turns half the body's slip into the slide by itself.
+    float frontZ = 0.0f;
+    int fronts = 0;
+    for (const auto& w : figures_.wheels)
+      if (w.front) frontZ += w.mount.z, ++fronts;
+    const glm::vec3 axle = position() + rotation() * glm::vec3(0.0f, 0.0f, fronts ? frontZ / static_cast<float>(fronts) : 0.0f);
+    const glm::vec3 vf = world_.velocityAt(body_, axle);
+    const float betaFront = std::atan2(glm::dot(vf, f.right), std::max(0.5f, glm::dot(vf, f.fwd)));
+    const float held = std::abs(in.steer);
+    target = std::clamp(target + beta * 0.5f * held + betaFront * (1.0f - held), -most, most);
   }
   const float rate = std::max(0.1f, figures_.steerSpeed) * most * 2.0f;
   steer_ += std::clamp(target - steer_, -rate * dt, rate * dt);
@@ -557,6 +568,15 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
         share = peak + (tyre::kSlidingShare - peak) * cornering;
       }
       jx = full * share;
+      if (!c.held && c.drive * needLong > 0.0f) {
+        // A driven wheel left spinning slides: its grip acts against the way the contact slides
+        // over the ground, so the faster it spins against the road, the less of it holds the tyre
+        // sideways. This lets a rear-drive car's tail come round under power, and come back once
+        // the driver lifts.
+        const float spinSpeed = std::abs((omega - full * c.radius / c.inertia) * c.radius - (c.vLong + full * invLong));
+        const float slide = std::hypot(spinSpeed, c.vLat);
+        if (slide > 1e-3f) jy = std::copysign(std::min(std::abs(jy), jxMax * share * std::abs(c.vLat) / slide), jy);
+      }
     }
 
     // Friction ellipse: pushing and cornering share one budget.

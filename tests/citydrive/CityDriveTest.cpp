@@ -184,6 +184,19 @@ TEST_F(CityDrive, DriftsAPlayerCanHold) {
     const bool sporty = c.figures.drivetrain == vehicle::Drivetrain::RWD && c.look.style != content::BodyStyle::Pickup;
     if (sporty) {
       EXPECT_GE(powerSlide(rig, c), 2.0f) << "power slide on throttle and steering";
+      // full throttle and full lock from 35 km/h hold the tail out, whichever way traction control
+      // is set (it keeps out of a slide the driver has started); letting go gathers the car up
+      for (bool tcs : {true, false}) {
+        SCOPED_TRACE(tcs ? "traction control on" : "traction control off");
+        const HeldSlide h = powerSlideHeld(rig, c, tcs);
+        EXPECT_GE(h.sliding, 2.0f);
+        EXPECT_LE(h.recovery, 1.0f);
+      }
+    }
+    if (c.figures.drivetrain == vehicle::Drivetrain::FWD) {
+      const Recovery r = handbrakeRecovery(rig, c);
+      EXPECT_LE(r.time, 1.2f) << "straight again after the handbrake, the wheel let go";
+      EXPECT_LT(r.turned, 90.0f);
     }
   }
 }
