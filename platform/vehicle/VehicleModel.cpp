@@ -102,12 +102,14 @@ bool VehicleModel::exhaustFlameActive() const {
 }
 
 float VehicleModel::finalDrive() const {
-  // The final drive follows the top speed: top gear reaches maxSpeed a little under the cut-off, so
-  // raising maxSpeed in the garage really raises the top speed.
+  // The car's own final drive, as long as top gear still reaches maxSpeed a little under the
+  // cut-off; past that (or with none given) it lengthens to do so, so raising maxSpeed in the
+  // garage really raises the top speed.
   const float radius = drivenRadius();
   const float top = figures_.gearRatios.empty() ? 1.0f : std::max(0.05f, figures_.gearRatios.back());
   const float topSpeed = std::max(1.0f, figures_.maxSpeed) / 3.6f * 1.06f;
-  return figures_.maxEngineRPM / kRadPerSecToRpm * radius / (topSpeed * top);
+  const float reaching = figures_.maxEngineRPM / kRadPerSecToRpm * radius / (topSpeed * top);
+  return figures_.finalDrive > 0.0f ? std::min(figures_.finalDrive, reaching) : reaching;
 }
 
 float VehicleModel::drivenRadius() const {
@@ -325,6 +327,19 @@ void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   }
   for (size_t i = 0; i < wheels; ++i)
     if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
+  // A limited-slip differential on each driven axle: under power, a wheel that spins up faster
+  // than its partner (the inner one, lightened by the roll) passes some of its torque across, so a
+  // hard-driven car breaks both driven wheels loose instead of spinning one.
+  locking_.assign(wheels, 0.0f);
+  if (driveTorque_ > 0.0f)
+    for (size_t i = 0; i + 1 < std::min<size_t>(wheels, 4); i += 2) {
+      if (shares_[i] <= 0.0f || shares_[i + 1] <= 0.0f) continue;
+      const float inertia = 0.5f * (figures_.wheels[i].inertia + figures_.wheels[i + 1].inertia);
+      const float cap = 0.5f * driveTorque_ * std::min(shares_[i], shares_[i + 1]);
+      const float across = std::clamp(0.3f * (wheels_[i + 1].spinVelocity - wheels_[i].spinVelocity) * inertia / (2.0f * dt), -cap, cap);
+      locking_[i] = across;
+      locking_[i + 1] = -across;
+    }
   mirrorOrder_ = !mirrorOrder_;
   for (size_t k = 0; k < wheels; ++k) {
     const size_t i = mirrorOrder_ ? wheels - 1 - k : k;
@@ -359,8 +374,10 @@ void VehicleModel::steerFront(float dt, const VehicleInputs& in, const Frame& f)
     const glm::vec3 axle = position() + rotation() * glm::vec3(0.0f, 0.0f, fronts ? frontZ / static_cast<float>(fronts) : 0.0f);
     const glm::vec3 vf = world_.velocityAt(body_, axle);
     const float betaFront = std::atan2(glm::dot(vf, f.right), std::max(0.5f, glm::dot(vf, f.fwd)));
+    // (only in a slide: going straight the wheel stays straight, or the car would wander)
     const float held = std::abs(in.steer);
-    target = std::clamp(target + beta * 0.5f * held + betaFront * (1.0f - held), -most, most);
+    const float follow = (1.0f - held) * std::clamp((std::abs(betaFront) - 0.05f) / 0.1f, 0.0f, 1.0f);
+    target = std::clamp(target + beta * 0.5f * (1.0f - follow) + betaFront * follow, -most, most);
   }
   const float rate = std::max(0.1f, figures_.steerSpeed) * most * 2.0f;
   steer_ += std::clamp(target - steer_, -rate * dt, rate * dt);
@@ -479,7 +496,7 @@ void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, co
   const bool rear = !w.front;
   c.mu = tyreMu(i);
   c.muLat = c.mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
-  c.drive = driveTorque_ * shares_[i];
+  c.drive = driveTorque_ * shares_[i] + (i < locking_.size() ? locking_[i] : 0.0f);
   c.brake = brakePressure_ * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f) * brakeShare(i);
   c.hand = rear ? in.handbrake * figures_.handbrakeTorque : 0.0f;
   if (hold) c.brake = std::max(c.brake, figures_.brakeTorque);

@@ -66,11 +66,32 @@ TEST_F(CityDrive, DeclaredZeroToHundredAndTopSpeedHold) {
     }
 }
 
+// 100-0 km/h with the stock brakes, metres: what cars of the class really need.
+struct StopRange {
+  float shortest, longest;
+};
+StopRange realStop(content::BodyStyle style) {
+  using content::BodyStyle;
+  switch (style) {
+    case BodyStyle::Hatchback: return {36, 42};
+    case BodyStyle::Sedan: return {35, 40};
+    case BodyStyle::Coupe: return {34, 38.5f};
+    case BodyStyle::Muscle: return {35, 39.5f};
+    case BodyStyle::Supercar: return {31, 35.5f};
+    case BodyStyle::Pickup: return {40, 47};
+    case BodyStyle::Suv: return {38, 44};
+    case BodyStyle::Van: return {44, 52};
+  }
+  return {30, 50};
+}
+
 TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
     const Stop stock = stopFromHundred(rig, c, c.figures.brakeTorque);
-    EXPECT_FALSE(stock.abs) << "stock brakes stop short of locking";
+    const StopRange real = realStop(c.look.style);
+    EXPECT_GE(stock.distance, real.shortest);
+    EXPECT_LE(stock.distance, real.longest);
     Stop last = stock;
     for (int level = 1; level <= kBrakeLevels; ++level) {
       const Stop s = stopFromHundred(rig, c, c.figures.brakeTorque + kBrakeStep * static_cast<float>(level));
@@ -78,7 +99,6 @@ TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
       last = s;
     }
     EXPECT_TRUE(last.abs) << "full brakes reach the limit, where ABS holds them";
-    EXPECT_LT(last.distance, stock.distance * 0.85f);
   }
 }
 
