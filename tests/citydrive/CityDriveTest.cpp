@@ -51,6 +51,22 @@ TEST_F(CityDrive, FlatOutFromTheSpawnPointKeepsItsLaneAndShiftsByTheEngine) {
   }
 }
 
+// Where first gear ends flat out from a standstill (the automatic box's first shift), km/h: what
+// cars of the class really do, from the car's own gear ratios.
+TEST_F(CityDrive, FirstGearEndsWhereTheClassDoes) {
+  using content::BodyStyle;
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const float v = firstGearEnd(rig, c);
+    const BodyStyle s = c.look.style;
+    const bool sporty = s == BodyStyle::Coupe || s == BodyStyle::Muscle || s == BodyStyle::Supercar;
+    const float lo = s == BodyStyle::Van ? 30.0f : sporty ? 60.0f : 40.0f;
+    const float hi = s == BodyStyle::Supercar ? 110.0f : sporty ? 85.0f : 65.0f;
+    EXPECT_GE(v, lo);
+    EXPECT_LE(v, hi);
+  }
+}
+
 TEST_F(CityDrive, DeclaredZeroToHundredAndTopSpeedHold) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
