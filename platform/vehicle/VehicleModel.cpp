@@ -364,19 +364,24 @@ void VehicleModel::steerFront(float dt, const VehicleInputs& in, const Frame& f)
   const float vLong = glm::dot(v, f.fwd);
   if (figures_.counterSteering && groundedWheels() >= 2 && vLong > 3.0f) {
     const float beta = std::atan2(glm::dot(v, f.right), vLong);
-    // Let go of, the wheel follows the front tyres round until they roll the way the front axle
-    // travels (as a real one does on its castor), so a car let go of in a slide straightens up;
-    // held, it turns half the body's slip into the slide by itself.
-    float frontZ = 0.0f;
-    int fronts = 0;
-    for (const auto& w : figures_.wheels)
-      if (w.front) frontZ += w.mount.z, ++fronts;
-    const glm::vec3 axle = position() + rotation() * glm::vec3(0.0f, 0.0f, fronts ? frontZ / static_cast<float>(fronts) : 0.0f);
-    const glm::vec3 vf = world_.velocityAt(body_, axle);
-    const float betaFront = std::atan2(glm::dot(vf, f.right), std::max(0.5f, glm::dot(vf, f.fwd)));
-    // (only in a slide: going straight the wheel stays straight, or the car would wander)
+    // Let go of in a slide, the wheel follows the front tyres round until they roll the way the
+    // front axle travels (as a real one does on its castor), so the car straightens up; held, it
+    // turns half the body's slip into the slide by itself. A slide is the rear axle sliding
+    // sideways: turning on its tyres the car keeps the wheel where the driver has it.
+    float frontZ = 0.0f, rearZ = 0.0f;
+    int fronts = 0, rears = 0;
+    for (const auto& w : figures_.wheels) {
+      (w.front ? frontZ : rearZ) += w.mount.z;
+      ++(w.front ? fronts : rears);
+    }
+    auto travel = [&](float z) {  // the direction an axle at z travels, radians off the heading
+      const glm::vec3 va = world_.velocityAt(body_, position() + rotation() * glm::vec3(0.0f, 0.0f, z));
+      return std::atan2(glm::dot(va, f.right), std::max(0.5f, glm::dot(va, f.fwd)));
+    };
+    const float betaFront = travel(fronts ? frontZ / static_cast<float>(fronts) : 0.0f);
+    const float betaRear = travel(rears ? rearZ / static_cast<float>(rears) : 0.0f);
     const float held = std::abs(in.steer);
-    const float follow = (1.0f - held) * std::clamp((std::abs(betaFront) - 0.05f) / 0.1f, 0.0f, 1.0f);
+    const float follow = (1.0f - held) * std::clamp((std::abs(betaRear) - 0.05f) / 0.1f, 0.0f, 1.0f);
     target = std::clamp(target + beta * 0.5f * (1.0f - follow) + betaFront * follow, -most, most);
   }
   const float rate = std::max(0.1f, figures_.steerSpeed) * most * 2.0f;

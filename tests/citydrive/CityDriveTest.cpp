@@ -140,6 +140,24 @@ TEST_F(CityDrive, EngineLevelsQuickenZeroToHundred) {
   }
 }
 
+// 40-110 km/h, the overtaking sprint: every engine level is at least 4 % quicker while the tyres
+// have grip to spare for most of it, and never slower once they hold the car at their limit.
+TEST_F(CityDrive, EngineLevelsQuickenFortyToHundredTen) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    RollOn last = fortyToHundredTen(rig, c, c.figures.maxEngineTorque);
+    for (int level = 1; level <= kEngineLevels; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      const RollOn r = fortyToHundredTen(rig, c, c.figures.maxEngineTorque + kEngineStep * static_cast<float>(level));
+      EXPECT_LE(r.time, last.time + kStep);
+      if (last.tyreLimited < 0.5f) {
+        EXPECT_LT(r.time, last.time * 0.96f);
+      }
+      last = r;
+    }
+  }
+}
+
 TEST_F(CityDrive, EveryTopSpeedLevelRaisesTheTopSpeed) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);

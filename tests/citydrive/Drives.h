@@ -326,20 +326,33 @@ inline Recovery handbrakeRecovery(CityRig& rig, const content::CarInfo& info) {
 }
 
 // Flat out from a standstill at the avenue's south end: the time from 40 to 110 km/h (30 s: never),
-// with the engine's maximum torque at `torque`.
-inline float fortyToHundredTen(CityRig& rig, const content::CarInfo& info, float torque) {
+// with the engine's maximum torque at `torque`, and the share of that time in gear when traction
+// control held a driven wheel at its tyre's limit.
+struct RollOn {
+  float time = 30.0f;        // s
+  float tyreLimited = 0.0f;  // 0..1
+};
+
+inline RollOn fortyToHundredTen(CityRig& rig, const content::CarInfo& info, float torque) {
   VehicleModel& car = rig.drive(info, &kAvenueSouth);
   car.setMaximumTorque(torque);
   car.inputs() = {};
   car.inputs().throttle = 1.0f;
   float t = 0.0f, from = -1.0f;
+  int inGear = 0, limited = 0;
   while (t < 30.0f && car.speed() < 110.0f) {
     rig.world().step();
     t += kStep;
     if (from < 0.0f && car.speed() >= 40.0f) from = t;
+    if (from < 0.0f || car.changingGear()) continue;
+    ++inGear;
+    limited += car.tcsActing() ? 1 : 0;
   }
   car.inputs() = {};
-  return from < 0.0f || car.speed() < 110.0f ? 30.0f : t - from;
+  RollOn r;
+  if (from >= 0.0f && car.speed() >= 110.0f) r.time = t - from;
+  r.tyreLimited = inGear ? static_cast<float>(limited) / static_cast<float>(inGear) : 0.0f;
+  return r;
 }
 
 // Flat out from a standstill: the road speed (km/h) at which the automatic box leaves first gear.

@@ -17,7 +17,7 @@ TEST(HandlingTable, EveryCarOfTheRoster) {
   CityRig rig;
   const content::CarTable& table = content::builtinCars();
   const int engineLevels = table.shop.engineCap, brakeLevels = table.shop.brakeCap;
-  std::printf("%-9s %-5s | %-17s %-17s | %-11s | %-13s | %-5s | %-12s | %-6s | 40-110 km/h by engine level (s)\n", "car", "drive",
+  std::printf("%-9s %-5s | %-17s %-17s | %-11s | %-13s | %-5s | %-12s | %-6s | 40-110 km/h by engine level (s) [%% of it at the tyres' limit]\n", "car", "drive",
               "slide s/rec s TCS", "slide s/rec s off", "handbrake", "100-0 m", "roll", "dive nose/tail", "1st");
   std::printf("%-9s %-5s | %-17s %-17s | %-11s | %-13s | %-5s | %-12s | %-6s |\n", "", "", "", "", "rec s / deg", "stock / full",
               "deg", "cm", "km/h");
@@ -35,10 +35,11 @@ TEST(HandlingTable, EveryCarOfTheRoster) {
     std::string levels;
     float last = 0.0f;
     for (int level = 0; level <= engineLevels; ++level) {
-      const float t = fortyToHundredTen(rig, c, f.maxEngineTorque + kEngineStep * static_cast<float>(level));
-      char cell[32];
-      if (level == 0) std::snprintf(cell, sizeof cell, "%5.2f", t);
-      else std::snprintf(cell, sizeof cell, " %5.2f(%+3.0f%%)", t, (t / last - 1.0f) * 100.0f);
+      const RollOn r = fortyToHundredTen(rig, c, f.maxEngineTorque + kEngineStep * static_cast<float>(level));
+      const float t = r.time;
+      char cell[48];
+      if (level == 0) std::snprintf(cell, sizeof cell, "%5.2f[%2.0f]", t, r.tyreLimited * 100.0f);
+      else std::snprintf(cell, sizeof cell, " %5.2f(%+3.0f%%)[%2.0f]", t, (t / last - 1.0f) * 100.0f, r.tyreLimited * 100.0f);
       levels += cell;
       last = t;
     }
