@@ -433,9 +433,10 @@ Suspension readSuspension(Reader& r, const json& e, const std::string& path) {
   return out;
 }
 
-// The declared 0-100 km/h time and the gear ratios.
+// The declared 0-100 km/h time, the gear ratios and the final drive.
 void readGearing(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   car.zeroToHundred = r.number(e, path, "zeroToHundred", car.zeroToHundred, 1.0f, 60.0f);
+  car.figures.finalDrive = r.number(e, path, "finalDrive", 0.0f, 0.5f, 12.0f);
   auto g = e.find("gearRatios");
   if (g == e.end()) return;
   std::vector<float> ratios;
@@ -449,19 +450,26 @@ void readGearing(Reader& r, const json& e, const std::string& path, CarInfo& car
   else r.warn(path + ".gearRatios", "expected 1 to 10 falling ratios between 0.2 and 8; using the default gears");
 }
 
-// Grip, steering, roll and drag; returns the centre of mass height (m above the body's centre).
-float readHandling(Reader& r, const json& e, const std::string& path, vehicle::VehicleFigures& f) {
+// Where the weight sits: the centre of mass height (m above the body's centre) and the share of
+// the weight on the front axle.
+struct Balance {
+  float height = 0.0f;
+  float front = 0.5f;
+};
+
+// Grip, steering, roll and drag, and the balance of the weight.
+Balance readHandling(Reader& r, const json& e, const std::string& path, vehicle::VehicleFigures& f) {
   const float height = f.dimensions.y;
-  float comHeight = -0.18f * height;
+  Balance b{-0.18f * height, 0.5f};
   auto h = e.find("handling");
-  if (h == e.end()) return comHeight;
+  if (h == e.end()) return b;
   const std::string hp = path + ".handling";
   if (!h->is_object()) {
     r.warn(hp, "expected an object; using the default handling");
-    return comHeight;
+    return b;
   }
   r.unknownKeys(*h, hp, {"tyreGrip", "rearGrip", "steerSpeed", "maxSteerAngle", "highSpeedSteerAngle", "antiRoll",
-                         "rollInfluence", "pitchInfluence", "centerOfMassHeight", "dragCoefficient"});
+                         "rollInfluence", "pitchInfluence", "centerOfMassHeight", "frontWeight", "dragCoefficient"});
   f.tyreGrip = r.number(*h, hp, "tyreGrip", f.tyreGrip, 0.3f, 2.5f);
   f.rearGrip = r.number(*h, hp, "rearGrip", f.rearGrip, 0.5f, 1.5f);
   f.steerSpeed = r.number(*h, hp, "steerSpeed", f.steerSpeed, 0.5f, 10.0f);
@@ -471,7 +479,30 @@ float readHandling(Reader& r, const json& e, const std::string& path, vehicle::V
   f.rollInfluence = r.number(*h, hp, "rollInfluence", f.rollInfluence, 0.0f, 1.0f);
   f.pitchInfluence = r.number(*h, hp, "pitchInfluence", f.pitchInfluence, 0.0f, 1.0f);
   f.dragCoefficient = r.number(*h, hp, "dragCoefficient", f.dragCoefficient, 0.0f, 5.0f);
-  return r.number(*h, hp, "centerOfMassHeight", comHeight, -0.5f * height, 0.5f * height);
+  b.height = r.number(*h, hp, "centerOfMassHeight", b.height, -0.5f * height, 0.5f * height);
+  b.front = r.number(*h, hp, "frontWeight", b.front, 0.3f, 0.7f);
+  return b;
+}
+
+// The centre of mass where the balance puts it, and the brakes shared between the axles the way
+// the weight is when stopping at nearly all the tyres give, so neither axle locks long before the other.
+void placeWeight(CarInfo& car, const Balance& b) {
+  vehicle::VehicleFigures& f = car.figures;
+  float front = 0.0f, rear = 0.0f, ground = 0.0f;
+  int fronts = 0, rears = 0;
+  for (const auto& w : f.wheels) {
+    (w.front ? front : rear) += w.mount.z;
+    ++(w.front ? fronts : rears);
+    ground = w.mount.y - w.suspensionDistance * (1.0f - w.targetPosition) - w.radius;
+  }
+  f.centerOfMass.y = b.height;
+  if (fronts == 0 || rears == 0) return;
+  front /= static_cast<float>(fronts);
+  rear /= static_cast<float>(rears);
+  f.centerOfMass.z = rear - b.front * (rear - front);
+  // (the share of the weight that moves forward is what the braking forces' height passes to the springs)
+  const float transfer = 0.95f * f.tyreGrip * std::clamp(f.pitchInfluence, 0.0f, 1.0f) * (b.height - ground) / (rear - front);
+  f.frontBrakeShare = std::clamp(b.front + transfer, 0.5f, 0.8f);
 }
 
 void readLook(Reader& r, const json& e, const std::string& path, CarLook& look) {
@@ -524,17 +555,17 @@ bool readCar(Reader& r, const json& e, const std::string& path, CarInfo& car) {
   r.unknownKeys(e, path,
                 {"template", "carName", "displayName", "logo", "price", "currency", "tuningPrice", "style", "mass", "length", "width",
                  "height", "wheelbase", "track", "wheelRadius", "extraAxle", "maxSpeed", "maxEngineTorque", "brakeTorque", "maxEngineRPM",
-                 "drivetrain", "suspension", "fuelCapacity", "tcs", "zeroToHundred", "gearRatios", "handling", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
+                 "drivetrain", "suspension", "fuelCapacity", "tcs", "zeroToHundred", "gearRatios", "finalDrive", "handling", "paint", "rim", "trim", "interior", "headlight", "rearLight", "lightWire",
                  "slots", "extras"});
   if (!readIdentity(r, e, path, car)) return false;
   readBody(r, e, path, car);
   const Suspension s = readSuspension(r, e, path);
   readGearing(r, e, path, car);
-  const float comHeight = readHandling(r, e, path, car.figures);
+  const Balance balance = readHandling(r, e, path, car.figures);
   readLook(r, e, path, car.look);
   readSlotsAndExtras(r, e, path, car);
   buildFigures(car, s.travel, s.spring, s.damper, s.target);
-  car.figures.centerOfMass.y = comHeight;
+  placeWeight(car, balance);
   return true;
 }
 

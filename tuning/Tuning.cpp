@@ -44,7 +44,7 @@ void Tuning::buyLevel(Upgrade u) {
   if (!item || !PriceTXT) return;  // nothing on display: nothing to tune
   const int32_t price = item->TuningPrice;
   int32_t* counter = u == Upgrade::Engine ? &item->EngineLevel : u == Upgrade::Brake ? &item->BrakeLevel : &item->SpeedLevel;
-  const int32_t cap = u == Upgrade::Brake ? 7 : 6;
+  const int32_t cap = u == Upgrade::Engine ? EngineCap : u == Upgrade::Brake ? BrakeCap : SpeedCap;
   // a player short of coins is sent to the shop even when the level is at its best
   if (!wallet::covers(PriceTXT->balance(Currency::Coins), price)) {
     show(Shop, true);
@@ -86,9 +86,9 @@ void Tuning::CheckEnginTuning() {
     if (price) price->gameObject().SetActive(!atCap);
     show(marker, atCap);
   };
-  pairOf(BrakePriceTxt, BrakeTuned, item->BrakeLevel >= 7);
-  pairOf(SpeedPriceTxt, SpeedTuned, item->SpeedLevel >= 6);
-  pairOf(EnginePriceTxt, EngineTuned, item->EngineLevel >= 6);
+  pairOf(BrakePriceTxt, BrakeTuned, item->BrakeLevel >= BrakeCap);
+  pairOf(SpeedPriceTxt, SpeedTuned, item->SpeedLevel >= SpeedCap);
+  pairOf(EnginePriceTxt, EngineTuned, item->EngineLevel >= EngineCap);
 }
 
 void Tuning::TuningPrice() {

@@ -44,6 +44,9 @@ class Tuning : public Component {
   AudioSource* Player = nullptr;
   AudioClip BuySound, Wrench, FaildSound;  // kit bought, level bought, refused
 
+  // [SECTION] level caps (the car table's, set with the prices)
+  int32_t EngineCap = 6, BrakeCap = 7, SpeedCap = 6;
+
   // [SECTION] kits
   int32_t TurboPrice = 0, NosPrice = 0, FlamePrice = 0, PenuPrice = 0, SmokePrice = 0;  // coins
   GameObject* NosTex = nullptr;       // installed labels and price objects (the price object is the buy button)
@@ -58,9 +61,9 @@ class Tuning : public Component {
   GameObject* SmokeTexPrice = nullptr;
 
   // [SECTION] levels
-  void TuningEngine();  // + 100 maximum engine torque, cap 6
-  void TuningBrake();   // + 330 brake torque, cap 7
-  void TuningSpeed();   // + 5 km/h maximum speed, cap 6
+  void TuningEngine();  // + 100 maximum engine torque, up to EngineCap levels
+  void TuningBrake();   // + 330 brake torque, up to BrakeCap levels
+  void TuningSpeed();   // + 5 km/h maximum speed, up to SpeedCap levels
   void SaveTunings();   // VehicleSetup.SaveStats on the active car
   void CheckEnginTuning();
   void TuningPrice();

@@ -479,6 +479,10 @@ void VehicleCustomizer::update() {
   if (!dipOnBrake) return;
   VehicleController* v = vehicle();
   if (!v) return;
+  // The dip is the pneumatics' doing: a car without the kit brakes on its own springs (the nose
+  // dives, the tail rises).
+  const auto* item = v->gameObject().GetComponent<ItemProperty>();
+  if (!item || !item->Penumatic) return;
   const bool pressed = v->inputs().brake > 0.1f;
   if (pressed == braking_) return;
   braking_ = pressed;

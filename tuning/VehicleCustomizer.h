@@ -59,7 +59,7 @@ class VehicleCustomizer : public Component {
   ui::InputField* maxBrake = nullptr;
   ui::InputField* maxTorque = nullptr;
   ui::Dropdown* drivetrainMode = nullptr;  // FWD, RWD, AWD
-  bool dipOnBrake = false;                 // the city: pressing the brake runs BrakeDown, letting go BrakeUp
+  bool dipOnBrake = false;                 // the city: on a car with the pneumatics kit, pressing the brake runs BrakeDown, letting go HydroUp
   GameObject* PenumaticBtn = nullptr;      // the city's pneumatics button: shown 1 s after start for a car with the kit
 
   // The scene's customizer; nullptr when there is none.

@@ -60,7 +60,7 @@ struct VehicleFigures {
   float maxEngineTorque = 300.0f;       // N·m at the peak of the torque curve
   float brakeTorque = 2000.0f;          // N·m per wheel at full brake, on average over the wheels
   float frontBrakeShare = 0.62f;        // of the brake torque on the front axle (the rear would lock first)
-  float brakeRiseTime = 0.3f;           // s for the brakes to build full pressure after the pedal goes down
+  float brakeRiseTime = 0.2f;           // s for the brakes to build full pressure after the pedal goes down
   float maxEngineRPM = 7000.0f;         // rpm, the cut-off
   float minEngineRPM = 800.0f;          // rpm, idle
   float engineInertia = 0.2f;           // kg·m² of the crank: slows free revving and wheel spin in gear
@@ -68,7 +68,9 @@ struct VehicleFigures {
   float clutchInertia = 0.25f;          // s the clutch stays open during a shift
   Drivetrain drivetrain = Drivetrain::RWD;
   float biasedFrontShare = 0.3f;        // share of torque to the front axle in BIASED
-  std::vector<float> gearRatios{3.3f, 2.1f, 1.5f, 1.15f, 0.95f, 0.8f};  // relative; final drive follows maxSpeed
+  std::vector<float> gearRatios{3.3f, 2.1f, 1.5f, 1.15f, 0.95f, 0.8f};  // gearbox ratios, first to top
+  float finalDrive = 0.0f;              // ratio after the gearbox; 0: top gear reaches maxSpeed at the cut-off.
+                                        // Never shorter than that, so a raised maxSpeed is always reached.
   float reverseRatio = 3.2f;
   float maxReverseSpeed = 35.0f;        // km/h
   std::vector<float> torqueCurve{0.55f, 0.72f, 0.86f, 0.96f, 1.0f, 0.97f, 0.9f, 0.8f};  // 0..maxEngineRPM, even steps

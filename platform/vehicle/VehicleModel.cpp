@@ -102,12 +102,14 @@ bool VehicleModel::exhaustFlameActive() const {
 }
 
 float VehicleModel::finalDrive() const {
-  // The final drive follows the top speed: top gear reaches maxSpeed a little under the cut-off, so
-  // raising maxSpeed in the garage really raises the top speed.
+  // The car's own final drive, as long as top gear still reaches maxSpeed a little under the
+  // cut-off; past that (or with none given) it lengthens to do so, so raising maxSpeed in the
+  // garage really raises the top speed.
   const float radius = drivenRadius();
   const float top = figures_.gearRatios.empty() ? 1.0f : std::max(0.05f, figures_.gearRatios.back());
   const float topSpeed = std::max(1.0f, figures_.maxSpeed) / 3.6f * 1.06f;
-  return figures_.maxEngineRPM / kRadPerSecToRpm * radius / (topSpeed * top);
+  const float reaching = figures_.maxEngineRPM / kRadPerSecToRpm * radius / (topSpeed * top);
+  return figures_.finalDrive > 0.0f ? std::min(figures_.finalDrive, reaching) : reaching;
 }
 
 float VehicleModel::drivenRadius() const {
@@ -325,6 +327,19 @@ void VehicleModel::driveWheels(float dt, const VehicleInputs& in, bool hold) {
   }
   for (size_t i = 0; i < wheels; ++i)
     if (contacts_[i].touching || contacts_[i].lift > 0.0f) world_.applyImpulse(body_, f.up * contacts_[i].lift, rays_[i].point);
+  // A limited-slip differential on each driven axle: under power, a wheel that spins up faster
+  // than its partner (the inner one, lightened by the roll) passes some of its torque across, so a
+  // hard-driven car breaks both driven wheels loose instead of spinning one.
+  locking_.assign(wheels, 0.0f);
+  if (driveTorque_ > 0.0f)
+    for (size_t i = 0; i + 1 < std::min<size_t>(wheels, 4); i += 2) {
+      if (shares_[i] <= 0.0f || shares_[i + 1] <= 0.0f) continue;
+      const float inertia = 0.5f * (figures_.wheels[i].inertia + figures_.wheels[i + 1].inertia);
+      const float cap = 0.5f * driveTorque_ * std::min(shares_[i], shares_[i + 1]);
+      const float across = std::clamp(0.3f * (wheels_[i + 1].spinVelocity - wheels_[i].spinVelocity) * inertia / (2.0f * dt), -cap, cap);
+      locking_[i] = across;
+      locking_[i + 1] = -across;
+    }
   mirrorOrder_ = !mirrorOrder_;
   for (size_t k = 0; k < wheels; ++k) {
     const size_t i = mirrorOrder_ ? wheels - 1 - k : k;
@@ -349,7 +364,25 @@ void VehicleModel::steerFront(float dt, const VehicleInputs& in, const Frame& f)
   const float vLong = glm::dot(v, f.fwd);
   if (figures_.counterSteering && groundedWheels() >= 2 && vLong > 3.0f) {
     const float beta = std::atan2(glm::dot(v, f.right), vLong);
-    target = std::clamp(target + beta * 0.5f, -most, most);
+    // Let go of in a slide, the wheel follows the front tyres round until they roll the way the
+    // front axle travels (as a real one does on its castor), so the car straightens up; held, it
+    // turns half the body's slip into the slide by itself. A slide is the rear axle sliding
+    // sideways: turning on its tyres the car keeps the wheel where the driver has it.
+    float frontZ = 0.0f, rearZ = 0.0f;
+    int fronts = 0, rears = 0;
+    for (const auto& w : figures_.wheels) {
+      (w.front ? frontZ : rearZ) += w.mount.z;
+      ++(w.front ? fronts : rears);
+    }
+    auto travel = [&](float z) {  // the direction an axle at z travels, radians off the heading
+      const glm::vec3 va = world_.velocityAt(body_, position() + rotation() * glm::vec3(0.0f, 0.0f, z));
+      return std::atan2(glm::dot(va, f.right), std::max(0.5f, glm::dot(va, f.fwd)));
+    };
+    const float betaFront = travel(fronts ? frontZ / static_cast<float>(fronts) : 0.0f);
+    const float betaRear = travel(rears ? rearZ / static_cast<float>(rears) : 0.0f);
+    const float held = std::abs(in.steer);
+    const float follow = (1.0f - held) * std::clamp((std::abs(betaRear) - 0.05f) / 0.1f, 0.0f, 1.0f);
+    target = std::clamp(target + beta * 0.5f * (1.0f - follow) + betaFront * follow, -most, most);
   }
   const float rate = std::max(0.1f, figures_.steerSpeed) * most * 2.0f;
   steer_ += std::clamp(target - steer_, -rate * dt, rate * dt);
@@ -468,7 +501,7 @@ void VehicleModel::wheelTorques(size_t i, const VehicleInputs& in, bool hold, co
   const bool rear = !w.front;
   c.mu = tyreMu(i);
   c.muLat = c.mu * (rear ? 1.0f + (figures_.handbrakeGrip - 1.0f) * in.handbrake : 1.0f);
-  c.drive = driveTorque_ * shares_[i];
+  c.drive = driveTorque_ * shares_[i] + (i < locking_.size() ? locking_[i] : 0.0f);
   c.brake = brakePressure_ * std::clamp(figures_.brakeTorque, 0.0f, 50000.0f) * brakeShare(i);
   c.hand = rear ? in.handbrake * figures_.handbrakeTorque : 0.0f;
   if (hold) c.brake = std::max(c.brake, figures_.brakeTorque);
@@ -557,6 +590,15 @@ void VehicleModel::gripAndSpin(size_t i, float dt, const Contact& c) {
         share = peak + (tyre::kSlidingShare - peak) * cornering;
       }
       jx = full * share;
+      if (!c.held && c.drive * needLong > 0.0f) {
+        // A driven wheel left spinning slides: its grip acts against the way the contact slides
+        // over the ground, so the faster it spins against the road, the less of it holds the tyre
+        // sideways. This lets a rear-drive car's tail come round under power, and come back once
+        // the driver lifts.
+        const float spinSpeed = std::abs((omega - full * c.radius / c.inertia) * c.radius - (c.vLong + full * invLong));
+        const float slide = std::hypot(spinSpeed, c.vLat);
+        if (slide > 1e-3f) jy = std::copysign(std::min(std::abs(jy), jxMax * share * std::abs(c.vLat) / slide), jy);
+      }
     }
 
     // Friction ellipse: pushing and cornering share one budget.

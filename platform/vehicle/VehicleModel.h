@@ -109,7 +109,7 @@ class VehicleModel : public physics::SubstepListener {
   glm::vec3 position() const;
   glm::quat rotation() const;
   glm::vec3 velocity() const;        // m/s
-  float finalDrive() const;          // the overall ratio of the final drive that maxSpeed sets
+  float finalDrive() const;          // the final drive in use: the car's own, lengthened when maxSpeed needs it
 
   // [SECTION] Driving state
   bool canControl = true;            // false: the driver's inputs are ignored and the brakes hold
@@ -221,6 +221,7 @@ class VehicleModel : public physics::SubstepListener {
   std::vector<float> shares_, antiRoll_;  // per wheel, reused every substep
   std::vector<Contact> contacts_;         // per wheel, reused every substep
   std::vector<float> cornering_;          // per wheel, 0..1: the share of the grip the last substep's cornering took
+  std::vector<float> locking_;            // per wheel, N·m the differential passes across its axle this substep
   float steer_ = 0.0f;          // rad, front wheels
   float throttle_ = 0.0f;       // what the engine got last substep (after the automatic reverse swap)
   float driveTorque_ = 0.0f;    // N·m at the wheels, total

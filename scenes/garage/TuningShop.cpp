@@ -30,6 +30,9 @@ Tuning& controller(Garage& g, GameObject& shop) {
   tuning->FlamePrice = g.table.shop.flame;
   tuning->PenuPrice = g.table.shop.penumatic;
   tuning->SmokePrice = g.table.shop.smoke;
+  tuning->EngineCap = g.table.shop.engineCap;
+  tuning->BrakeCap = g.table.shop.brakeCap;
+  tuning->SpeedCap = g.table.shop.speedCap;
   return *tuning;
 }
 

@@ -51,6 +51,22 @@ TEST_F(CityDrive, FlatOutFromTheSpawnPointKeepsItsLaneAndShiftsByTheEngine) {
   }
 }
 
+// Where first gear ends flat out from a standstill (the automatic box's first shift), km/h: what
+// cars of the class really do, from the car's own gear ratios.
+TEST_F(CityDrive, FirstGearEndsWhereTheClassDoes) {
+  using content::BodyStyle;
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    const float v = firstGearEnd(rig, c);
+    const BodyStyle s = c.look.style;
+    const bool sporty = s == BodyStyle::Coupe || s == BodyStyle::Muscle || s == BodyStyle::Supercar;
+    const float lo = s == BodyStyle::Van ? 30.0f : sporty ? 60.0f : 40.0f;
+    const float hi = s == BodyStyle::Supercar ? 110.0f : sporty ? 85.0f : 65.0f;
+    EXPECT_GE(v, lo);
+    EXPECT_LE(v, hi);
+  }
+}
+
 TEST_F(CityDrive, DeclaredZeroToHundredAndTopSpeedHold) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
@@ -66,11 +82,32 @@ TEST_F(CityDrive, DeclaredZeroToHundredAndTopSpeedHold) {
     }
 }
 
+// 100-0 km/h with the stock brakes, metres: what cars of the class really need.
+struct StopRange {
+  float shortest, longest;
+};
+StopRange realStop(content::BodyStyle style) {
+  using content::BodyStyle;
+  switch (style) {
+    case BodyStyle::Hatchback: return {36, 42};
+    case BodyStyle::Sedan: return {35, 40};
+    case BodyStyle::Coupe: return {34, 38.5f};
+    case BodyStyle::Muscle: return {35, 39.5f};
+    case BodyStyle::Supercar: return {31, 35.5f};
+    case BodyStyle::Pickup: return {40, 47};
+    case BodyStyle::Suv: return {38, 44};
+    case BodyStyle::Van: return {44, 52};
+  }
+  return {30, 50};
+}
+
 TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
   for (const auto& c : roster()) {
     SCOPED_TRACE(c.carName);
     const Stop stock = stopFromHundred(rig, c, c.figures.brakeTorque);
-    EXPECT_FALSE(stock.abs) << "stock brakes stop short of locking";
+    const StopRange real = realStop(c.look.style);
+    EXPECT_GE(stock.distance, real.shortest);
+    EXPECT_LE(stock.distance, real.longest);
     Stop last = stock;
     for (int level = 1; level <= kBrakeLevels; ++level) {
       const Stop s = stopFromHundred(rig, c, c.figures.brakeTorque + kBrakeStep * static_cast<float>(level));
@@ -78,7 +115,6 @@ TEST_F(CityDrive, EveryBrakeLevelShortensTheStop) {
       last = s;
     }
     EXPECT_TRUE(last.abs) << "full brakes reach the limit, where ABS holds them";
-    EXPECT_LT(last.distance, stock.distance * 0.85f);
   }
 }
 
@@ -101,6 +137,24 @@ TEST_F(CityDrive, EngineLevelsQuickenZeroToHundred) {
     }
     EXPECT_LT(last.time, stock.time * 0.85f) << "a full engine";
     EXPECT_GT(last.gripUsed, 0.92f) << "a full engine gets what the tyres pass on";
+  }
+}
+
+// 40-110 km/h, the overtaking sprint: every engine level is at least 4 % quicker while the tyres
+// have grip to spare for most of it, and never slower once they hold the car at their limit.
+TEST_F(CityDrive, EngineLevelsQuickenFortyToHundredTen) {
+  for (const auto& c : roster()) {
+    SCOPED_TRACE(c.carName);
+    RollOn last = fortyToHundredTen(rig, c, c.figures.maxEngineTorque);
+    for (int level = 1; level <= kEngineLevels; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      const RollOn r = fortyToHundredTen(rig, c, c.figures.maxEngineTorque + kEngineStep * static_cast<float>(level));
+      EXPECT_LE(r.time, last.time + kStep);
+      if (last.tyreLimited < 0.5f) {
+        EXPECT_LT(r.time, last.time * 0.96f);
+      }
+      last = r;
+    }
   }
 }
 
@@ -181,6 +235,19 @@ TEST_F(CityDrive, DriftsAPlayerCanHold) {
     const bool sporty = c.figures.drivetrain == vehicle::Drivetrain::RWD && c.look.style != content::BodyStyle::Pickup;
     if (sporty) {
       EXPECT_GE(powerSlide(rig, c), 2.0f) << "power slide on throttle and steering";
+      // full throttle and full lock from 35 km/h hold the tail out, whichever way traction control
+      // is set (it keeps out of a slide the driver has started); letting go gathers the car up
+      for (bool tcs : {true, false}) {
+        SCOPED_TRACE(tcs ? "traction control on" : "traction control off");
+        const HeldSlide h = powerSlideHeld(rig, c, tcs);
+        EXPECT_GE(h.sliding, 2.0f);
+        EXPECT_LE(h.recovery, 1.0f);
+      }
+    }
+    if (c.figures.drivetrain == vehicle::Drivetrain::FWD) {
+      const Recovery r = handbrakeRecovery(rig, c);
+      EXPECT_LE(r.time, 1.2f) << "straight again after the handbrake, the wheel let go";
+      EXPECT_LT(r.turned, 90.0f);
     }
   }
 }

@@ -266,4 +266,136 @@ inline float powerSlide(CityRig& rig, const content::CarInfo& info) {
   return w.longest;
 }
 
+// The power slide a player starts: into a full-lock turn at 35 km/h on full throttle, both held
+// for 5 s; then the driver lets go of both and the car should gather itself.
+struct HeldSlide {
+  float sliding = 0.0f;   // s, longest run with the rear past 0.25 rad while both are held
+  float peak = 0.0f;      // rad, largest rear slip while held
+  float recovery = 0.0f;  // s after letting go until the rear stays under 0.25 rad (4 s: never)
+};
+
+inline HeldSlide powerSlideHeld(CityRig& rig, const content::CarInfo& info, bool tcs) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setTCS(tcs);
+  car.setVelocity(car.rotation() * vehicle::kForward * (35.0f / 3.6f));
+  SlipWatch w;
+  HeldSlide h;
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  car.inputs().steer = 1.0f;
+  rig.run(5.0f, [&](float) {
+    w.sample(car);
+    h.peak = std::max(h.peak, std::abs(car.rearRightSidewaysSlip()));
+  });
+  h.sliding = w.longest;
+  car.inputs() = {};
+  rig.run(4.0f, [&](float t) {
+    if (car.sliding()) h.recovery = t + kStep;
+  });
+  return h;
+}
+
+// A handbrake turn in the front-drive manner: full lock and the handbrake for a second from
+// 50 km/h, then the wheel straight and no throttle. How long the rear goes on sliding, and how far
+// the car turns after the handbrake is let go.
+struct Recovery {
+  float time = 0.0f;    // s after letting go until the rear stays under 0.25 rad (3 s: never)
+  float turned = 0.0f;  // degrees of heading after letting go
+};
+
+inline Recovery handbrakeRecovery(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kOpenGround, -90.0f);
+  car.setVelocity(car.rotation() * vehicle::kForward * (50.0f / 3.6f));
+  car.inputs() = {};
+  rig.run(1.1f, [&](float t) {
+    car.inputs().steer = t > 0.1f ? 1.0f : 0.0f;
+    car.inputs().handbrake = t > 0.1f ? 1.0f : 0.0f;
+  });
+  car.inputs() = {};
+  Recovery r;
+  float last = rig.heading();
+  rig.run(3.0f, [&](float t) {
+    if (car.sliding()) r.time = t + kStep;
+    float d = rig.heading() - last;
+    while (d > glm::pi<float>()) d -= 2.0f * glm::pi<float>();
+    while (d < -glm::pi<float>()) d += 2.0f * glm::pi<float>();
+    r.turned += std::abs(glm::degrees(d));
+    last = rig.heading();
+  });
+  return r;
+}
+
+// Flat out from a standstill at the avenue's south end: the time from 40 to 110 km/h (30 s: never),
+// with the engine's maximum torque at `torque`, and the share of that time in gear when traction
+// control held a driven wheel at its tyre's limit.
+struct RollOn {
+  float time = 30.0f;        // s
+  float tyreLimited = 0.0f;  // 0..1
+};
+
+inline RollOn fortyToHundredTen(CityRig& rig, const content::CarInfo& info, float torque) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.setMaximumTorque(torque);
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  float t = 0.0f, from = -1.0f;
+  int inGear = 0, limited = 0;
+  while (t < 30.0f && car.speed() < 110.0f) {
+    rig.world().step();
+    t += kStep;
+    if (from < 0.0f && car.speed() >= 40.0f) from = t;
+    if (from < 0.0f || car.changingGear()) continue;
+    ++inGear;
+    limited += car.tcsActing() ? 1 : 0;
+  }
+  car.inputs() = {};
+  RollOn r;
+  if (from >= 0.0f && car.speed() >= 110.0f) r.time = t - from;
+  r.tyreLimited = inGear ? static_cast<float>(limited) / static_cast<float>(inGear) : 0.0f;
+  return r;
+}
+
+// Flat out from a standstill: the road speed (km/h) at which the automatic box leaves first gear.
+inline float firstGearEnd(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.inputs() = {};
+  car.inputs().throttle = 1.0f;
+  float t = 0.0f, v = 0.0f;
+  while (t < 20.0f && car.currentGear() <= 1) {
+    v = car.speed();
+    rig.world().step();
+    t += kStep;
+  }
+  car.inputs() = {};
+  return v;
+}
+
+// Nose and tail under a full stop from 100 km/h: how far (m) the body's front and rear ends move
+// down (positive) or up (negative) from where they ride, the largest over the first second.
+struct Dive {
+  float nose = 0.0f, tail = 0.0f;
+};
+
+inline Dive brakeDive(CityRig& rig, const content::CarInfo& info) {
+  VehicleModel& car = rig.drive(info, &kAvenueSouth);
+  car.setVelocity(car.rotation() * vehicle::kForward * (100.0f / 3.6f));
+  rig.run(0.5f);
+  const float half = car.figures().dimensions.z * 0.5f;
+  auto ends = [&] {
+    const Vec3 p = car.position(), f = car.rotation() * vehicle::kForward;
+    return std::pair<float, float>{p.y + f.y * half, p.y - f.y * half};
+  };
+  const auto [nose0, tail0] = ends();
+  car.inputs() = {};
+  car.inputs().brake = 1.0f;
+  Dive d;
+  rig.run(1.0f, [&](float) {
+    const auto [nose, tail] = ends();
+    if (std::abs(nose0 - nose) > std::abs(d.nose)) d.nose = nose0 - nose;
+    if (std::abs(tail0 - tail) > std::abs(d.tail)) d.tail = tail0 - tail;
+  });
+  car.inputs() = {};
+  return d;
+}
+
 }  // namespace kb::citydrive

@@ -2,6 +2,8 @@
 // switches the spawned car's own part.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/GameFixture.h"
 #include "core/StoredKeys.h"
 #include "customization/CarCustom.h"
@@ -55,10 +57,12 @@ TEST_F(Toggles, EachToggleSwitchesTheSpawnedCarsOwnPart) {
   auto* cc = car.GetComponent<CarCustom>();
   auto* vc = car.GetComponent<VehicleController>();
 
+  // (to rounding: the lid's pose passes through the parked car's own, which is not quite level)
+  auto same = [](const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; };
   toggleOf(l.TrunkBtn).setIsOn(true);
-  EXPECT_EQ(cc->Trunk->transform.rotation(), cc->TrunkOpen->transform.rotation());
+  EXPECT_TRUE(same(cc->Trunk->transform.rotation(), cc->TrunkOpen->transform.rotation()));
   toggleOf(l.TrunkBtn).setIsOn(false);
-  EXPECT_EQ(cc->Trunk->transform.rotation(), cc->TrunkClose->transform.rotation());
+  EXPECT_TRUE(same(cc->Trunk->transform.rotation(), cc->TrunkClose->transform.rotation()));
 
   toggleOf(l.SirenBtn).setIsOn(true);
   EXPECT_TRUE(vc->model()->siren().on());

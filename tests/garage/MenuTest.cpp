@@ -179,6 +179,11 @@ TEST_F(MenuTest, ThePowerBarsEndAtTheRostersFullyTunedBest) {
   EXPECT_FLOAT_EQ(tuning().MaxSpeed->maxValue(), r.speed);
   EXPECT_FLOAT_EQ(tuning().Braak->maxValue(), r.brake);
   EXPECT_FLOAT_EQ(tuning().EnginePower->maxValue(), r.engine);
+  // and the shop stops each upgrade where the car table says
+  const content::ShopPrices& shop = content::builtinCars().shop;
+  EXPECT_EQ(tuning().EngineCap, shop.engineCap);
+  EXPECT_EQ(tuning().BrakeCap, shop.brakeCap);
+  EXPECT_EQ(tuning().SpeedCap, shop.speedCap);
 }
 
 }  // namespace

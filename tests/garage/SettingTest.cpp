@@ -110,7 +110,7 @@ TEST_F(SettingTest, TheDriftPresetLetsTheTailSlideMoreThanComfort) {
     openCity();
     car().setScriptInputs(1, 0, 0, 0);
     run(4.0f);
-    car().setScriptInputs(0.6f, 0, 1, 0);
+    car().setScriptInputs(0.6f, 0, -1, 0);  // to the left, across the avenue: clear of the kerb
     float most = 0;
     for (int i = 0; i < 90; ++i) {
       frames(1);

@@ -175,7 +175,9 @@ TEST_F(EventsTest, AListOfBoxesIsOneSolidBlock) {
   EXPECT_GT(car.gameObject().transform.position().y, 2.0f) << "standing on the deck, not the ground below";
   EXPECT_EQ(car.model()->groundedWheels(), 4);
   drive(car, 3.0);
-  EXPECT_LT(car.gameObject().transform.position().z, 12.0f) << "the kerb stops it";
+  // the car may glance off along the kerb, but its middle stays on the near side of it
+  const Vec3 at = car.gameObject().transform.position();
+  EXPECT_LT((at.x + (at.z - 12.0f)) * std::sqrt(0.5f), 0.0f) << "the kerb stops it";
   EXPECT_EQ(bumper->lastTag, "Player");
   EXPECT_EQ(PhysicsSystem::of(engine).world(scene()).bodyCount(), bodies + 1) << "the block is one body";
 }

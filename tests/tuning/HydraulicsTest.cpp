@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "content/Cars.h"
 #include "core/StoredKeys.h"
 #include "platform/runtime/Engine.h"
 #include "platform/simulation/VehicleController.h"
@@ -130,16 +131,22 @@ TEST_F(HydraulicsTest, BrakeDipReverseLiftAndCargo) {
   EXPECT_NEAR(height(RL), 0.08f, 1e-5f) << "too low to carry the cargo lower";
 }
 
-TEST_F(HydraulicsTest, PressingTheBrakeWhileDrivingDipsTheRearAndLettingGoRaisesIt) {
-  city();
-  setAll(0.3f);
-  rolling(40);
-  car_->setScriptInputs(0, 1, 0, 0);
-  frames(1);
-  EXPECT_NEAR(height(RL), 0.23f, 1e-4f);
-  car_->setScriptInputs(0, 0, 0, 0);
-  frames(1);
-  EXPECT_NEAR(height(RL), 0.3f, 1e-4f);
+// Only the pneumatics kit dips the rear under the brake; a car without it keeps its ride height.
+TEST_F(HydraulicsTest, PressingTheBrakeWhileDrivingDipsTheRearOnlyWithThePneumaticsKit) {
+  for (bool kit : {false, true}) {
+    SCOPED_TRACE(kit ? "with the kit" : "without the kit");
+    SecurePrefs::SetInt(keys::penumaticKit(content::builtinCars().atRoster(1)->carName), kit ? 1 : 0);
+    city();
+    setAll(0.3f);
+    rolling(40);
+    car_->setScriptInputs(0, 1, 0, 0);
+    frames(1);
+    EXPECT_NEAR(height(RL), kit ? 0.23f : 0.3f, 1e-4f);
+    EXPECT_NEAR(height(RR), kit ? 0.23f : 0.3f, 1e-4f);
+    car_->setScriptInputs(0, 0, 0, 0);
+    frames(1);
+    EXPECT_NEAR(height(RL), 0.3f, 1e-4f);
+  }
 }
 
 TEST_F(HydraulicsTest, GearTypeChoosesTheGearbox) {

@@ -75,6 +75,9 @@ inline void buildShopRig(Scene& s) {
   tuning->FlamePrice = table.shop.flame;
   tuning->PenuPrice = table.shop.penumatic;
   tuning->SmokePrice = table.shop.smoke;
+  tuning->EngineCap = table.shop.engineCap;
+  tuning->BrakeCap = table.shop.brakeCap;
+  tuning->SpeedCap = table.shop.speedCap;
   auto bar = [&](const std::string& name) {
     auto* b = child(tuningObj, name).AddComponent<ui::Slider>();
     b->setMaxValue(100000);

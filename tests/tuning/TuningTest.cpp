@@ -52,6 +52,18 @@ TEST_F(TuningTest, LevelsStopAtTheirCapsWithTheCapDialog) {
   EXPECT_TRUE(tuning().SpeedTuned->activeSelf());
 }
 
+// The caps are the shop's figures, not fixed numbers: a lower engine cap stops the engine there.
+TEST_F(TuningTest, ALowerCapStopsTheLevelThere) {
+  tuning().EngineCap = 2;
+  setCoins(car().TuningPrice * 3);
+  for (int i = 0; i < 3; ++i) tuning().TuningEngine();
+  EXPECT_EQ(car().EngineLevel, 2);
+  EXPECT_EQ(wallet().getMoney(), car().TuningPrice);
+  EXPECT_TRUE(visible("Sucsess"));
+  EXPECT_TRUE(tuning().EngineTuned->activeSelf());
+  EXPECT_FALSE(tuning().BrakeTuned->activeSelf());
+}
+
 TEST_F(TuningTest, MoneyIsCheckedBeforeTheCap) {
   SecurePrefs::SetInt("Engine" + car().CarName, 6);
   car().EngineLevel = 6;

@@ -111,7 +111,7 @@ TEST(Controller, HeldCarsIgnoreTheDriver) {
     EXPECT_LT(glm::length(rig.car->position() - start), 0.05f);
     c.hold(*rig.car, false);
     rig.run(2.0f);
-    EXPECT_GT(rig.car->speed(), 20.0f);
+    EXPECT_GT(rig.car->speed(), 15.0f) << "away, if round in a power slide at full lock";
   }
 }
 

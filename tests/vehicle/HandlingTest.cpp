@@ -41,6 +41,30 @@ TEST(Handling, TopSpeedFollowsMaximumSpeed) {
   }
 }
 
+// A car's own final drive stays as given while top gear reaches the maximum speed; a maximum speed
+// past its reach lengthens it just enough, so the raised top speed is still reached.
+TEST(Handling, OwnFinalDriveLengthensOnlyForAHigherTopSpeed) {
+  VehicleFigures figures = midCar();
+  float reaching = 0.0f;  // the final drive that just reaches the car's maximum speed
+  {
+    DriveRig rig(figures);
+    reaching = rig.car->finalDrive();
+  }
+  figures.finalDrive = reaching * 0.95f;
+  {
+    DriveRig rig(figures);
+    EXPECT_FLOAT_EQ(rig.car->finalDrive(), reaching * 0.95f);
+  }
+  figures.maxSpeed += 30.0f;
+  DriveRig rig(figures);
+  EXPECT_LT(rig.car->finalDrive(), reaching * 0.95f);
+  rig.car->setVelocity(rig.car->rotation() * kForward * ((figures.maxSpeed - 5.0f) / 3.6f));
+  rig.car->inputs().throttle = 1.0f;
+  float peak = 0.0f;
+  rig.run(20.0f, [&](float) { peak = std::max(peak, rig.car->speed()); });
+  EXPECT_NEAR(peak, figures.maxSpeed, 2.0f);
+}
+
 // Brakes from 100 km/h; returns the distance to the standstill (m).
 float stopDistance(float brakeTorque) {
   VehicleFigures figures = midCar();
