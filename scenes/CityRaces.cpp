@@ -99,19 +99,48 @@ GameObject& line(Scene& s, GameObject& parent, const std::string& name, const Al
 }
 
 
+std::vector<Vec3> groundRoute(const content::RaceInfo& race) {
+  std::vector<Vec3> route = race.route;
+  for (Vec3& p : route) p.y = 0.0f;
+  return route;
+}
+
+// the car's centre keeps its half width and a margin from the kerb
+float courseHalfWidth(float roadWidth) { return std::max(1.0f, roadWidth * 0.5f - 1.65f); }
+
+// The cars of `cars` in the class of the player's car: power to weight within 15 % of its own as
+// it is tuned now (the nearest one when none is that close); in a drag race, where the engine alone
+// decides, within 5 %. Every car when there is no player's car.
+std::vector<const content::CarInfo*> classOf(const std::vector<const content::CarInfo*>& cars, VehicleController* player, bool drag) {
+  if (!player || cars.empty()) return cars;
+  const float own = ai::powerToWeight(player->model() ? player->model()->figures() : player->figures());
+  const float band = drag ? 0.05f : 0.15f;
+  std::vector<const content::CarInfo*> out;
+  const content::CarInfo* nearest = nullptr;
+  float nearestGap = 1e9f;
+  for (const content::CarInfo* c : cars) {
+    const float gap = std::abs(ai::powerToWeight(c->figures) / std::max(1.0f, own) - 1.0f);
+    if (gap <= band) out.push_back(c);
+    if (gap < nearestGap) {
+      nearestGap = gap;
+      nearest = c;
+    }
+  }
+  if (out.empty()) out.push_back(nearest);
+  return out;
+}
+
 }  // namespace
 
 GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& race, float roadWidth, uint32_t seed) {
   std::mt19937 rng(seed);
   SceneBuild building(s);  // everything wakes once it is all in place
   GameObject& root = s.create(race.name, parent);
-  std::vector<Vec3> route = race.route;
-  for (Vec3& p : route) p.y = 0.0f;
+  const std::vector<Vec3> route = groundRoute(race);
   auto* stats = root.AddComponent<ai::RaceStatistics>();
   stats->waypoints = route;
   stats->drag = race.drag;
-  // the car's centre keeps its half width and a margin from the kerb
-  stats->halfWidth = std::max(1.0f, roadWidth * 0.5f - 1.65f);
+  stats->halfWidth = courseHalfWidth(roadWidth);
   auto* sdr = root.AddComponent<StreetDragRace>();
   sdr->_raceObj = &root;
 
@@ -159,8 +188,10 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
   std::stable_sort(grid.begin(), grid.end(), [&](size_t x, size_t y) {
     return race.opponents[x].skill * pace[x] > race.opponents[y].skill * pace[y];
   });
-  // one model for the whole field (a fair race between its drivers), each in its own paint
-  const content::CarInfo* raceCar = street.empty() ? nullptr : street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
+  // one model for the whole field (a fair race between its drivers), each in its own paint, from
+  // the player's class so that the driving decides
+  const std::vector<const content::CarInfo*> field = classOf(street, activePlayerVehicle(s.engine()), race.drag);
+  const content::CarInfo* raceCar = field.empty() ? nullptr : field[std::uniform_int_distribution<size_t>(0, field.size() - 1)(rng)];
   size_t k = 0;
   for (size_t g = 0; g < grid.size(); ++g, ++k) {
     const size_t i = grid[g];
@@ -219,6 +250,8 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
 void raceTemplates(Scene& s, float roadWidth) {
   Resources& res = s.engine().resources();
   for (const content::RaceInfo& race : content::builtinRaces().races) {
+    // the racing lines are made on a worker while the city loads, long before a race starts
+    ai::RaceStatistics::prepareLine(groundRoute(race), courseHalfWidth(roadWidth), race.drag);
     if (res.hasTemplate(race.name)) continue;
     res.registerTemplate(race.name, [race, roadWidth](Scene& sc, GameObject* parent) -> GameObject& {
       const auto seed = static_cast<uint32_t>(sc.engine().random().Range(1, 1 << 30));

@@ -53,6 +53,13 @@ float bestShiftRpm(const vehicle::VehicleFigures& f, int gear) {
   return f.maxEngineRPM * kLast;
 }
 
+float powerToWeight(const vehicle::VehicleFigures& f) {
+  float peak = 0.0f;
+  for (float x = 0.05f; x <= 1.0f; x += 0.01f)
+    peak = std::max(peak, driveAt(f, x) * f.maxEngineTorque * x * f.maxEngineRPM * (2.0f * 3.14159265f / 60.0f));
+  return peak / std::max(1.0f, f.mass);
+}
+
 RacingDriver::RacingDriver(std::shared_ptr<const RacingLine> line, VehicleController& car, RacingStyle style, float lane)
     : line_(std::move(line)), car_(&car), style_(style), lane_(lane) {
   style_.skill = std::clamp(style_.skill, 0.0f, 1.0f);

@@ -29,6 +29,8 @@ CarLimits estimateLimits(const vehicle::VehicleFigures& f);
 // where the torque in this gear falls to the next gear's at the same road speed, else just under
 // the cut-off.
 float bestShiftRpm(const vehicle::VehicleFigures& f, int gear);
+// The engine's peak power over the car's mass, W/kg: what puts cars in one class.
+float powerToWeight(const vehicle::VehicleFigures& f);
 
 struct RacingStyle {
   float skill = 1.0f;       // 0..1

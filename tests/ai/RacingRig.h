@@ -48,7 +48,12 @@ struct RaceRun {
   std::vector<OpponentRun> opponents;
   int opponentContacts = 0;      // between opponents
   float finishDistance = 0;      // m along the line
+  int playerPosition = 0;        // the race's own count when the player crossed the finish (0: never)
+  float playerTime = -1;         // s from the start
 };
+
+// Drives the player's car each physics step once the lights are green: seconds since, the car.
+using PlayerDrive = std::function<void(float sinceStart, VehicleController& car)>;
 
 class RaceCity {
  public:
@@ -68,6 +73,18 @@ class RaceCity {
   physics::World& world() { return PhysicsSystem::of(engine_).world(scene()); }
   VehicleController& player() { return *player_; }
 
+  // The player's car becomes one of template `templateName` (stock), parked.
+  void usePlayerCar(const std::string& templateName) {
+    for (GameObject* old : scene().findAllWithTag("Player")) scene().destroy(*old);
+    engine_.frame();
+    GameObject* o = engine_.resources().instantiate(scene(), templateName, nullptr);
+    o->tag = "Player";
+    player_ = o->GetComponent<VehicleController>();
+    engine_.frame();
+    parkPlayer();
+    engine_.frame();
+  }
+
   void parkPlayer() {
     player_->placeAt({60.0f, 0.1f, -90.0f}, Quat(1, 0, 0, 0));
     player_->setKinematic(true);
@@ -84,10 +101,17 @@ class RaceCity {
 
   // One race of the table with the opponents' dice at `seed`, from its countdown to every opponent
   // past the finish (or `limit` seconds).
-  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f) {
+  // With `drive`, the player's car races too: on its grid spot, released at the green as the race
+  // releases it, driven by `drive`.
+  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f, const PlayerDrive& drive = {}) {
     GameObject& root = build::buildRace(scene(), nullptr, info, kRoadWidth, seed);
     auto* stats = root.GetComponent<ai::RaceStatistics>();
     auto* sdr = root.GetComponent<StreetDragRace>();
+    if (drive) {
+      const Transform& spot = sdr->_playerPosition->transform;
+      player_->placeAt(spot.position(), spot.rotation());
+      player_->setKinematic(true);
+    }
     RaceRun out;
     out.finishDistance = 0;
     std::vector<VehicleController*> cars;
@@ -132,6 +156,16 @@ class RaceCity {
       if (step == lastStep) return true;
       lastStep = step;
       t = stats->raceTime();
+      if (drive && out.playerTime < 0) {
+        if (sdr->finished()) {
+          out.playerTime = t;
+          out.playerPosition = sdr->_playerPos;
+          sdr->CancelInvoke("DestroyRace");  // the rig removes the race when the opponents are in
+          player_->setScriptInputs(0, 1, 0, 1);
+        } else {
+          drive(t, *player_);
+        }
+      }
       for (const physics::ContactEvent& e : world().events()) {
         if (e.phase != physics::Phase::Enter || e.trigger) continue;
         const auto a = bodyOf.find(e.a), b = bodyOf.find(e.b);
@@ -182,6 +216,7 @@ class RaceCity {
         }
         lastProgress[i] = d->progress();
         if (r.finishTime < 0) all = false;
+        if (drive && out.playerTime < 0) all = false;
         if (std::getenv("KB_RACE_TRACE") && i == 0 && step % 25 == 0) {
           const Vec3 p = cars[i]->gameObject().transform.position();
           std::printf("t %.1f rpm %.0f/%.0f thr %.3f pos %.1f %.1f s %.1f v %.1f target %.1f off %.2f lat %.2f gear %d thr %.2f br %.2f st %.2f\n", t, m.engineRPM(), m.figures().maxEngineRPM, m.figures().gearShiftingThreshold, p.x, p.z, d->progress(),
@@ -193,6 +228,10 @@ class RaceCity {
     });
     scene().destroy(root);
     engine_.frame();
+    if (drive) {
+      player_->releaseScriptInputs();
+      parkPlayer();
+    }
     return out;
   }
 
