@@ -297,37 +297,35 @@ StreetRaceManager* cityRaces(Scene& s, const city::CityLayout& layout, GameObjec
   cityhud::racePanels(s, canvas, *host);
   start.AddComponent<StartDrag>()->_startPnl = host->_racePnlStart;
 
-  // traffic keeps off a running race's course and out of its opponents' way
+  // traffic keeps off the course of every race in the city (from its grid to its removal) and out
+  // of its opponents' way
   if (GameObject* holder = s.find("TrafficHolder"))
     if (auto* traffic = holder->GetComponent<ai::TrafficManager>()) {
-      std::weak_ptr<LifeToken> alive = host->lifeToken();
-      traffic->keepOff = [host, alive](const Vec3& p) {
-        if (alive.expired()) return false;
-        StreetDragRace* race = host->race();
-        if (!race || !race->raceStatistics) return false;
-        const std::vector<Vec3>& c = race->raceStatistics->waypoints;
-        for (size_t i = 0; i + 1 < c.size(); ++i) {
-          const Vec3 a(c[i].x, 0, c[i].z), d = Vec3(c[i + 1].x, 0, c[i + 1].z) - a;
-          const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
-          if (glm::length(Vec3(p.x, 0, p.z) - (a + d * t)) < 9.0f) return true;
+      Scene* scene = &s;
+      traffic->keepOff = [scene](const Vec3& p) {
+        for (const ai::RaceStatistics* race : scene->findObjectsOfType<ai::RaceStatistics>()) {
+          const std::vector<Vec3>& c = race->waypoints;
+          for (size_t i = 0; i + 1 < c.size(); ++i) {
+            const Vec3 a(c[i].x, 0, c[i].z), d = Vec3(c[i + 1].x, 0, c[i + 1].z) - a;
+            const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
+            if (glm::length(Vec3(p.x, 0, p.z) - (a + d * t)) < 9.0f) return true;
+          }
         }
         return false;
       };
-      traffic->moreObstacles = [host, alive](std::vector<ai::Obstacle>& out) {
-        if (alive.expired()) return;
-        StreetDragRace* race = host->race();
-        if (!race) return;
-        for (GameObject* car : race->_playerAi) {
-          auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
-          if (!vc || !vc->model()) continue;
-          ai::Obstacle o;
-          o.position = car->transform.position();
-          o.velocity = vc->model()->velocity();
-          o.halfLength = vc->figures().dimensions.z * 0.5f;
-          o.halfWidth = vc->figures().dimensions.x * 0.5f;
-          o.who = vc;
-          out.push_back(o);
-        }
+      traffic->moreObstacles = [scene](std::vector<ai::Obstacle>& out) {
+        for (const ai::RaceStatistics* race : scene->findObjectsOfType<ai::RaceStatistics>())
+          for (const ai::RacingAiInput* racer : race->racers()) {
+            auto* vc = racer->gameObject().GetComponent<VehicleController>();
+            if (!vc || !vc->model()) continue;
+            ai::Obstacle o;
+            o.position = vc->gameObject().transform.position();
+            o.velocity = vc->model()->velocity();
+            o.halfLength = vc->figures().dimensions.z * 0.5f;
+            o.halfWidth = vc->figures().dimensions.x * 0.5f;
+            o.who = vc;
+            out.push_back(o);
+          }
       };
     }
   return host;

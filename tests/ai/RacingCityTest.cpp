@@ -38,7 +38,7 @@ TEST(RacingCity, EveryRaceOnceByTheRules) {
 // The player's drag start: full throttle `reaction` seconds after the green, the wheel holding the
 // lane the grid gave, the automatic box shifting (as a player's car does by default).
 PlayerDrive dragStart(float reaction) {
-  return [reaction, lane = Vec3(0.0f), dir = Vec3(0.0f)](float since, VehicleController& car) mutable {
+  return [reaction, lane = Vec3(0.0f), dir = Vec3(0.0f)](float since, VehicleController& car, StreetDragRace&) mutable {
     const Transform& t = car.gameObject().transform;
     const Vec3 fwd = t.rotation() * Vec3(0, 0, 1);
     if (glm::length(dir) < 0.5f) {

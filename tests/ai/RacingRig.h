@@ -36,6 +36,7 @@ struct OpponentRun {
   float finishTime = -1;         // s from the start to the finish line (-1: never)
   float reaction = -1;           // s from the start to the throttle
   int walls = 0, kerbs = 0, contacts = 0, resets = 0, recoveries = 0;
+  int traffic = 0;               // contacts with traffic cars (also counted in contacts)
   float maxLaneError = 0;        // m (drag: from its lane)
   std::vector<float> shiftRpm;   // engine speed at each shift up (drag)
   std::vector<float> bestRpm;    // the best engine speed for that shift
@@ -47,13 +48,34 @@ struct OpponentRun {
 struct RaceRun {
   std::vector<OpponentRun> opponents;
   int opponentContacts = 0;      // between opponents
+  int overtakes = 0;             // an opponent passing another car of the race (an opponent or the player)
+  float trafficActive = 0;       // traffic cars in the streets, on average over the race
+  float trafficNearCourse = 0;   // of them within 30 m of the course, on average
   float finishDistance = 0;      // m along the line
   int playerPosition = 0;        // the race's own count when the player crossed the finish (0: never)
   float playerTime = -1;         // s from the start
 };
 
-// Drives the player's car each physics step once the lights are green: seconds since, the car.
-using PlayerDrive = std::function<void(float sinceStart, VehicleController& car)>;
+// Drives the player's car each physics step once the lights are green: seconds since, the car,
+// the race.
+using PlayerDrive = std::function<void(float sinceStart, VehicleController& car, StreetDragRace& race)>;
+
+// The player's car driven round the course by a racing driver of `skill` (so that the traffic,
+// which lives round the player, lives round the race).
+inline PlayerDrive racingPlayer(float skill) {
+  auto driver = std::make_shared<std::unique_ptr<ai::RacingDriver>>();
+  return [skill, driver](float, VehicleController& car, StreetDragRace& race) {
+    ai::RaceStatistics* stats = race.raceStatistics;
+    if (!stats) return;
+    if (!*driver) {
+      ai::RacingStyle style;
+      style.skill = skill;
+      *driver = std::make_unique<ai::RacingDriver>(stats->line(), car, style);
+      (*driver)->start();
+    }
+    (*driver)->step(0.02f, stats->obstacles());
+  };
+}
 
 class RaceCity {
  public:
@@ -151,6 +173,11 @@ class RaceCity {
     std::vector<int> lastGear(cars.size(), 1);
     std::vector<float> lastRpm(cars.size(), 0.0f);
     std::vector<float> lastProgress(cars.size(), 0.0f);
+    std::vector<int> ahead;  // by pair: +1 the first ahead of the second, -1 behind, 0 not known yet
+    GameObject* holder = scene().find("TrafficHolder");
+    const ai::TrafficManager* traffic = holder ? holder->GetComponent<ai::TrafficManager>() : nullptr;
+    int samples = 0;
+    size_t playerIdx = 0;
     run(limit, [&] {
       const uint64_t step = world().stepCount();
       if (step == lastStep) return true;
@@ -163,7 +190,7 @@ class RaceCity {
           sdr->CancelInvoke("DestroyRace");  // the rig removes the race when the opponents are in
           player_->setScriptInputs(0, 1, 0, 1);
         } else {
-          drive(t, *player_);
+          drive(t, *player_, *sdr);
         }
       }
       for (const physics::ContactEvent& e : world().events()) {
@@ -191,6 +218,7 @@ class RaceCity {
         if (other == "Wall") ++out.opponents[car->second].walls;
         else if (other == "Pavement") ++out.opponents[car->second].kerbs;
         else if (other != "Road" && other != "Ground") ++out.opponents[car->second].contacts;
+        if (other == "TrafficCar") ++out.opponents[car->second].traffic;
       }
       bool all = true;
       for (size_t i = 0; i < cars.size(); ++i) {
@@ -224,8 +252,45 @@ class RaceCity {
                       d->offset(), d->offLine(), m.currentGear(), m.inputs().throttle, m.inputs().brake, m.inputs().steer);
         }
       }
+      if (traffic && step % 50 == 0) {
+        int active = 0, near = 0;
+        for (const auto& d : traffic->drivers()) {
+          const GameObject& o = d->car().gameObject();
+          if (!o.activeSelf()) continue;
+          ++active;
+          const Vec3 p = o.transform.position();
+          const size_t k = stats->line()->nearest(p, 0, stats->line()->points.size());
+          near += glm::length(Vec3(p.x - stats->line()->points[k].x, 0, p.z - stats->line()->points[k].z)) < 30.0f;
+        }
+        ++samples;
+        out.trafficActive += static_cast<float>(active);
+        out.trafficNearCourse += static_cast<float>(near);
+      }
+      // passes: who is ahead of whom along the line (with 2 m either way before it changes)
+      std::vector<float> along;
+      for (size_t i = 0; i < cars.size(); ++i) {
+        const auto* ai = cars[i]->gameObject().GetComponent<ai::RacingAiInput>();
+        along.push_back(ai && ai->driver() && out.opponents[i].finishTime < 0 ? ai->driver()->progress() : -1.0f);
+      }
+      if (drive && out.playerTime < 0) {
+        playerIdx = stats->line()->nearest(player_->gameObject().transform.position(), playerIdx, 40);
+        along.push_back(stats->line()->s[playerIdx]);
+      }
+      if (ahead.empty()) ahead.assign(along.size() * along.size(), 0);
+      for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = 0; j < along.size(); ++j) {
+          if (i == j || along[i] < 0 || along[j] < 0 || t < 2.0f) continue;
+          int& was = ahead[i * along.size() + j];
+          const int now = along[i] > along[j] + 2.0f ? 1 : along[i] < along[j] - 2.0f ? -1 : was;
+          if (was == -1 && now == 1) ++out.overtakes;
+          was = now;
+        }
       return !all;
     });
+    if (samples > 0) {
+      out.trafficActive /= static_cast<float>(samples);
+      out.trafficNearCourse /= static_cast<float>(samples);
+    }
     scene().destroy(root);
     engine_.frame();
     if (drive) {
