@@ -180,9 +180,10 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     if (same.size() < 2 || same.front() != i) continue;
     std::shuffle(same.begin(), same.end(), rng);
     for (size_t r = 0; r < same.size(); ++r)
-      pace[same[r]] = 1.0f - 0.009f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.002f)(rng);
+      pace[same[r]] = 1.0f - 0.016f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.004f)(rng);
   }
-  // the grid in order of pace: the quickest at the front, nobody held up from the start
+  // the grid in order of pace: the quickest at the front, nobody held up from the start (between
+  // drivers of one car a pass takes more straight than these streets have)
   std::vector<size_t> grid(race.opponents.size());
   for (size_t i = 0; i < grid.size(); ++i) grid[i] = i;
   std::stable_sort(grid.begin(), grid.end(), [&](size_t x, size_t y) {

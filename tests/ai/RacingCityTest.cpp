@@ -16,6 +16,7 @@ TEST(RacingCity, EveryRaceOnceByTheRules) {
   for (const content::RaceInfo& info : content::builtinRaces().races) {
     SCOPED_TRACE(info.name);
     const RaceRun run = city.race(info, 1);
+    std::printf("%s: %d passes\n", info.name.c_str(), run.overtakes);
     EXPECT_EQ(run.opponentContacts, 0);
     for (const OpponentRun& r : run.opponents) {
       SCOPED_TRACE(r.car);
