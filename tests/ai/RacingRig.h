@@ -125,22 +125,13 @@ class RaceCity {
   // past the finish (or `limit` seconds).
   // With `drive`, the player's car races too: on its grid spot, released at the green as the race
   // releases it, driven by `drive`.
-  // `playerAt` > 0 puts the player's car that far along the racing line instead (ahead of the grid).
-  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f, const PlayerDrive& drive = {}, float playerAt = 0.0f) {
+  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f, const PlayerDrive& drive = {}) {
     GameObject& root = build::buildRace(scene(), nullptr, info, kRoadWidth, seed);
     auto* stats = root.GetComponent<ai::RaceStatistics>();
     auto* sdr = root.GetComponent<StreetDragRace>();
     if (drive) {
       const Transform& spot = sdr->_playerPosition->transform;
-      Vec3 at = spot.position();
-      Quat turn = spot.rotation();
-      if (playerAt > 0.0f) {
-        const std::shared_ptr<const ai::RacingLine> line = stats->line();
-        const Vec3 d = line->directionAt(playerAt);
-        at = line->pointAt(playerAt) + Vec3(0, 0.1f, 0);
-        turn = glm::angleAxis(std::atan2(d.x, d.z), Vec3(0, 1, 0));
-      }
-      player_->placeAt(at, turn);
+      player_->placeAt(spot.position(), spot.rotation());
       player_->setKinematic(true);
     }
     RaceRun out;
