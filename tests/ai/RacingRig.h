@@ -3,8 +3,8 @@
 // colliders, the race objects the race resources make, the engine's frames. The player's car is
 // parked in the parking lot out of every course; traffic is off unless asked for.
 //
-// Also the car's own limits as driving shows them (full-throttle acceleration on an avenue, full
-// braking, the grip on a circle in the drift square): the minimum-time run of a car on a racing
+// Also the car's own limits as driving shows them (full-throttle acceleration and full braking on
+// the drag race's straight, the grip on a circle in the drift square): the minimum-time run of a car on a racing
 // line is the speed profile at these limits.
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/Races.h"
+#include "missions/ParkingLevel.h"
 #include "missions/StreetRace.h"
 #include "platform/ai/RacingAi.h"
 #include "platform/ai/Traffic.h"
@@ -108,7 +109,11 @@ class RaceCity {
   }
 
   void parkPlayer() {
-    player_->placeAt({60.0f, 0.1f, -90.0f}, Quat(1, 0, 0, 0));
+    // in the middle of the parking lot, out of every course
+    const GameObject* lot = scene().find("ParkingLot");
+    const ParkingLot* ground = lot ? lot->GetComponent<ParkingLot>() : nullptr;
+    const Vec3 middle = ground ? (ground->groundMin + ground->groundMax) * 0.5f : Vec3(60.0f, 0.0f, -90.0f);
+    player_->placeAt({middle.x, 0.1f, middle.z}, Quat(1, 0, 0, 0));
     player_->setKinematic(true);
   }
 
@@ -333,8 +338,17 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
   };
   auto speed = [&] { return glm::length(Vec3(car.model()->velocity().x, 0, car.model()->velocity().z)); };
 
-  // full throttle along the avenue x = -150 northbound, from one end to the other
-  car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
+  // full throttle along the drag race's straight, from one end to the other
+  std::vector<Vec3> straight;
+  for (const content::RaceInfo& r : content::builtinRaces().races)
+    if (r.drag) straight = r.route;
+  const Vec3 from(straight.front().x, 0.1f, straight.front().z), to(straight.back().x, 0.0f, straight.back().z);
+  const Vec3 dir = glm::normalize(Vec3(to.x - from.x, 0, to.z - from.z));
+  const Quat along = glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0, 1, 0));
+  const float length = glm::length(Vec3(to.x - from.x, 0, to.z - from.z));
+  auto ahead = [&](const Vec3& p) { return from + dir * (glm::dot(p - from, dir) + 12.0f); };
+  auto travelled = [&](const Vec3& p) { return glm::dot(p - from, dir); };
+  car.placeAt(from, along);
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
   std::vector<float> sum(40, 0.0f), count(40, 0.0f);
   float last = 0.0f;
@@ -345,8 +359,8 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
     if (city.world().stepCount() == lastStep) return true;
     lastStep = city.world().stepCount();
     const float v = speed();
-    if (p.z > 150.0f) return false;
-    car.setScriptInputs(1, 0, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    if (travelled(p) > length - 10.0f) return false;
+    car.setScriptInputs(1, 0, steerTo(ahead(p)), 0);
     const size_t bin = static_cast<size_t>(v / l.accelStep);
     if (bin < sum.size() && last > 0.0f) {
       sum[bin] += (v - last) / 0.02f;
@@ -356,7 +370,7 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
     return true;
   });
   // up to 25 m/s again, then full brakes down to 3 m/s
-  car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
+  car.placeAt(from, along);
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
   bool braking = false;
   float brakeFrom = 0, brakeTime = 0;
@@ -370,7 +384,7 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
       braking = true;
       brakeFrom = v;
     }
-    car.setScriptInputs(braking ? 0.0f : 1.0f, braking ? 1.0f : 0.0f, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    car.setScriptInputs(braking ? 0.0f : 1.0f, braking ? 1.0f : 0.0f, steerTo(ahead(p)), 0);
     if (!braking) return true;
     if (v > 3.0f) {
       brakeTime += 0.02f;
@@ -387,7 +401,8 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
   if (l.accel.empty()) l.accel.push_back(3.0f);
 
   // the circle in the drift square: the fastest speed that still holds a 14 m radius
-  const Vec3 c{0.0f, 0.1f, -30.0f};
+  const GameObject* square = city.scene().find("DriftSquare");
+  const Vec3 c = square ? square->transform.position() * Vec3(1, 0, 1) + Vec3(0, 0.1f, 0) : Vec3(0.0f, 0.1f, -30.0f);
   const float R = 14.0f;
   car.placeAt(c + Vec3(R, 0, 0), Quat(1, 0, 0, 0));
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
