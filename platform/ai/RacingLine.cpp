@@ -1,7 +1,6 @@
 #include "platform/ai/RacingLine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <future>
 #include <map>
@@ -305,13 +304,6 @@ void prepareRacingLine(const RacingCourse& course, int passes) { lineFuture(cour
 
 std::shared_ptr<const RacingLine> racingLineFor(const RacingCourse& course, int passes) {
   return lineFuture(course, passes, false).get();
-}
-
-bool racingLineReady(const RacingCourse& course, int passes) {
-  LineStore& store = lineStore();
-  std::lock_guard<std::mutex> hold(store.lock);
-  const auto it = store.lines.find(keyOf(course, passes));
-  return it != store.lines.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace kb::ai

@@ -57,7 +57,6 @@ RacingLine makeRacingLine(const RacingCourse& course, int passes = 600);
 // worker only when it is not done yet (or making it there and then when nobody asked before).
 void prepareRacingLine(const RacingCourse& course, int passes = 600);
 std::shared_ptr<const RacingLine> racingLineFor(const RacingCourse& course, int passes = 600);
-bool racingLineReady(const RacingCourse& course, int passes = 600);  // made, so picking it up costs nothing
 
 // Speeds along `line` (one per point) for a car with `limits`, from `startSpeed` at the first point.
 std::vector<float> speedProfile(const RacingLine& line, const CarLimits& limits, float startSpeed = 0.0f);
