@@ -182,7 +182,7 @@ void ParkingStartPoint::onTriggerExit(Collider& other) {
 void ParkingDemoDriver::Begin() {
   Done = Parked = false;
   PositionError = HeadingError = Time = 0.0f;
-  Plans = 0;
+  Plans = PlanSteps = 0;
   demo_.reset();
   car_ = activePlayerVehicle(engine());
   if (!car_ || !car_->model() || !Lot || !Level || !Level->bay()) return;
@@ -213,6 +213,7 @@ void ParkingDemoDriver::fixedUpdate() {
     HeadingError = r.headingError;
     Time = r.time;
     Plans = r.plans;
+    PlanSteps = demo_->planSteps();
     // parked: the wheel goes back to the player, the car standing on its handbrake
     if (car_) {
       car_->setScriptInputs(0, 0, 0, 1);
@@ -274,6 +275,7 @@ void registerParking(Registry& r) {
       .field("HeadingError", &ParkingDemoDriver::HeadingError)
       .field("Time", &ParkingDemoDriver::Time)
       .field("Plans", &ParkingDemoDriver::Plans)
+      .field("PlanSteps", &ParkingDemoDriver::PlanSteps)
       .op("Begin", &ParkingDemoDriver::Begin)
       .op("Stop", &ParkingDemoDriver::Stop);
 }

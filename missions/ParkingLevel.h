@@ -114,6 +114,7 @@ class ParkingDemoDriver : public Component {
   float HeadingError = 0.0f;   // degrees
   float Time = 0.0f;           // s
   int32_t Plans = 0;           // plans made (the first, and again wherever it stopped short)
+  int32_t PlanSteps = 0;       // physics steps it stood waiting for its plans (a slice of planning each)
 
   void Begin();                // takes the wheel of the player's car
   void Stop();                 // gives it back

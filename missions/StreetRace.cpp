@@ -84,8 +84,15 @@ void StreetDragRace::update() {
     startRace();
     return;
   }
+  if (ended_) return;
+  clock_ += engine().time().deltaTime;
+  if (TimeLimit <= 0.0f) TimeLimit = expectedLimit();  // once the opponents' drivers are on their line
+  if (TimeLimit > 0.0f && clock_ >= TimeLimit) {
+    TimeUp();
+    return;
+  }
   // driving away from the course gives the race up
-  if (ended_ || !streetRaceManager || !raceStatistics) return;
+  if (!streetRaceManager || !raceStatistics) return;
   checkIn_ -= engine().time().deltaTime;
   if (checkIn_ > 0) return;
   checkIn_ = 0.5f;
@@ -106,6 +113,34 @@ void StreetDragRace::startRace() {
   if (streetRaceManager) show(streetRaceManager->_playerController, true);
   if (VehicleController* v = activePlayerVehicle(engine())) v->setKinematic(false);
   if (raceStatistics) raceStatistics->StartRace();
+}
+
+float StreetDragRace::expectedLimit() {
+  // twice what the quickest opponent needs on its line, and half a minute for the start
+  float quickest = 1e9f;
+  for (GameObject* car : _playerAi)
+    if (auto* ai = car ? car->GetComponent<ai::RacingAiInput>() : nullptr)
+      if (const ai::RacingDriver* d = ai->driver())
+        if (raceStatistics) quickest = std::min(quickest, ai::profileTime(*raceStatistics->line(), d->targetProfile()));
+  if (quickest > 1e8f) return 0.0f;  // nothing to judge by: no limit
+  return 30.0f + 2.0f * quickest;
+}
+
+void StreetDragRace::TimeUp() {
+  if (ended_ || !started_) return;
+  ended_ = retired_ = true;
+  _reward = _rewardGem = _rewardXp = 0;
+  if (StreetRaceManager* host = streetRaceManager) {
+    show(host->_racePnlEnd, true);
+    tint(host->_racePnlEnd, Color{1, 0, 0, 1});
+    if (host->_winOrLose) host->_winOrLose->text = host->_loseTxt;
+    show(host->_retireBtn, false);
+    show(host->_playerController, true);
+    host->lastRetired = true;
+  }
+  Lose();
+  Invoke("DestroyRace", 3.0f);
+  Checking();
 }
 
 void StreetDragRace::opponentFinished(GameObject& car) {
@@ -147,6 +182,7 @@ void StreetDragRace::EndRace() {
   if (host) {
     show(host->_retireBtn, false);
     host->lastFinish = _playerPos;
+    host->lastRetired = false;
   }
   if (PriceTXT) {
     PriceTXT->earn(Currency::Coins, _reward);
@@ -315,11 +351,13 @@ void registerStreetRaces(Registry& r) {
       .field("timeValue", &StreetDragRace::timeValue)
       .field("TxtDisplay", &StreetDragRace::TxtDisplay)
       .field("PriceTXT", &StreetDragRace::PriceTXT)
+      .field("TimeLimit", &StreetDragRace::TimeLimit)
       .op("startRace", &StreetDragRace::startRace)
       .op("EndRace", &StreetDragRace::EndRace)
       .op("Lose", &StreetDragRace::Lose)
       .op("DestroyRace", &StreetDragRace::DestroyRace)
-      .op("Checking", &StreetDragRace::Checking);
+      .op("Checking", &StreetDragRace::Checking)
+      .op("TimeUp", &StreetDragRace::TimeUp);
   r.add<EndLine>("EndLine")
       .field("streetDragRace", &EndLine::streetDragRace)
       .field("half", &EndLine::half)
@@ -343,6 +381,7 @@ void registerStreetRaces(Registry& r) {
       .field("_playerpos", &StreetRaceManager::_playerpos)
       .field("_startRacePos", &StreetRaceManager::_startRacePos)
       .field("lastFinish", &StreetRaceManager::lastFinish)
+      .field("lastRetired", &StreetRaceManager::lastRetired)
       .property("racing", &StreetRaceManager::racing)
       .property("raceList", &StreetRaceManager::raceList, &StreetRaceManager::setRaceList)
       .op("StartRace", &StreetRaceManager::StartRace)

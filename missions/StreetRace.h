@@ -9,7 +9,9 @@
 // A race pays once: the finish is taken once, whatever crosses the line afterwards, and each
 // opponent car is counted once however many colliders it has. Only one race runs at a time; the
 // retire button, or driving away from the course, removes an unfinished race and re-opens the
-// start point.
+// start point. A race the player has not finished when its time limit runs out ends for the player
+// as lost (retired): the end panel shows the loss, nothing is paid, and the race goes as after a
+// finish.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,25 +50,32 @@ class StreetDragRace : public Component {
   TCoin* PriceTXT = nullptr;
   float leaveDistance = 25.0f;              // m from the course the player may stray while racing (off its streets)
   float leaveGrace = 4.0f;                  // s away from it before the race is given up
+  // s from the start before an unfinished player is retired; 0: worked out at the start from the
+  // course (twice the quickest opponent's run of its line, and half a minute)
+  float TimeLimit = 0.0f;
 
   void startRace();
   void EndRace();
   void Lose();
   void DestroyRace();
   void Checking();
+  void TimeUp();                            // the time limit ran out before the player finished
   // An opponent's car reached the finish line (counted once per car).
   void opponentFinished(GameObject& car);
 
   bool raceStarted() const { return started_; }
   bool finished() const { return ended_; }
+  bool retired() const { return retired_; }
+  float sinceStart() const { return clock_; }
 
   void start() override;
   void update() override;
 
  private:
   void setLabel(const std::string& s);
-  bool started_ = false, ended_ = false;
-  float away_ = 0.0f, checkIn_ = 0.0f;
+  float expectedLimit();
+  bool started_ = false, ended_ = false, retired_ = false;
+  float away_ = 0.0f, checkIn_ = 0.0f, clock_ = 0.0f;
   std::vector<const GameObject*> finishedCars_;
 };
 
@@ -100,6 +109,7 @@ class StreetRaceManager : public Component {
   GameObject* _startRacePos = nullptr;
   GameObject* _retireBtn = nullptr;  // shown while a race runs
   int32_t lastFinish = 0;            // the player's position in the last race finished (0: none yet)
+  bool lastRetired = false;          // the last race ended with the player retired at its time limit
 
   void StartRace();
   void setPos();

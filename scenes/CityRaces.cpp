@@ -99,19 +99,48 @@ GameObject& line(Scene& s, GameObject& parent, const std::string& name, const Al
 }
 
 
+std::vector<Vec3> groundRoute(const content::RaceInfo& race) {
+  std::vector<Vec3> route = race.route;
+  for (Vec3& p : route) p.y = 0.0f;
+  return route;
+}
+
+// the car's centre keeps its half width and a margin from the kerb
+float courseHalfWidth(float roadWidth) { return std::max(1.0f, roadWidth * 0.5f - 1.65f); }
+
+// The cars of `cars` in the class of the player's car: power to weight within 15 % of its own as
+// it is tuned now (the nearest one when none is that close); in a drag race, where the engine alone
+// decides, within 5 %. Every car when there is no player's car.
+std::vector<const content::CarInfo*> classOf(const std::vector<const content::CarInfo*>& cars, VehicleController* player, bool drag) {
+  if (!player || cars.empty()) return cars;
+  const float own = ai::powerToWeight(player->model() ? player->model()->figures() : player->figures());
+  const float band = drag ? 0.05f : 0.15f;
+  std::vector<const content::CarInfo*> out;
+  const content::CarInfo* nearest = nullptr;
+  float nearestGap = 1e9f;
+  for (const content::CarInfo* c : cars) {
+    const float gap = std::abs(ai::powerToWeight(c->figures) / std::max(1.0f, own) - 1.0f);
+    if (gap <= band) out.push_back(c);
+    if (gap < nearestGap) {
+      nearestGap = gap;
+      nearest = c;
+    }
+  }
+  if (out.empty()) out.push_back(nearest);
+  return out;
+}
+
 }  // namespace
 
 GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& race, float roadWidth, uint32_t seed) {
   std::mt19937 rng(seed);
   SceneBuild building(s);  // everything wakes once it is all in place
   GameObject& root = s.create(race.name, parent);
-  std::vector<Vec3> route = race.route;
-  for (Vec3& p : route) p.y = 0.0f;
+  const std::vector<Vec3> route = groundRoute(race);
   auto* stats = root.AddComponent<ai::RaceStatistics>();
   stats->waypoints = route;
   stats->drag = race.drag;
-  // the car's centre keeps its half width and a margin from the kerb
-  stats->halfWidth = std::max(1.0f, roadWidth * 0.5f - 1.65f);
+  stats->halfWidth = courseHalfWidth(roadWidth);
   auto* sdr = root.AddComponent<StreetDragRace>();
   sdr->_raceObj = &root;
 
@@ -151,16 +180,19 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
     if (same.size() < 2 || same.front() != i) continue;
     std::shuffle(same.begin(), same.end(), rng);
     for (size_t r = 0; r < same.size(); ++r)
-      pace[same[r]] = 1.0f - 0.009f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.002f)(rng);
+      pace[same[r]] = 1.0f - 0.016f * static_cast<float>(r) - std::uniform_real_distribution<float>(0.0f, 0.004f)(rng);
   }
-  // the grid in order of pace: the quickest at the front, nobody held up from the start
+  // the grid in order of pace: the quickest at the front, nobody held up from the start (between
+  // drivers of one car a pass takes more straight than these streets have)
   std::vector<size_t> grid(race.opponents.size());
   for (size_t i = 0; i < grid.size(); ++i) grid[i] = i;
   std::stable_sort(grid.begin(), grid.end(), [&](size_t x, size_t y) {
     return race.opponents[x].skill * pace[x] > race.opponents[y].skill * pace[y];
   });
-  // one model for the whole field (a fair race between its drivers), each in its own paint
-  const content::CarInfo* raceCar = street.empty() ? nullptr : street[std::uniform_int_distribution<size_t>(0, street.size() - 1)(rng)];
+  // one model for the whole field (a fair race between its drivers), each in its own paint, from
+  // the player's class so that the driving decides
+  const std::vector<const content::CarInfo*> field = classOf(street, activePlayerVehicle(s.engine()), race.drag);
+  const content::CarInfo* raceCar = field.empty() ? nullptr : field[std::uniform_int_distribution<size_t>(0, field.size() - 1)(rng)];
   size_t k = 0;
   for (size_t g = 0; g < grid.size(); ++g, ++k) {
     const size_t i = grid[g];
@@ -219,6 +251,8 @@ GameObject& buildRace(Scene& s, GameObject* parent, const content::RaceInfo& rac
 void raceTemplates(Scene& s, float roadWidth) {
   Resources& res = s.engine().resources();
   for (const content::RaceInfo& race : content::builtinRaces().races) {
+    // the racing lines are made on a worker while the city loads, long before a race starts
+    ai::RaceStatistics::prepareLine(groundRoute(race), courseHalfWidth(roadWidth), race.drag);
     if (res.hasTemplate(race.name)) continue;
     res.registerTemplate(race.name, [race, roadWidth](Scene& sc, GameObject* parent) -> GameObject& {
       const auto seed = static_cast<uint32_t>(sc.engine().random().Range(1, 1 << 30));
@@ -264,37 +298,35 @@ StreetRaceManager* cityRaces(Scene& s, const city::CityLayout& layout, GameObjec
   cityhud::racePanels(s, canvas, *host);
   start.AddComponent<StartDrag>()->_startPnl = host->_racePnlStart;
 
-  // traffic keeps off a running race's course and out of its opponents' way
+  // traffic keeps off the course of every race in the city (from its grid to its removal) and out
+  // of its opponents' way
   if (GameObject* holder = s.find("TrafficHolder"))
     if (auto* traffic = holder->GetComponent<ai::TrafficManager>()) {
-      std::weak_ptr<LifeToken> alive = host->lifeToken();
-      traffic->keepOff = [host, alive](const Vec3& p) {
-        if (alive.expired()) return false;
-        StreetDragRace* race = host->race();
-        if (!race || !race->raceStatistics) return false;
-        const std::vector<Vec3>& c = race->raceStatistics->waypoints;
-        for (size_t i = 0; i + 1 < c.size(); ++i) {
-          const Vec3 a(c[i].x, 0, c[i].z), d = Vec3(c[i + 1].x, 0, c[i + 1].z) - a;
-          const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
-          if (glm::length(Vec3(p.x, 0, p.z) - (a + d * t)) < 9.0f) return true;
+      Scene* scene = &s;
+      traffic->keepOff = [scene](const Vec3& p) {
+        for (const ai::RaceStatistics* race : scene->findObjectsOfType<ai::RaceStatistics>()) {
+          const std::vector<Vec3>& c = race->waypoints;
+          for (size_t i = 0; i + 1 < c.size(); ++i) {
+            const Vec3 a(c[i].x, 0, c[i].z), d = Vec3(c[i + 1].x, 0, c[i + 1].z) - a;
+            const float t = std::clamp(glm::dot(Vec3(p.x, 0, p.z) - a, d) / std::max(1e-4f, glm::dot(d, d)), 0.0f, 1.0f);
+            if (glm::length(Vec3(p.x, 0, p.z) - (a + d * t)) < 9.0f) return true;
+          }
         }
         return false;
       };
-      traffic->moreObstacles = [host, alive](std::vector<ai::Obstacle>& out) {
-        if (alive.expired()) return;
-        StreetDragRace* race = host->race();
-        if (!race) return;
-        for (GameObject* car : race->_playerAi) {
-          auto* vc = car ? car->GetComponent<VehicleController>() : nullptr;
-          if (!vc || !vc->model()) continue;
-          ai::Obstacle o;
-          o.position = car->transform.position();
-          o.velocity = vc->model()->velocity();
-          o.halfLength = vc->figures().dimensions.z * 0.5f;
-          o.halfWidth = vc->figures().dimensions.x * 0.5f;
-          o.who = vc;
-          out.push_back(o);
-        }
+      traffic->moreObstacles = [scene](std::vector<ai::Obstacle>& out) {
+        for (const ai::RaceStatistics* race : scene->findObjectsOfType<ai::RaceStatistics>())
+          for (const ai::RacingAiInput* racer : race->racers()) {
+            auto* vc = racer->gameObject().GetComponent<VehicleController>();
+            if (!vc || !vc->model()) continue;
+            ai::Obstacle o;
+            o.position = vc->gameObject().transform.position();
+            o.velocity = vc->model()->velocity();
+            o.halfLength = vc->figures().dimensions.z * 0.5f;
+            o.halfWidth = vc->figures().dimensions.x * 0.5f;
+            o.who = vc;
+            out.push_back(o);
+          }
       };
     }
   return host;

@@ -197,8 +197,16 @@ ParkingDemo::ParkingDemo(VehicleController& car, std::vector<Box> obstacles, Pla
 bool ParkingDemo::plan() {
   if (result_.plans > retries_) return false;
   ++result_.plans;
-  PlanResult p = planner_.plan(rearAxlePose(*car_), rearAxleFor(shape_, goal_));
-  if (!p.found) return false;
+  search_ = std::make_unique<PlanSearch>(planner_, rearAxlePose(*car_), rearAxleFor(shape_, goal_));
+  return true;
+}
+
+bool ParkingDemo::planned() {
+  ++planSteps_;
+  if (!search_->advance(kChecksPerStep)) return false;
+  PlanResult p = search_->result();
+  search_.reset();
+  if (!p.found) return true;
   result_.cusps += p.cusps;
   if (!follower_.empty()) tuning_.stopLead = follower_.front().stopLead();
   follower_.clear();
@@ -206,16 +214,37 @@ bool ParkingDemo::plan() {
   return true;
 }
 
+void ParkingDemo::finishShort() {
+  const bool moved = !follower_.empty();
+  result_.parked = moved && result_.positionError <= 0.10f && result_.headingError <= 1.5f;
+  failed_ = !result_.parked;
+  finished_ = true;
+}
+
 bool ParkingDemo::step(float dt) {
   if (finished_) {
     car_->setScriptInputs(0, 0, 0, 1);
     return true;
   }
-  if (follower_.empty() && !plan()) {
+  if (!search_ && follower_.empty() && !plan()) {
     failed_ = finished_ = true;
     return true;
   }
   result_.time += dt;
+  if (search_) {
+    // standing still on the handbrake while the plan is made
+    car_->setScriptInputs(0, 0, 0, 1);
+    const bool first = follower_.empty();
+    if (!planned()) return false;
+    if (follower_.empty() || (!first && follower_.front().done())) {
+      // no way found (from the start, or on from where it stopped short)
+      if (first) failed_ = true;
+      else finishShort();
+      finished_ = true;
+      return true;
+    }
+    return false;
+  }
   if (!follower_.front().step(dt)) return false;
   const Pose at = bodyPose(*car_);
   result_.positionError = std::hypot(at.x - goal_.x, at.y - goal_.y);
@@ -226,9 +255,7 @@ bool ParkingDemo::step(float dt) {
   }
   // short of the goal (or off the path): plan again from here
   if (!plan()) {
-    result_.parked = result_.positionError <= 0.10f && result_.headingError <= 1.5f;
-    failed_ = !result_.parked;
-    finished_ = true;
+    finishShort();
     return true;
   }
   return false;

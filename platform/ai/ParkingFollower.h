@@ -10,6 +10,8 @@
 // The plane of the planner is the ground seen from above: plane x is the world's +Z, plane y the
 // world's +X, so a car heading along the world's +Z has heading 0 and steering to its right turns it
 // counter-clockwise on the plane.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/ai/ParkingPlanner.h"
@@ -82,24 +84,34 @@ struct DemoResult {
 
 // The whole demo: plan, follow, check, plan again from where the car stopped (up to `retries`
 // times) until the body's middle is within `tolerance` m and `headingTolerance` degrees of the goal.
+// Each plan runs in slices of `kChecksPerStep` collision checks, one slice a physics step (a few
+// milliseconds at most); the car stands on its handbrake until the plan is ready.
 class ParkingDemo {
  public:
+  static constexpr int64_t kChecksPerStep = 6000;
+
   ParkingDemo(VehicleController& car, std::vector<Box> obstacles, PlannerSettings settings, const Pose& bodyGoal,
               FollowerTuning tuning = {});
 
   bool step(float dt);  // true when finished (parked, or given up)
   const DemoResult& result() const { return result_; }
   bool failed() const { return failed_; }
+  bool planning() const { return search_ != nullptr; }
+  int planSteps() const { return planSteps_; }  // physics steps spent waiting for plans
 
  private:
-  bool plan();
+  bool plan();          // starts a plan from where the car stands; false when no more tries are left
+  bool planned();       // the running plan advanced a slice; true once it is done (found or not)
+  void finishShort();   // no way on from here: as close as it got is the result
   VehicleController* car_;
   CarShape shape_;
   ParkingPlanner planner_;
   Pose goal_;
   FollowerTuning tuning_;
   std::vector<ParkingFollower> follower_;  // empty until planned
+  std::unique_ptr<PlanSearch> search_;     // the plan being made
   DemoResult result_;
+  int planSteps_ = 0;
   bool failed_ = false, finished_ = false;
   float tolerance_ = 0.05f, headingTolerance_ = 0.8f;
   int retries_ = 5;

@@ -1,9 +1,16 @@
 #pragma once
 // The parking planner: a search over a small grid of car poses (x, y and heading cells) with short
 // arcs driven forwards and backwards, dearer when reversing, changing direction or swinging the
-// wheel, guided by the length of the shortest free curve word to the goal and finished by such a
-// word once one runs clear of every obstacle. Pure: the car is a rectangle, obstacles are
-// rectangles on the plane.
+// wheel, guided by the longer of two distances to the goal (the shortest curve word, which knows
+// the car's turning but not the obstacles, and the shortest way round the obstacles on the grid,
+// which knows the obstacles but not the turning) and finished by a curve word once one runs clear
+// of every obstacle. Pure: the car is a rectangle, obstacles are rectangles on the plane.
+//
+// A search can run in slices (`PlanSearch::advance`), each bounded by a number of collision
+// checks, so that a game spreads it over frames and no frame holds more than a few milliseconds.
+#include <cstdint>
+#include <memory>
+#include <queue>
 #include <vector>
 
 #include "platform/ai/ParkingPath.h"
@@ -39,7 +46,7 @@ struct PlannerSettings {
   float margin = 0.12f;          // m kept from every obstacle
   int finishEvery = 4;           // expansions between tries of the analytic finish (every one within 6 m)
   float finishRange = 16.0f;     // m, the finish is tried within this of the goal
-  int maxExpansions = 60000;
+  int maxExpansions = 150000;
   float sampleStep = 0.05f;      // m between the returned path's points
   float minX = -1e9f, minY = -1e9f, maxX = 1e9f, maxY = 1e9f;  // the ground the car may use
 };
@@ -52,21 +59,53 @@ struct PlanResult {
   int cusps = 0;
 };
 
+class PlanSearch;
+
 class ParkingPlanner {
  public:
   ParkingPlanner(CarShape car, std::vector<Box> obstacles, PlannerSettings settings = {});
 
-  PlanResult plan(const Pose& start, const Pose& goal) const;
+  PlanResult plan(const Pose& start, const Pose& goal) const;  // the whole search at once
   bool collides(const Pose& rearAxle) const;  // the grown body touches an obstacle or leaves the ground
   const CarShape& car() const { return car_; }
   const PlannerSettings& settings() const { return s_; }
+  const std::vector<Box>& obstacles() const { return obstacles_; }
 
  private:
-  bool wordFree(const Pose& from, const CurveWord& w) const;
+  friend class PlanSearch;
+  bool wordFree(const Pose& from, const CurveWord& w, int64_t& checks) const;
   float wordCost(const CurveWord& w) const;
   CarShape car_;
   std::vector<Box> obstacles_;
   PlannerSettings s_;
+  // the obstacles by 2 m cells of the ground, so that a check looks only at those nearby
+  struct Bounds {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Bounds> bounds_;            // each obstacle's extent
+  float gx0_ = 0.0f, gy0_ = 0.0f;
+  int gnx_ = 0, gny_ = 0;
+  std::vector<std::vector<int>> cells_;   // obstacle indices touching each cell
+};
+
+// One search from `start` to `goal`, run in slices. The planner must outlive it.
+class PlanSearch {
+ public:
+  PlanSearch(const ParkingPlanner& planner, const Pose& start, const Pose& goal);
+  ~PlanSearch();
+  PlanSearch(PlanSearch&&) noexcept;
+  PlanSearch& operator=(PlanSearch&&) noexcept;
+
+  // Works on until about `checks` collision checks more have been made (the unit of its cost: a
+  // check is a fraction of a microsecond); true once finished, with or without a way.
+  bool advance(int64_t checks);
+  bool finished() const;
+  const PlanResult& result() const;
+  int64_t checksMade() const;   // so far, in every slice
+
+ private:
+  struct State;
+  std::unique_ptr<State> st_;
 };
 
 // Splits a path into its runs of one direction (the follower drives one run at a time).

@@ -19,15 +19,23 @@ void RaceStatistics::StartRace() {
     if (r->driver() && r->isActiveAndEnabled()) r->driver()->start();
 }
 
+RacingCourse RaceStatistics::courseOf(const std::vector<Vec3>& points, float width, bool isDrag) {
+  RacingCourse c;
+  c.waypoints = points;
+  c.halfWidth = isDrag ? 0.0f : width;
+  return c;
+}
+
+void RaceStatistics::prepareLine(const std::vector<Vec3>& points, float width, bool isDrag) {
+  prepareRacingLine(courseOf(points, width, isDrag), passesFor(isDrag));
+}
+
 std::shared_ptr<const RacingLine> RaceStatistics::line() {
-  if (!line_) {
-    RacingCourse course;
-    course.waypoints = waypoints;
-    course.halfWidth = drag ? 0.0f : halfWidth;
-    line_ = std::make_shared<const RacingLine>(makeRacingLine(course, drag ? 0 : 600));
-  }
+  if (!line_) line_ = racingLineFor(courseOf(waypoints, halfWidth, drag), passesFor(drag));
   return line_;
 }
+
+void RaceStatistics::start() { prepareLine(waypoints, halfWidth, drag); }
 
 const std::vector<Obstacle>& RaceStatistics::obstacles() {
   const double now = engine().time().fixedTime;

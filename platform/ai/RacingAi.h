@@ -28,11 +28,18 @@ class RaceStatistics : public Component {
   bool raceStarted() const { return started_; }
   int startRequests() const { return requests_; }
   float raceTime() const { return time_; }
-  std::shared_ptr<const RacingLine> line();   // made on first use
+  // The racing line: made ahead on a worker (the city prepares its races' lines when it loads; a
+  // race object asks again when it starts, in case); picked up by the first driver in the countdown.
+  std::shared_ptr<const RacingLine> line();
+  // The line a race of these fields drives (a drag race runs its lanes straight).
+  static RacingCourse courseOf(const std::vector<Vec3>& waypoints, float halfWidth, bool drag);
+  static int passesFor(bool drag) { return drag ? 0 : 600; }
+  static void prepareLine(const std::vector<Vec3>& waypoints, float halfWidth, bool drag);
   const std::vector<RacingAiInput*>& racers() const { return racers_; }
   // The cars around as obstacles, gathered once a physics step.
   const std::vector<Obstacle>& obstacles();
 
+  void start() override;
   void fixedUpdate() override;
   void onDestroy() override;
 

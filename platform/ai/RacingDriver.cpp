@@ -11,6 +11,9 @@ namespace kb::ai {
 namespace {
 
 constexpr float kG = 9.81f;
+constexpr float kPassShare = 0.97f;  // a car ahead slower than this share of one's own pace is passed
+constexpr float kPassRoom = 0.8f;     // m more than the side-by-side distance a pass takes
+constexpr float kSkillSpread = 0.25f;  // a driver of skill s drives at 1 - kSkillSpread (1 - s) of the car's pace
 
 Vec3 flat(Vec3 v) {
   v.y = 0.0f;
@@ -33,10 +36,10 @@ CarLimits estimateLimits(const vehicle::VehicleFigures& f) {
   l.brake = std::min(l.grip * kG * 0.92f, 4.0f * f.brakeTorque / (std::max(500.0f, f.mass) * 0.33f));
   l.downforcePerMass = f.downforce / (std::max(500.0f, f.mass) * kG);
   l.topSpeed = f.maxSpeed / 3.6f;
-  // only the braking side steers a driver; a plain falling line stands in for the engine
-  l.accelStep = l.topSpeed / 8.0f;
-  l.accel.clear();
-  for (int i = 0; i <= 8; ++i) l.accel.push_back(std::max(0.2f, 5.0f * (1.0f - static_cast<float>(i) / 8.0f)));
+  // only the bends and the braking steer a driver: out of a bend it asks for all the engine has
+  // (inside the tyres' grip), so the engine it assumes is stronger than any car's
+  l.accelStep = l.topSpeed;
+  l.accel = {20.0f};
   return l;
 }
 
@@ -53,16 +56,25 @@ float bestShiftRpm(const vehicle::VehicleFigures& f, int gear) {
   return f.maxEngineRPM * kLast;
 }
 
+float powerToWeight(const vehicle::VehicleFigures& f) {
+  float peak = 0.0f;
+  for (float x = 0.05f; x <= 1.0f; x += 0.01f)
+    peak = std::max(peak, driveAt(f, x) * f.maxEngineTorque * x * f.maxEngineRPM * (2.0f * 3.14159265f / 60.0f));
+  return peak / std::max(1.0f, f.mass);
+}
+
 RacingDriver::RacingDriver(std::shared_ptr<const RacingLine> line, VehicleController& car, RacingStyle style, float lane)
     : line_(std::move(line)), car_(&car), style_(style), lane_(lane) {
   style_.skill = std::clamp(style_.skill, 0.0f, 1.0f);
   assumed_ = estimateLimits(car.figures());
   if (style_.grip > 0.0f) assumed_.grip = style_.grip;
   if (style_.brake > 0.0f) assumed_.brake = style_.brake;
-  // skill is the share of the grip and of the brakes a driver dares to use
-  const float dare = 0.84f + 0.14f * style_.skill;
-  assumed_.grip *= dare;
-  assumed_.brake *= 0.80f + 0.16f * style_.skill;
+  // skill and form are the share of the car a driver dares to use: of the grip in the bends, of
+  // the brakes and of the throttle out of them (a drag starter uses it all; its skill is its reaction)
+  const float form = style_.drag ? 1.0f : std::clamp(style_.pace, 0.5f, 1.0f) * (1.0f - kSkillSpread * (1.0f - style_.skill));
+  assumed_.grip *= 0.98f * form * form;
+  assumed_.brake *= 0.96f * form;
+  throttleShare_ = form * form;
   profile_ = speedProfile(*line_, assumed_, 0.0f);
   if (!profile_.empty()) {
     // stop at the end of the run-out
@@ -94,7 +106,7 @@ float RacingDriver::targetSpeed(float v) const {
   const size_t ahead = idx_ + static_cast<size_t>(v * 0.45f) + 2;
   float t = 1e9f;
   for (size_t i = idx_; i <= ahead && i < profile_.size(); ++i) t = std::min(t, profile_[i]);
-  return t * style_.pace;
+  return t;
 }
 
 void RacingDriver::reset() {
@@ -153,6 +165,10 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
   float desired = style_.drag ? lane_ : 0.0f;
   float cap = 1e9f, yieldTo = 1e9f;
   const float vFree = targetSpeed(std::max(0.0f, v));
+  // passes begin and go on only where no braking for a bend comes within the next stretch
+  bool clearAhead = true;
+  for (size_t k = idx_, last = std::min(profile_.size() - 1, idx_ + 60); k <= last && clearAhead; ++k)
+    clearAhead = profile_[k] >= 0.9f * vFree;
   for (const Obstacle& o : others) {
     if (o.who == car_) continue;
     const Vec3 rel = flat(o.position - pos);
@@ -178,22 +194,37 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
     // in the way where the car is now or where it is heading (and where the other is heading)
     const float eAhead = e + glm::dot(flat(o.velocity), lj) * 0.5f;
     const bool inTheWay = std::abs(e - across) < sep || std::abs(e - offset_) < sep || std::abs(eAhead - across) < sep;
-    // pass only a car well off the pace (one getting going again, or traffic): between drivers
-    // of the same car the order is settled in the bends, never side by side into them
-    const bool slow = vo < 0.8f * vFree && closing > 1.5f;
-    if (!style_.drag && slow && std::abs(e - desired) < sep && gap < 12.0f + std::max(0.0f, closing) * 3.0f) {
-      const float candL = e + sep, candR = e - sep;
-      const bool okL = candL <= std::min(line.roomLeft[j], line.roomLeft[idx_]);
-      const bool okR = -candR <= std::min(line.roomRight[j], line.roomRight[idx_]);
+    // pass a car a few per cent off this driver's pace (or one getting going again, or traffic)
+    // on the side where the road has room for both from here to well past it
+    const float followGap = 3.5f + 0.35f * std::max(0.0f, v);  // what it keeps behind a car it follows
+    const bool slow = vo < kPassShare * vFree && (closing > 0.4f || gap < followGap + 4.0f);
+    if (!style_.drag && slow && clearAhead && std::abs(e - desired) < sep && gap < followGap + 6.0f + std::max(0.0f, closing) * 3.0f) {
+      // wide enough that, alongside, neither has to give way to the other
+      const float candL = e + sep + kPassRoom, candR = e - sep - kPassRoom;
+      float roomL = 1e9f, roomR = 1e9f;
+      for (size_t k = idx_, last = std::min(line.points.size() - 1, j + 10); k <= last; ++k) {
+        roomL = std::min(roomL, line.roomLeft[k]);
+        roomR = std::min(roomR, line.roomRight[k]);
+      }
+      const bool okL = candL <= roomL;
+      const bool okR = -candR <= roomR;
+      const float was = desired;
       if (okL && (!okR || std::abs(candL - offset_) <= std::abs(candR - offset_))) desired = candL;
       else if (okR) desired = candR;
+      if (desired != was) {
+        passOffset_ = desired;
+        passFor_ = 2.0f;
+      }
     }
     if (inTheWay) {
-      const float brakeRoom = std::max(0.0f, gap - 3.5f - 0.35f * std::max(0.0f, v));
-      cap = std::min(cap, std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * assumed_.brake * 0.5f * brakeRoom));
+      const float brakeRoom = std::max(0.0f, gap - followGap);
+      cap = std::min(cap, std::sqrt(std::max(0.0f, vo) * std::max(0.0f, vo) + 2.0f * assumed_.brake * 0.9f * brakeRoom));
     }
   }
   if (!style_.drag) {
+    // a pass once begun is held for a while, not given up the moment the other car looks quicker
+    passFor_ = clearAhead ? passFor_ - dt : 0.0f;
+    if (desired == 0.0f && passFor_ > 0.0f) desired = passOffset_;
     desired = std::clamp(desired, -line.roomRight[idx_], line.roomLeft[idx_]);
     if (lo <= hi) desired = std::clamp(desired, lo, hi);
     else cap = std::min(cap, yieldTo);  // squeezed between a car and the kerb: drop back
@@ -227,8 +258,8 @@ void RacingDriver::step(float dt, const std::vector<Obstacle>& others) {
   // [SECTION] pedals
   float throttle = 0.0f, brake = 0.0f, handbrake = 0.0f;
   const float err = vt - v;
-  if (err > 0.8f) throttle = 1.0f;
-  else if (err > 0.0f) throttle = 0.35f + 0.8f * err;
+  if (err > 0.8f) throttle = throttleShare_;
+  else if (err > 0.0f) throttle = std::min(throttleShare_, 0.35f + 0.8f * err);
   else if (err < -0.4f) brake = std::clamp(-err * 0.3f, 0.15f, 1.0f);
   if (atEnd && v < 1.0f) {
     throttle = brake = 0.0f;

@@ -4,9 +4,9 @@
 // the side with room, never turns into a car alongside, and gets itself out when stuck or turned
 // round. It writes the same four inputs a player gives; the car's physics is the player's.
 //
-// Skill only changes what the driver assumes (the share of the grip it dares to use, how early it
-// brakes) and, in a drag race, its reaction; the car is never helped or held back. There is no
-// catch-up help.
+// Skill and form on the day only change what the driver dares (the share of the grip it uses in
+// the bends, how early it brakes, how hard it accelerates out) and, in a drag race, its reaction;
+// the car is never helped or held back. There is no catch-up help.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +29,8 @@ CarLimits estimateLimits(const vehicle::VehicleFigures& f);
 // where the torque in this gear falls to the next gear's at the same road speed, else just under
 // the cut-off.
 float bestShiftRpm(const vehicle::VehicleFigures& f, int gear);
+// The engine's peak power over the car's mass, W/kg: what puts cars in one class.
+float powerToWeight(const vehicle::VehicleFigures& f);
 
 struct RacingStyle {
   float skill = 1.0f;       // 0..1
@@ -70,6 +72,8 @@ class RacingDriver {
   CarLimits assumed_;
   std::vector<float> profile_;
   float lane_ = 0.0f;
+  float throttleShare_ = 1.0f;  // of full throttle it dares
+  float passOffset_ = 0.0f, passFor_ = 0.0f;  // the offset of a pass under way, and how long it is held
   size_t idx_ = 0;
   float s_ = 0.0f, lateral_ = 0.0f, offset_ = 0.0f, steer_ = 0.0f;
   bool started_ = false;

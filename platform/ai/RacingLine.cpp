@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace kb::ai {
 namespace {
@@ -255,6 +259,51 @@ float profileTime(const RacingLine& line, const std::vector<float>& profile) {
     t += ds / std::max(0.05f, 0.5f * (profile[i] + profile[i + 1]));
   }
   return t;
+}
+
+// [SECTION] lines made ahead
+namespace {
+
+using LineKey = std::tuple<std::vector<float>, float, int>;
+
+LineKey keyOf(const RacingCourse& c, int passes) {
+  std::vector<float> xz;
+  xz.reserve(c.waypoints.size() * 2);
+  for (const Vec3& p : c.waypoints) {
+    xz.push_back(p.x);
+    xz.push_back(p.z);
+  }
+  return {std::move(xz), c.halfWidth, passes};
+}
+
+struct LineStore {
+  std::mutex lock;
+  std::map<LineKey, std::shared_future<std::shared_ptr<const RacingLine>>> lines;
+};
+
+LineStore& lineStore() {
+  static LineStore store;
+  return store;
+}
+
+std::shared_future<std::shared_ptr<const RacingLine>> lineFuture(const RacingCourse& course, int passes, bool worker) {
+  LineStore& store = lineStore();
+  std::lock_guard<std::mutex> hold(store.lock);
+  LineKey key = keyOf(course, passes);
+  if (auto it = store.lines.find(key); it != store.lines.end()) return it->second;
+  auto make = [course, passes] { return std::make_shared<const RacingLine>(makeRacingLine(course, passes)); };
+  // asked for with nothing prepared: made on the spot (deferred runs it in the caller's get)
+  auto f = std::async(worker ? std::launch::async : std::launch::deferred, make).share();
+  store.lines.emplace(std::move(key), f);
+  return f;
+}
+
+}  // namespace
+
+void prepareRacingLine(const RacingCourse& course, int passes) { lineFuture(course, passes, true); }
+
+std::shared_ptr<const RacingLine> racingLineFor(const RacingCourse& course, int passes) {
+  return lineFuture(course, passes, false).get();
 }
 
 }  // namespace kb::ai

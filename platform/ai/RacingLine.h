@@ -11,6 +11,7 @@
 // The speed profile is the classic three passes: the bend limit v = sqrt(mu g r) at every point,
 // then forwards with what the engine can add (inside the friction circle), then backwards with
 // what the brakes can take off. Its lap time is the minimum time of that car on that line.
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/Math.h"
@@ -48,6 +49,14 @@ struct RacingLine {
 };
 
 RacingLine makeRacingLine(const RacingCourse& course, int passes = 600);
+
+// Lines made ahead of the race that needs them, on a worker thread: making one takes tens of
+// milliseconds, so the city asks for its courses' lines when it loads and a race start only picks
+// its line up. Made once per course (the same points, width and passes) for the whole run.
+// `prepare` starts making it and returns at once; `racingLineFor` returns it, waiting for the
+// worker only when it is not done yet (or making it there and then when nobody asked before).
+void prepareRacingLine(const RacingCourse& course, int passes = 600);
+std::shared_ptr<const RacingLine> racingLineFor(const RacingCourse& course, int passes = 600);
 
 // Speeds along `line` (one per point) for a car with `limits`, from `startSpeed` at the first point.
 std::vector<float> speedProfile(const RacingLine& line, const CarLimits& limits, float startSpeed = 0.0f);

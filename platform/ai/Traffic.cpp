@@ -64,7 +64,9 @@ Driver::Chooser TrafficManager::randomTurn() {
     const auto& next = g.lanes()[static_cast<size_t>(lane)].next;
     // straight on a little more often than turning
     std::vector<int> options;
+    const bool avoid = !courseJunctions_.empty() && std::any_of(next.begin(), next.end(), [&](int n) { return !courseLane_[static_cast<size_t>(n)]; });
     for (int n : next) {
+      if (avoid && courseLane_[static_cast<size_t>(n)]) continue;  // not onto a race's course
       options.push_back(n);
       if (glm::dot(g.lanes()[static_cast<size_t>(n)].dir, g.lanes()[static_cast<size_t>(lane)].dir) > 0.7f) options.push_back(n);
     }
@@ -147,6 +149,27 @@ void TrafficManager::put(Driver& d, int lane, float along, bool recycled) {
   }
 }
 
+void TrafficManager::findCourse() {
+  const auto& lanes = graph->lanes();
+  const auto& js = graph->junctions();
+  courseLane_.assign(lanes.size(), 0);
+  std::vector<int> held;
+  if (keepOff)
+    for (size_t j = 0; j < js.size(); ++j)
+      if (keepOff(js[j])) held.push_back(static_cast<int>(j));
+  for (int j : courseJunctions_)
+    if (std::find(held.begin(), held.end(), j) == held.end()) junctions_.release(j, &courseHold_);
+  courseJunctions_ = std::move(held);
+  if (courseJunctions_.empty()) return;
+  for (size_t i = 0; i < lanes.size(); ++i) courseLane_[i] = keepOff(lanes[i].a + lanes[i].dir * (lanes[i].length * 0.5f));
+  for (int j : courseJunctions_) junctions_.tryHold(j, &courseHold_);  // a car inside keeps it until it leaves
+}
+
+bool TrafficManager::onCourse(const Driver& d) const {
+  const int lane = d.currentLane();
+  return lane >= 0 && static_cast<size_t>(lane) < courseLane_.size() && courseLane_[static_cast<size_t>(lane)];
+}
+
 Driver* TrafficManager::make(GameObject& o, const DriverTuning& tuning) {
   auto* vc = o.GetComponent<VehicleController>();
   if (!vc) return nullptr;
@@ -204,6 +227,7 @@ void TrafficManager::fixedUpdate() {
   if (moreObstacles) moreObstacles(obstacles_);
   const Vec3 playerAt = player ? player->transform.position() : Vec3(0.0f);
 
+  if (tick_ % 25 == 0) findCourse();
   const Driver::Chooser turn = randomTurn();
   for (size_t i = 0; i < drivers_.size(); ++i) {
     Driver& d = *drivers_[i];
@@ -220,7 +244,13 @@ void TrafficManager::fixedUpdate() {
       }
       continue;
     }
+    // a car on a race's course drives on through its held junctions; the crossing streets wait
+    const bool through = !courseJunctions_.empty() && onCourse(d);
+    if (through)
+      for (int j : courseJunctions_) junctions_.release(j, &courseHold_);
     d.step(dt, obstacles_, junctions_, turn);
+    if (through)
+      for (int j : courseJunctions_) junctions_.tryHold(j, &courseHold_);
     // now and then: is it lost, stalled or left behind, and can it go unseen?
     if ((tick_ + static_cast<int>(i)) % 25 != 0) continue;
     const Vec3 at = o.transform.position();

@@ -41,8 +41,10 @@ class TrafficManager : public Component {
   float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
   float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
   uint32_t seed = 1;
-  // Ground the traffic keeps off (a race's course): no car is placed there, and a car found there
-  // is moved away once out of sight. Unset: everywhere is fine.
+  // Ground the traffic keeps off (a race's course): no car is placed there, a car found there is
+  // moved away once out of sight, no car turns onto it where it has another way, and the
+  // junctions on it are held: cars on the crossing streets wait short of them while cars already
+  // on it drive on through. Unset: everywhere is fine.
   std::function<bool(const Vec3&)> keepOff;
   // Cars the scene adds to what every driver keeps its distance from (a race's opponents).
   std::function<void(std::vector<Obstacle>&)> moreObstacles;
@@ -85,6 +87,8 @@ class TrafficManager : public Component {
   void cameraPose(Vec3& pos, Vec3& fwd) const;
   GameObject* playerObject() const;
   Driver* make(GameObject& o, const DriverTuning& tuning);
+  void findCourse();                  // the lanes and junctions on the kept-off ground, held
+  bool onCourse(const Driver& d) const;
   std::vector<Obstacle> obstacles_;
   std::vector<std::unique_ptr<Driver>> drivers_;
   std::unique_ptr<Driver> police_;
@@ -95,6 +99,9 @@ class TrafficManager : public Component {
   bool started_ = false;
   int spawned_ = 0;
   int tick_ = 0;
+  std::vector<char> courseLane_;      // by lane: on the kept-off ground
+  std::vector<int> courseJunctions_;  // held while they are on it
+  const char courseHold_ = 0;         // who holds them (no driver)
 };
 
 

@@ -3,8 +3,8 @@
 // colliders, the race objects the race resources make, the engine's frames. The player's car is
 // parked in the parking lot out of every course; traffic is off unless asked for.
 //
-// Also the car's own limits as driving shows them (full-throttle acceleration on an avenue, full
-// braking, the grip on a circle in the drift square): the minimum-time run of a car on a racing
+// Also the car's own limits as driving shows them (full-throttle acceleration and full braking on
+// the drag race's straight, the grip on a circle in the drift square): the minimum-time run of a car on a racing
 // line is the speed profile at these limits.
 #include <cmath>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/Races.h"
+#include "missions/ParkingLevel.h"
 #include "missions/StreetRace.h"
 #include "platform/ai/RacingAi.h"
 #include "platform/ai/Traffic.h"
@@ -36,6 +37,7 @@ struct OpponentRun {
   float finishTime = -1;         // s from the start to the finish line (-1: never)
   float reaction = -1;           // s from the start to the throttle
   int walls = 0, kerbs = 0, contacts = 0, resets = 0, recoveries = 0;
+  int traffic = 0;               // contacts with traffic cars (also counted in contacts)
   float maxLaneError = 0;        // m (drag: from its lane)
   std::vector<float> shiftRpm;   // engine speed at each shift up (drag)
   std::vector<float> bestRpm;    // the best engine speed for that shift
@@ -47,8 +49,34 @@ struct OpponentRun {
 struct RaceRun {
   std::vector<OpponentRun> opponents;
   int opponentContacts = 0;      // between opponents
+  int overtakes = 0;             // an opponent passing another car of the race (an opponent or the player)
+  float trafficActive = 0;       // traffic cars in the streets, on average over the race
+  float trafficNearCourse = 0;   // of them within 30 m of the course, on average
   float finishDistance = 0;      // m along the line
+  int playerPosition = 0;        // the race's own count when the player crossed the finish (0: never)
+  float playerTime = -1;         // s from the start
 };
+
+// Drives the player's car each physics step once the lights are green: seconds since, the car,
+// the race.
+using PlayerDrive = std::function<void(float sinceStart, VehicleController& car, StreetDragRace& race)>;
+
+// The player's car driven round the course by a racing driver of `skill` (so that the traffic,
+// which lives round the player, lives round the race).
+inline PlayerDrive racingPlayer(float skill) {
+  auto driver = std::make_shared<std::unique_ptr<ai::RacingDriver>>();
+  return [skill, driver](float, VehicleController& car, StreetDragRace& race) {
+    ai::RaceStatistics* stats = race.raceStatistics;
+    if (!stats) return;
+    if (!*driver) {
+      ai::RacingStyle style;
+      style.skill = skill;
+      *driver = std::make_unique<ai::RacingDriver>(stats->line(), car, style);
+      (*driver)->start();
+    }
+    (*driver)->step(0.02f, stats->obstacles());
+  };
+}
 
 class RaceCity {
  public:
@@ -68,8 +96,24 @@ class RaceCity {
   physics::World& world() { return PhysicsSystem::of(engine_).world(scene()); }
   VehicleController& player() { return *player_; }
 
+  // The player's car becomes one of template `templateName` (stock), parked.
+  void usePlayerCar(const std::string& templateName) {
+    for (GameObject* old : scene().findAllWithTag("Player")) scene().destroy(*old);
+    engine_.frame();
+    GameObject* o = engine_.resources().instantiate(scene(), templateName, nullptr);
+    o->tag = "Player";
+    player_ = o->GetComponent<VehicleController>();
+    engine_.frame();
+    parkPlayer();
+    engine_.frame();
+  }
+
   void parkPlayer() {
-    player_->placeAt({60.0f, 0.1f, -90.0f}, Quat(1, 0, 0, 0));
+    // in the middle of the parking lot, out of every course
+    const GameObject* lot = scene().find("ParkingLot");
+    const ParkingLot* ground = lot ? lot->GetComponent<ParkingLot>() : nullptr;
+    const Vec3 middle = ground ? (ground->groundMin + ground->groundMax) * 0.5f : Vec3(60.0f, 0.0f, -90.0f);
+    player_->placeAt({middle.x, 0.1f, middle.z}, Quat(1, 0, 0, 0));
     player_->setKinematic(true);
   }
 
@@ -84,10 +128,17 @@ class RaceCity {
 
   // One race of the table with the opponents' dice at `seed`, from its countdown to every opponent
   // past the finish (or `limit` seconds).
-  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f) {
+  // With `drive`, the player's car races too: on its grid spot, released at the green as the race
+  // releases it, driven by `drive`.
+  RaceRun race(const content::RaceInfo& info, uint32_t seed, float limit = 400.0f, const PlayerDrive& drive = {}) {
     GameObject& root = build::buildRace(scene(), nullptr, info, kRoadWidth, seed);
     auto* stats = root.GetComponent<ai::RaceStatistics>();
     auto* sdr = root.GetComponent<StreetDragRace>();
+    if (drive) {
+      const Transform& spot = sdr->_playerPosition->transform;
+      player_->placeAt(spot.position(), spot.rotation());
+      player_->setKinematic(true);
+    }
     RaceRun out;
     out.finishDistance = 0;
     std::vector<VehicleController*> cars;
@@ -127,11 +178,26 @@ class RaceCity {
     std::vector<int> lastGear(cars.size(), 1);
     std::vector<float> lastRpm(cars.size(), 0.0f);
     std::vector<float> lastProgress(cars.size(), 0.0f);
+    std::vector<int> ahead;  // by pair: +1 the first ahead of the second, -1 behind, 0 not known yet
+    GameObject* holder = scene().find("TrafficHolder");
+    const ai::TrafficManager* traffic = holder ? holder->GetComponent<ai::TrafficManager>() : nullptr;
+    int samples = 0;
+    size_t playerIdx = 0;
     run(limit, [&] {
       const uint64_t step = world().stepCount();
       if (step == lastStep) return true;
       lastStep = step;
       t = stats->raceTime();
+      if (drive && out.playerTime < 0) {
+        if (sdr->finished()) {
+          out.playerTime = t;
+          out.playerPosition = sdr->_playerPos;
+          sdr->CancelInvoke("DestroyRace");  // the rig removes the race when the opponents are in
+          player_->setScriptInputs(0, 1, 0, 1);
+        } else {
+          drive(t, *player_, *sdr);
+        }
+      }
       for (const physics::ContactEvent& e : world().events()) {
         if (e.phase != physics::Phase::Enter || e.trigger) continue;
         const auto a = bodyOf.find(e.a), b = bodyOf.find(e.b);
@@ -157,6 +223,7 @@ class RaceCity {
         if (other == "Wall") ++out.opponents[car->second].walls;
         else if (other == "Pavement") ++out.opponents[car->second].kerbs;
         else if (other != "Road" && other != "Ground") ++out.opponents[car->second].contacts;
+        if (other == "TrafficCar") ++out.opponents[car->second].traffic;
       }
       bool all = true;
       for (size_t i = 0; i < cars.size(); ++i) {
@@ -182,6 +249,7 @@ class RaceCity {
         }
         lastProgress[i] = d->progress();
         if (r.finishTime < 0) all = false;
+        if (drive && out.playerTime < 0) all = false;
         if (std::getenv("KB_RACE_TRACE") && i == 0 && step % 25 == 0) {
           const Vec3 p = cars[i]->gameObject().transform.position();
           std::printf("t %.1f rpm %.0f/%.0f thr %.3f pos %.1f %.1f s %.1f v %.1f target %.1f off %.2f lat %.2f gear %d thr %.2f br %.2f st %.2f\n", t, m.engineRPM(), m.figures().maxEngineRPM, m.figures().gearShiftingThreshold, p.x, p.z, d->progress(),
@@ -189,10 +257,51 @@ class RaceCity {
                       d->offset(), d->offLine(), m.currentGear(), m.inputs().throttle, m.inputs().brake, m.inputs().steer);
         }
       }
+      if (traffic && step % 50 == 0) {
+        int active = 0, near = 0;
+        for (const auto& d : traffic->drivers()) {
+          const GameObject& o = d->car().gameObject();
+          if (!o.activeSelf()) continue;
+          ++active;
+          const Vec3 p = o.transform.position();
+          const size_t k = stats->line()->nearest(p, 0, stats->line()->points.size());
+          near += glm::length(Vec3(p.x - stats->line()->points[k].x, 0, p.z - stats->line()->points[k].z)) < 30.0f;
+        }
+        ++samples;
+        out.trafficActive += static_cast<float>(active);
+        out.trafficNearCourse += static_cast<float>(near);
+      }
+      // passes: who is ahead of whom along the line (with 2 m either way before it changes)
+      std::vector<float> along;
+      for (size_t i = 0; i < cars.size(); ++i) {
+        const auto* ai = cars[i]->gameObject().GetComponent<ai::RacingAiInput>();
+        along.push_back(ai && ai->driver() && out.opponents[i].finishTime < 0 ? ai->driver()->progress() : -1.0f);
+      }
+      if (drive && out.playerTime < 0) {
+        playerIdx = stats->line()->nearest(player_->gameObject().transform.position(), playerIdx, 40);
+        along.push_back(stats->line()->s[playerIdx]);
+      }
+      if (ahead.empty()) ahead.assign(along.size() * along.size(), 0);
+      for (size_t i = 0; i < cars.size(); ++i)
+        for (size_t j = 0; j < along.size(); ++j) {
+          if (i == j || along[i] < 0 || along[j] < 0 || t < 2.0f) continue;
+          int& was = ahead[i * along.size() + j];
+          const int now = along[i] > along[j] + 2.0f ? 1 : along[i] < along[j] - 2.0f ? -1 : was;
+          if (was == -1 && now == 1) ++out.overtakes;
+          was = now;
+        }
       return !all;
     });
+    if (samples > 0) {
+      out.trafficActive /= static_cast<float>(samples);
+      out.trafficNearCourse /= static_cast<float>(samples);
+    }
     scene().destroy(root);
     engine_.frame();
+    if (drive) {
+      player_->releaseScriptInputs();
+      parkPlayer();
+    }
     return out;
   }
 
@@ -229,8 +338,17 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
   };
   auto speed = [&] { return glm::length(Vec3(car.model()->velocity().x, 0, car.model()->velocity().z)); };
 
-  // full throttle along the avenue x = -150 northbound, from one end to the other
-  car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
+  // full throttle along the drag race's straight, from one end to the other
+  std::vector<Vec3> straight;
+  for (const content::RaceInfo& r : content::builtinRaces().races)
+    if (r.drag) straight = r.route;
+  const Vec3 from(straight.front().x, 0.1f, straight.front().z), to(straight.back().x, 0.0f, straight.back().z);
+  const Vec3 dir = glm::normalize(Vec3(to.x - from.x, 0, to.z - from.z));
+  const Quat along = glm::angleAxis(std::atan2(dir.x, dir.z), Vec3(0, 1, 0));
+  const float length = glm::length(Vec3(to.x - from.x, 0, to.z - from.z));
+  auto ahead = [&](const Vec3& p) { return from + dir * (glm::dot(p - from, dir) + 12.0f); };
+  auto travelled = [&](const Vec3& p) { return glm::dot(p - from, dir); };
+  car.placeAt(from, along);
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
   std::vector<float> sum(40, 0.0f), count(40, 0.0f);
   float last = 0.0f;
@@ -241,8 +359,8 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
     if (city.world().stepCount() == lastStep) return true;
     lastStep = city.world().stepCount();
     const float v = speed();
-    if (p.z > 150.0f) return false;
-    car.setScriptInputs(1, 0, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    if (travelled(p) > length - 10.0f) return false;
+    car.setScriptInputs(1, 0, steerTo(ahead(p)), 0);
     const size_t bin = static_cast<size_t>(v / l.accelStep);
     if (bin < sum.size() && last > 0.0f) {
       sum[bin] += (v - last) / 0.02f;
@@ -252,7 +370,7 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
     return true;
   });
   // up to 25 m/s again, then full brakes down to 3 m/s
-  car.placeAt({-150.0f, 0.1f, -170.0f}, Quat(1, 0, 0, 0));
+  car.placeAt(from, along);
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });
   bool braking = false;
   float brakeFrom = 0, brakeTime = 0;
@@ -266,7 +384,7 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
       braking = true;
       brakeFrom = v;
     }
-    car.setScriptInputs(braking ? 0.0f : 1.0f, braking ? 1.0f : 0.0f, steerTo({-150.0f, 0, p.z + 12.0f}), 0);
+    car.setScriptInputs(braking ? 0.0f : 1.0f, braking ? 1.0f : 0.0f, steerTo(ahead(p)), 0);
     if (!braking) return true;
     if (v > 3.0f) {
       brakeTime += 0.02f;
@@ -283,7 +401,8 @@ inline ai::CarLimits measureLimits(RaceCity& city, const std::string& templateNa
   if (l.accel.empty()) l.accel.push_back(3.0f);
 
   // the circle in the drift square: the fastest speed that still holds a 14 m radius
-  const Vec3 c{0.0f, 0.1f, -30.0f};
+  const GameObject* square = city.scene().find("DriftSquare");
+  const Vec3 c = square ? square->transform.position() * Vec3(1, 0, 1) + Vec3(0, 0.1f, 0) : Vec3(0.0f, 0.1f, -30.0f);
   const float R = 14.0f;
   car.placeAt(c + Vec3(R, 0, 0), Quat(1, 0, 0, 0));
   city.run(1.0f, [&] { car.setScriptInputs(0, 0, 0, 1); return true; });

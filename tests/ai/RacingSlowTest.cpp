@@ -100,5 +100,50 @@ TEST(RacingMeasured, TwentyRacesOfEveryRoute) {
                 l.accel.empty() ? 0.0f : l.accel.front());
 }
 
+// Street races with the player's car in the race (driven by a racing driver a little slower than
+// the best) with and without 20 traffic cars about: the course is cleared of traffic when the race
+// starts, so the winner's time stays within 10 % of the race without traffic. Printed: contacts of
+// the opponents with traffic, the winner's time against the race without traffic, the passes.
+TEST(RacingMeasured, RacesInTwentyCarTraffic) {
+  constexpr int kSeeds = 3;
+  RaceCity quiet(0), busy(20);
+  std::vector<float> ratios, trafficContacts, overtakes, quietOvertakes;
+  for (const content::RaceInfo& info : content::builtinRaces().races) {
+    if (info.drag) continue;
+    SCOPED_TRACE(info.name);
+    for (int n = 0; n < kSeeds; ++n) {
+      const auto seed = static_cast<uint32_t>(300 * n + 11);
+      auto winner = [](const RaceRun& r) {
+        float best = r.playerTime > 0 ? r.playerTime : 1e9f;
+        for (const OpponentRun& o : r.opponents)
+          if (o.finishTime > 0) best = std::min(best, o.finishTime);
+        return best;
+      };
+      const RaceRun a = quiet.race(info, seed, 400.0f, racingPlayer(0.9f));
+      const RaceRun b = busy.race(info, seed, 400.0f, racingPlayer(0.9f));
+      int contacts = 0, unfinished = 0;
+      for (const OpponentRun& o : b.opponents) {
+        contacts += o.traffic;
+        unfinished += o.finishTime < 0;
+      }
+      const float ratio = winner(b) / winner(a);
+      std::printf("%s seed %u: winner %.2f s quiet, %.2f s in traffic (x%.3f); traffic contacts %d; passes %d quiet, %d in traffic; "
+                  "unfinished %d; traffic cars about %.1f, within 30 m of the course %.1f\n",
+                  info.name.c_str(), seed, winner(a), winner(b), ratio, contacts, a.overtakes, b.overtakes, unfinished, b.trafficActive,
+                  b.trafficNearCourse);
+      ratios.push_back(ratio);
+      trafficContacts.push_back(static_cast<float>(contacts));
+      overtakes.push_back(static_cast<float>(b.overtakes));
+      quietOvertakes.push_back(static_cast<float>(a.overtakes));
+      EXPECT_EQ(unfinished, 0);
+      EXPECT_EQ(b.opponentContacts, 0);
+    }
+  }
+  std::printf("in 20-car traffic (%zu races): winner's time / without traffic median %.3f, worst %.3f; traffic contacts per race median %.1f, worst %.0f; "
+              "passes per race median %.1f (without traffic %.1f)\n",
+              ratios.size(), median(ratios), highest(ratios), median(trafficContacts), highest(trafficContacts), median(overtakes), median(quietOvertakes));
+  EXPECT_LE(median(ratios), 1.10f);
+}
+
 }  // namespace
 }  // namespace kb::racetest

@@ -189,5 +189,39 @@ TEST_F(RaceHostTest, RetiringOrDrivingAwayGivesTheRaceUp) {
   EXPECT_EQ(coins(), coins0);
 }
 
+TEST_F(RaceHostTest, TheTimeLimitRetiresAPlayerWhoNeverFinishes) {
+  city();
+  const int32_t coins0 = coins(), gems0 = gems(), xp0 = xp();
+  StreetDragRace& race = startAndGo();
+  // worked out from the course at the start: far longer than the opponents need, not forever
+  EXPECT_GT(race.TimeLimit, 60.0f);
+  EXPECT_LT(race.TimeLimit, 600.0f);
+  race.TimeLimit = race.sinceStart() + 1.0f;
+  seconds(0.5);
+  EXPECT_FALSE(race.finished());
+  seconds(1.0);
+  ASSERT_TRUE(race.finished());
+  EXPECT_TRUE(race.retired());
+  EXPECT_TRUE(host_->lastRetired);
+  EXPECT_FALSE(host_->racing());
+  ASSERT_TRUE(host_->_racePnlEnd->activeSelf());
+  EXPECT_EQ(host_->_racePnlEnd->GetComponent<ui::Image>()->color.g, 0.0f) << "shown as lost";
+  EXPECT_EQ(host_->_winOrLose->text, host_->_loseTxt);
+  EXPECT_EQ(host_->_rewardTxt->text, "0");
+  EXPECT_FALSE(host_->_retireBtn->activeSelf());
+  EXPECT_EQ(coins(), coins0);
+  EXPECT_EQ(gems(), gems0);
+  EXPECT_EQ(xp(), xp0);
+  // the finish line crossed afterwards changes nothing; the race goes as after a finish
+  cross(car_->gameObject(), race, "HalfLine");
+  cross(car_->gameObject(), race, "EndLine");
+  EXPECT_EQ(coins(), coins0);
+  seconds(3.2);
+  EXPECT_EQ(host_->race(), nullptr);
+  press("EndRace");
+  EXPECT_TRUE(host_->_startRacePos->activeSelf());
+  EXPECT_FALSE(car_->kinematic());
+}
+
 }  // namespace
 }  // namespace kb::testing
