@@ -62,6 +62,10 @@ class World {
   glm::quat rotation(BodyId body) const;
   void setPose(BodyId body, glm::vec3 position, glm::quat rotation, bool teleport = true);
   // teleport = false on a kinematic body: it sweeps there during the next step and pushes what it meets.
+  // The pose drawn between the last two steps: fraction 0 is the step before the last, 1 the last
+  // (a teleport since then is drawn where it put the body). Static bodies are drawn where they are.
+  glm::vec3 drawnPosition(BodyId body, float fraction) const;
+  glm::quat drawnRotation(BodyId body, float fraction) const;
   glm::vec3 centerOfMassPosition(BodyId body) const;  // m, world
   glm::vec3 linearVelocity(BodyId body) const;        // m/s, of the centre of mass
   glm::vec3 angularVelocity(BodyId body) const;       // rad/s, world

@@ -45,16 +45,20 @@ void ChaseCamera::lateUpdate() {
   if (car != lastTarget_) rig_.snap();  // a new car: no sweep across the scene
   lastTarget_ = car;
 
+  // The camera frames the car where it is drawn (between the last two physics steps), so the
+  // car holds still on screen while the world streams past at any frame rate.
+  const Vec3 origin = car->drawnOrigin();
+  const Quat rotation = car->drawnRotation();
   if (interior_) {
     // the seat rides with the body: placed and turned with the car object
-    const Transform& ct = car->gameObject().transform;
     const GameObject* seat = car->gameObject().findChild("DriverView");
-    const Vec3 eye = ct.transformPoint(seat ? seat->transform.localPosition : interiorOffset);
+    const Vec3 eye = origin + rotation * (seat ? seat->transform.localPosition : interiorOffset);
+    const Vec3 fwd = rotation * Vec3(0, 0, 1), up = rotation * Vec3(0, 1, 0);
     const float pitch = glm::radians(interiorPitch);
-    const Vec3 look = ct.forward() * std::cos(pitch) - ct.up() * std::sin(pitch);
+    const Vec3 look = fwd * std::cos(pitch) - up * std::sin(pitch);
     Transform& t = gameObject().transform;
     t.setPosition(eye);
-    t.lookAt(eye + look, ct.up());
+    t.lookAt(eye + look, up);
     if (auto* lens = gameObject().GetComponent<Camera>()) lens->setFieldOfView(interiorFov);
     return;
   }
@@ -74,7 +78,7 @@ void ChaseCamera::lateUpdate() {
   s.chaseView = chaseView;
 
   const vehicle::VehicleModel& m = *car->model();
-  const vehicle::CameraPose& p = rig_.update(engine().time().unscaledDeltaTime, car->originPosition(), m.rotation(),
+  const vehicle::CameraPose& p = rig_.update(engine().time().unscaledDeltaTime, origin, car->drawnBodyRotation(),
                                              m.velocity());
   Transform& t = gameObject().transform;
   t.setPosition(p.position);
