@@ -368,7 +368,7 @@ BodyId World::add(const BodyDesc& d) {
   slot->mask = d.mask;
   // Static things never need to meet each other (hundreds of city boxes resting on the ground), and
   // sensor volumes never watch other sensors.
-  if (slot->type == BodyType::Static || d.trigger) slot->mask &= ~Layer::Static;
+  if (slot->type == BodyType::Static || d.trigger) slot->mask &= ~(Layer::Static | Layer::Slender);
   if (d.trigger) slot->mask &= ~Layer::Trigger;
 
   btTransform pose(toBt(d.rotation), toBt(d.position));
@@ -665,6 +665,36 @@ RayHit World::sphereCast(glm::vec3 from, glm::vec3 to, float radius, uint32_t ma
   hit.distance = glm::length(to - from) * hit.fraction;
   hit.user = cb.m_hitCollisionObject->getUserPointer();
   return hit;
+}
+
+BodyId World::overlap(const Shape& shape, glm::vec3 position, glm::quat rotation, uint32_t mask, BodyId ignore) const {
+  if (shape.type == ShapeType::Plane || shape.type == ShapeType::TriangleMesh) return kNoBody;
+  detail::BuiltShape built;
+  if (!detail::buildShape(shape, glm::vec3(0.0f), built)) return kNoBody;
+  btCollisionObject probe;
+  probe.setCollisionShape(built.root);
+  probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(position)));
+  const Slot* ig = impl_->get(ignore);
+  struct Found : btCollisionWorld::ContactResultCallback {
+    uint32_t mask = 0;
+    const btCollisionObject* ignore = nullptr;
+    const btCollisionObject* probe = nullptr;
+    const btCollisionObject* hit = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (hit || static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
+      return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int,
+                             int) override {
+      if (cp.getDistance() < btScalar(-0.001)) hit = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+      return 0;
+    }
+  } cb;
+  cb.mask = mask;
+  cb.ignore = ig ? ig->object.get() : nullptr;
+  cb.probe = &probe;
+  impl_->world.contactTest(&probe, cb);
+  return cb.hit ? static_cast<BodyId>(cb.hit->getUserIndex()) : kNoBody;
 }
 
 }  // namespace kb::physics

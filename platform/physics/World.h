@@ -97,6 +97,10 @@ class World {
                  BodyId ignore = kNoBody) const;
   RayHit sphereCast(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask = Layer::AllButTriggers,
                     BodyId ignore = kNoBody) const;
+  // A body of the mask that the shape, put at that pose, would cut into (kNoBody: the space is free).
+  // Planes and meshes cannot be asked about.
+  BodyId overlap(const Shape& shape, glm::vec3 position, glm::quat rotation, uint32_t mask = Layer::AllButTriggers,
+                 BodyId ignore = kNoBody) const;
 
  private:
   struct Impl;

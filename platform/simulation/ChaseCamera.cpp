@@ -1,11 +1,13 @@
 #include "platform/simulation/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/Components.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 
 namespace kb {
@@ -36,6 +38,28 @@ void ChaseCamera::InteriorView(bool on) {
     }
   }
   rig_.snap();
+}
+
+Vec3 ChaseCamera::keepClear(const VehicleController& car, const Vec3& pivot, const Vec3& wanted, float dt) {
+  physics::World* world = PhysicsSystem::of(engine()).findWorld(gameObject().scene());
+  const Vec3 way = wanted - pivot;
+  const float length = glm::length(way);
+  if (!world || length < 1e-3f) return wanted;
+  namespace Layer = physics::Layer;
+  const physics::BodyId own = car.model()->body();
+  const float r = std::max(clearance, 0.05f);
+  auto freeShare = [&](uint32_t solids) {
+    const physics::RayHit hit = world->sphereCast(pivot, wanted, r, solids, own);
+    return hit.hit ? std::clamp(hit.fraction, 0.0f, 1.0f) : 1.0f;
+  };
+  float free = freeShare(Layer::Static);
+  // a trunk or a post is seen past, but the camera never stands inside one
+  const physics::Shape ball = physics::Shape::sphere(r);
+  if (world->overlap(ball, pivot + way * std::min(free, pull_), Quat(1, 0, 0, 0), Layer::Slender, own) != physics::kNoBody)
+    free = std::min(free, freeShare(Layer::Static | Layer::Slender));
+  if (free < pull_) pull_ = free;  // in at once: any farther would be inside
+  else pull_ += (free - pull_) * (1.0f - std::exp(-easeOutRate * std::max(dt, 0.0f)));
+  return pivot + way * pull_;
 }
 
 void ChaseCamera::lateUpdate() {
@@ -78,11 +102,12 @@ void ChaseCamera::lateUpdate() {
   s.chaseView = chaseView;
 
   const vehicle::VehicleModel& m = *car->model();
-  const vehicle::CameraPose& p = rig_.update(engine().time().unscaledDeltaTime, origin, car->drawnBodyRotation(),
-                                             m.velocity());
+  const float dt = engine().time().unscaledDeltaTime;
+  const vehicle::CameraPose& p = rig_.update(dt, origin, car->drawnBodyRotation(), m.velocity());
+  const Vec3 eye = s.chaseView ? keepClear(*car, p.target, p.position, dt) : p.position;
   Transform& t = gameObject().transform;
-  t.setPosition(p.position);
-  if (glm::length(p.target - p.position) > 1e-4f) t.lookAt(p.target);
+  t.setPosition(eye);
+  if (glm::length(p.target - eye) > 1e-4f) t.lookAt(p.target);
 
   // The drawing camera, when the client's graphics are in: reached by its registered name so this
   // layer does not depend on the renderer.

@@ -8,6 +8,12 @@
 // from the driver's seat, looking along the car a little downwards at the dashboard. The seat is
 // the car's child "DriverView" when it has one (its position in the car object's frame), else
 // `interiorOffset`. Entering the interior view shows the clock (ClockOn), leaving hides it.
+//
+// The chase view never goes inside the city: a sphere swept from the point it looks at to the
+// place it wants stops in front of walls, buildings and the ground, and the camera comes in to
+// there at once (it would be inside otherwise) and eases back out as the way clears. Slender
+// things (tree trunks, lamp posts) between the camera and the car are seen past, unless the
+// camera would stand inside one.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/vehicle/ChaseCameraRig.h"
@@ -34,10 +40,13 @@ class ChaseCamera : public Component {
   Vec3 interiorOffset{-0.4f, 1.1f, 0.0f};  // m, the driver's eyes in the car object's frame, without a "DriverView"
   float interiorPitch = 9.0f;   // degrees the interior view looks down
   float interiorFov = 68.0f;    // degrees
+  float clearance = 0.3f;       // m, the room the chase view keeps from anything solid
+  float easeOutRate = 2.5f;     // 1/s: how quickly it moves back out once the way is clear
 
   void CycleView();             // chase -> interior -> chase
   void InteriorView(bool on);
   bool interiorView() const { return interior_; }
+  float pulledIn() const { return pull_; }  // share of the wanted distance the chase view keeps (1: all)
 
   void ClockOn();
   void ClockOff();
@@ -49,10 +58,12 @@ class ChaseCamera : public Component {
   const vehicle::CameraPose& pose() const { return rig_.pose(); }
 
  private:
+  Vec3 keepClear(const VehicleController& car, const Vec3& pivot, const Vec3& wanted, float dt);
   vehicle::ChaseCameraRig rig_;
   VehicleController* lastTarget_ = nullptr;
   bool clockShown_ = false;
   bool interior_ = false;
+  float pull_ = 1.0f;
   float chaseNearClip_ = -1.0f;  // the lens's own near plane, kept while the interior view brings it closer
 };
 

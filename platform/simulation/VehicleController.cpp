@@ -121,6 +121,13 @@ void VehicleController::SetUpright() {
   syncObjectFromBody();
 }
 
+void VehicleController::SetUprightFacing(const Quat& rotation, const std::string& groundTag) {
+  if (!model_) return;
+  const Quat facing = rotation * kTurn;
+  model_->setUpright(&facing, groundTag);
+  syncObjectFromBody();
+}
+
 void VehicleController::StartEngine() {
   if (model_) model_->startEngine();
 }

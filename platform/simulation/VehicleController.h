@@ -80,6 +80,9 @@ class VehicleController : public Collider, public DrawnBody {
 
   // [SECTION] operations for scripts and buttons
   void SetUpright();
+  // Upright turned to a rotation of the car's object (only its heading counts), at the nearest
+  // free spot round the car, on ground tagged `groundTag` when there is one (see VehicleModel::setUpright).
+  void SetUprightFacing(const Quat& rotation, const std::string& groundTag = {});
   void StartEngine();
   void StopEngine();
   void Repair();
