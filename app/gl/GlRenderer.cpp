@@ -464,11 +464,12 @@ void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewPro
     const Material* m = item.material;
     const bool additive = m && m->blend == render::BlendMode::Additive;
     order.clear();
+    // Over the quality's cap the effect is drawn thinner, every k-th particle, so a spray or a
+    // shower still shows whole rather than only its oldest drops.
+    const auto& all = item.system->particles();
     const int cap = scene.quality.maxParticles < 0 ? -1 : scene.quality.maxParticles * std::max(1, item.system->settings.qualityScale);
-    for (const auto& p : item.system->particles()) {
-      if (cap >= 0 && static_cast<int>(order.size()) >= cap) break;
-      order.push_back(&p);
-    }
+    const size_t shown = cap < 0 ? all.size() : std::min(all.size(), static_cast<size_t>(cap));
+    for (size_t i = 0; i < shown; ++i) order.push_back(&all[shown == all.size() ? i : i * all.size() / shown]);
     if (!additive)  // blended puffs must be laid far to near
       std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
         return glm::dot(a->position - camPos, a->position - camPos) > glm::dot(b->position - camPos, b->position - camPos);
