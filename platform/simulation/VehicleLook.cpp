@@ -339,6 +339,8 @@ void registerVehicleLook(Registry& r) {
       .field("smokeThreshold", &VehicleLook::smokeThreshold)
       .field("dentScuff", &VehicleLook::dentScuff)
       .field("maxDents", &VehicleLook::maxDents)
+      .field("sirenReach", &VehicleLook::sirenReach)
+      .field("sirenIntensity", &VehicleLook::sirenIntensity)
       .property("headlightsOn", &VehicleLook::headlightsOn)
       .property("brakeLightsOn", &VehicleLook::brakeLightsOn)
       .property("flamesOn", &VehicleLook::flamesOn)
