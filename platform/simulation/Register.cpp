@@ -173,6 +173,7 @@ void registerSimulation(Registry& r) {
       .field("bodyOffset", &VehicleController::bodyOffset)
       .property("wheels", &VehicleController::wheels)
       .property("scriptDriven", &VehicleController::scriptDriven)
+      .property("drawnPosition", &VehicleController::drawnOrigin)
       .op("SetUpright", &VehicleController::SetUpright)
       .op("StartEngine", &VehicleController::StartEngine)
       .op("StopEngine", &VehicleController::StopEngine)
