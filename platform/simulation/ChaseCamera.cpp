@@ -37,7 +37,7 @@ void ChaseCamera::InteriorView(bool on) {
       lens->lens.nearClip = chaseNearClip_;
     }
   }
-  rig_.snap();
+  Snap();
 }
 
 Vec3 ChaseCamera::keepClear(const VehicleController& car, const Vec3& pivot, const Vec3& wanted, float dt) {
@@ -48,17 +48,25 @@ Vec3 ChaseCamera::keepClear(const VehicleController& car, const Vec3& pivot, con
   namespace Layer = physics::Layer;
   const physics::BodyId own = car.model()->body();
   const float r = std::max(clearance, 0.05f);
-  auto freeShare = [&](uint32_t solids) {
-    const physics::RayHit hit = world->sphereCast(pivot, wanted, r, solids, own);
+  auto freeShare = [&](uint32_t solids, float radius) {
+    const physics::RayHit hit = world->sphereCast(pivot, wanted, radius, solids, own);
     return hit.hit ? std::clamp(hit.fraction, 0.0f, 1.0f) : 1.0f;
   };
-  float free = freeShare(Layer::Static);
+  // Two sweeps: the wider one finds a wall coming and the camera eases in ahead of it; the
+  // narrow one is the limit it never passes (in at once there, any farther would be inside).
+  auto next = [&](uint32_t solids) {
+    const float soon = freeShare(solids, r + approach);
+    const float hard = soon < 1.0f ? freeShare(solids, r) : 1.0f;
+    const float k = snapped_ ? 1.0f : 1.0f - std::exp(-(soon < pull_ ? easeInRate : easeOutRate) * std::max(dt, 0.0f));
+    return std::min(pull_ + (soon - pull_) * k, hard);
+  };
+  float share = next(Layer::Static);
   // a trunk or a post is seen past, but the camera never stands inside one
   const physics::Shape ball = physics::Shape::sphere(r);
-  if (world->overlap(ball, pivot + way * std::min(free, pull_), Quat(1, 0, 0, 0), Layer::Slender, own) != physics::kNoBody)
-    free = std::min(free, freeShare(Layer::Static | Layer::Slender));
-  if (free < pull_) pull_ = free;  // in at once: any farther would be inside
-  else pull_ += (free - pull_) * (1.0f - std::exp(-easeOutRate * std::max(dt, 0.0f)));
+  if (world->overlap(ball, pivot + way * share, Quat(1, 0, 0, 0), Layer::Slender, own) != physics::kNoBody)
+    share = next(Layer::Static | Layer::Slender);
+  pull_ = share;
+  snapped_ = false;
   return pivot + way * pull_;
 }
 
@@ -66,7 +74,7 @@ void ChaseCamera::lateUpdate() {
   if (input::of(engine()).pressed(input::Key::Camera)) CycleView();
   VehicleController* car = target ? target : activePlayerVehicle(engine());
   if (!car || !car->model()) return;
-  if (car != lastTarget_) rig_.snap();  // a new car: no sweep across the scene
+  if (car != lastTarget_) Snap();  // a new car: no sweep across the scene
   lastTarget_ = car;
 
   // The camera frames the car where it is drawn (between the last two physics steps), so the

@@ -10,10 +10,11 @@
 // `interiorOffset`. Entering the interior view shows the clock (ClockOn), leaving hides it.
 //
 // The chase view never goes inside the city: a sphere swept from the point it looks at to the
-// place it wants stops in front of walls, buildings and the ground, and the camera comes in to
-// there at once (it would be inside otherwise) and eases back out as the way clears. Slender
-// things (tree trunks, lamp posts) between the camera and the car are seen past, unless the
-// camera would stand inside one.
+// place it wants stops in front of walls, buildings and the ground. A wider sweep sees a wall
+// coming, so the camera eases in ahead of it; where the narrow one stops it comes in at once
+// (it would be inside otherwise), and it eases back out as the way clears. Slender things (tree
+// trunks, lamp posts) between the camera and the car are seen past, unless the camera would
+// stand inside one.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/vehicle/ChaseCameraRig.h"
@@ -41,6 +42,8 @@ class ChaseCamera : public Component {
   float interiorPitch = 9.0f;   // degrees the interior view looks down
   float interiorFov = 68.0f;    // degrees
   float clearance = 0.3f;       // m, the room the chase view keeps from anything solid
+  float approach = 0.6f;        // m of room beyond the clearance where the camera starts easing in
+  float easeInRate = 10.0f;     // 1/s: how quickly it eases in ahead of a wall
   float easeOutRate = 2.5f;     // 1/s: how quickly it moves back out once the way is clear
 
   void CycleView();             // chase -> interior -> chase
@@ -52,7 +55,7 @@ class ChaseCamera : public Component {
   void ClockOff();
   bool clockShown() const { return clockShown_; }
   void ChaseView() { chaseView = true; InteriorView(false); }  // photo mode in the city frames the car from outside
-  void Snap() { rig_.snap(); }            // the next frame jumps straight behind the car
+  void Snap() { rig_.snap(); snapped_ = true; }  // the next frame jumps straight behind the car
 
   void lateUpdate() override;
   const vehicle::CameraPose& pose() const { return rig_.pose(); }
@@ -64,6 +67,7 @@ class ChaseCamera : public Component {
   bool clockShown_ = false;
   bool interior_ = false;
   float pull_ = 1.0f;
+  bool snapped_ = false;         // the next sweep takes its free share at once
   float chaseNearClip_ = -1.0f;  // the lens's own near plane, kept while the interior view brings it closer
 };
 

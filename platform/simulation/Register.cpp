@@ -215,6 +215,8 @@ void registerSimulation(Registry& r) {
       .field("interiorOffset", &ChaseCamera::interiorOffset)
       .field("interiorPitch", &ChaseCamera::interiorPitch)
       .field("clearance", &ChaseCamera::clearance)
+      .field("approach", &ChaseCamera::approach)
+      .field("easeInRate", &ChaseCamera::easeInRate)
       .field("easeOutRate", &ChaseCamera::easeOutRate)
       .property("pulledIn", &ChaseCamera::pulledIn)
       .property("interiorView", &ChaseCamera::interiorView, &ChaseCamera::InteriorView)

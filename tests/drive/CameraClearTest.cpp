@@ -81,12 +81,13 @@ TEST_F(CameraClearTest, NeverEndsInsideTreesPostsOrWallsOnADrivePastThem) {
   for (size_t i = 0; i < 6; ++i) spots.push_back(near[i]);
   for (size_t i = 0; i < walls.size(); i += std::max<size_t>(1, walls.size() / 6)) spots.push_back(walls[i]);
 
-  int placed = 0, frames = 0, pulledIn = 0;
+  int placed = 0, frames = 0, pulledIn = 0, jumps = 0;
   for (const Part& spot : spots) {
     for (const float gap : {0.6f, 2.5f}) {
       if (!placeBackTo(spot, gap)) continue;
       ++placed;
       chase->Snap();
+      float lastReach = -1.0f;
       // away from it with a swerve, then backing into it, then a handbrake turn beside it
       struct Leg {
         float throttle, brake, steer, handbrake, seconds;
@@ -105,6 +106,10 @@ TEST_F(CameraClearTest, NeverEndsInsideTreesPostsOrWallsOnADrivePastThem) {
           const physics::RayHit between = world().rayCast(pivot, eye, Layer::Static, car.model()->body());
           EXPECT_FALSE(between.hit) << "a wall between the camera and the car at " << eye.x << ", " << eye.z;
           if (chase->pulledIn() < 0.95f) ++pulledIn;
+          // how far it is from the point it looks at: it eases in and out rather than snapping
+          const float reach = glm::length(eye - pivot);
+          if (lastReach >= 0.0f && std::abs(reach - lastReach) > 1.5f) ++jumps;  // a cut, not a move
+          lastReach = reach;
           if (::testing::Test::HasFailure()) return;
         }
       }
@@ -112,7 +117,8 @@ TEST_F(CameraClearTest, NeverEndsInsideTreesPostsOrWallsOnADrivePastThem) {
   }
   EXPECT_GE(placed, 10) << "the drives were set up";
   EXPECT_GT(pulledIn, frames / 20) << "the walls made the camera come in";
-  std::printf("%d drives, %d frames, the camera pulled in for %d of them\n", placed, frames, pulledIn);
+  std::printf("%d drives, %d frames, the camera pulled in for %d of them, jumped over 1.5 m in %d\n", placed, frames, pulledIn, jumps);
+  EXPECT_LT(jumps, frames / 500) << "the camera snaps in and out";
 
   // with the way clear it goes back out to its full distance
   car.setScriptInputs(0, 1, 0, 1);
