@@ -150,7 +150,11 @@ void Loadplayer::Plak(bool on) {
 
 void Loadplayer::RestartPos() {
   if (!CarLoaded) return;
-  CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
+  // Turned where it stands would sink it into the road or into the tree beside it and the
+  // physics would throw it out: the car is lifted clear and, when it does not fit there, put at
+  // the nearest free spot of the road.
+  if (auto* car = CarLoaded->GetComponent<VehicleController>()) car->SetUprightFacing(Quat(1, 0, 0, 0), "Road");
+  else CarLoaded->transform.setRotation(Quat(1, 0, 0, 0));
 }
 
 void Loadplayer::SaveGas() { VehicleSetup::SaveFuel(activePlayerVehicle(engine())); }

@@ -47,7 +47,7 @@ class Loadplayer : public Component {
   AudioClip HornSound;
 
   // [SECTION] buttons
-  void RestartPos();  // upright and facing north where the car stands
+  void RestartPos();  // upright and facing north where the car stands, lifted clear (beside it when it does not fit there)
   void SaveGas();     // stores the car's fuel level
 
   // [SECTION] in-drive toggles: each acts at once on the spawned car; the toggle holds the state

@@ -107,6 +107,7 @@ GameObject& water(Scene& s, GameObject& at) {
   ps.shape = render::EmitShape::Box;
   ps.boxSize = {3.4f, 0.1f, 3.2f};
   ps.maxParticles = 400;
+  ps.qualityScale = 5;  // the wash's water is the one effect on screen while it runs
   ps.emissionRate = 260.0f;
   ps.startSpeed = 2.5f;
   ps.startLifetime = 0.9f;

@@ -60,6 +60,8 @@ void addColliders(const city::CityLayout& layout) {
     if (!body) {
       body = d.owner->AddComponent<ShapeCollider>();
       body->isTrigger = d.trigger;
+      // the trees and lamp posts stop a car, and the chase camera looks past them
+      if (d.owner->name == "Props" && !d.trigger) body->layer = physics::Layer::Slender;
     }
     body->parts.push_back(std::move(part));
   }

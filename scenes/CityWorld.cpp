@@ -158,8 +158,8 @@ void timeOfDay(Scene& s, GameObject& camera) {
   drops->system.settings.stretch = 0.06f;
   // a drop lives until it reaches the road, so a capped draw of the oldest drops still shows rain
   drops->system.settings.startLifetime = 0.8f;
-  drops->system.settings.maxParticles = 700;
-  drops->system.settings.emissionRate = 800.0f;
+  drops->system.settings.maxParticles = 1200;
+  drops->system.settings.emissionRate = 1400.0f;
   dn->Rain = &rain;
   rain.SetActive(false);
 }

@@ -1,6 +1,7 @@
 #include "world/DayNight.h"
 
 #include "core/StoredKeys.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
@@ -14,6 +15,27 @@ void DayNight::start() {
   if (!environment) environment = gameObject().scene().findObjectOfType<RenderSettingsHolder>();
   Time();
   Invoke("Find", 3.0f);
+}
+
+void DayNight::lateUpdate() {
+  if (!Rain || !Rain->activeInHierarchy() || !Rain->parent()) {
+    carrierSeen_ = false;
+    return;
+  }
+  const Transform& carrier = Rain->parent()->transform;
+  const Vec3 at = carrier.position();
+  const float dt = engine().time().deltaTime;
+  Vec3 velocity(0.0f);
+  if (carrierSeen_ && dt > 0.0f) velocity = (at - lastCarrier_) / dt;
+  if (glm::length(velocity) > 80.0f) velocity = Vec3(0.0f);  // a jump (a teleport), not motion
+  velocity.y = 0.0f;
+  lastCarrier_ = at;
+  carrierSeen_ = true;
+  Vec3 ahead = carrier.forward();
+  ahead.y = 0.0f;
+  ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) * rainAhead : Vec3(0.0f);
+  Rain->transform.setPosition(at + Vec3(0, rainHeight, 0) + ahead + velocity * rainLead);
+  Rain->transform.setRotation(glm::angleAxis(glm::pi<float>(), Vec3(1, 0, 0)));  // emits downwards
 }
 
 void DayNight::look(const MaterialPtr& sky, const MaterialPtr& light, size_t reflection) {

@@ -5,6 +5,9 @@
 // the night materials (windows, street lamps) and the rain. The night turns the asphalt's
 // specular highlights off for its wet-black look; every other look turns them back on.
 // It also shows or hides the traffic ("TSetting" 1: off) once the traffic has made its holder.
+// The rain hangs under the object that carries it (the camera): each frame it is put level
+// with the world, above the camera's way ahead and where the camera will be when its drops
+// land, so the shower falls straight down round the player at any speed.
 #include <memory>
 #include <vector>
 
@@ -30,12 +33,19 @@ class DayNight : public Component {
   void Find();    // finds the traffic holder, then the traffic switch half a second later
   void Trafic();  // shows or hides the traffic by the stored setting
 
+  float rainHeight = 9.0f;  // m above the camera the drops start
+  float rainAhead = 8.0f;   // m ahead of the camera, on the level
+  float rainLead = 0.6f;    // s of the camera's motion the shower is put ahead by
+
   void start() override;
+  void lateUpdate() override;
 
  private:
   void glow(bool on);
   void asphalt(float smoothness, bool highlights);
   void look(const MaterialPtr& sky, const MaterialPtr& light, size_t reflection);
+  Vec3 lastCarrier_{0.0f};
+  bool carrierSeen_ = false;
 };
 
 }  // namespace kb

@@ -42,6 +42,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/services/Gallery.h"
 #include "platform/services/HouseAds.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/Widgets.h"
@@ -65,6 +66,8 @@ class ClientSystem : public EngineSystem {
 
   void draw(Engine& e) override {
     if (!drawing) return;  // a --prepare script runs its frames undrawn
+    // moving bodies are drawn between their last two physics steps, the logic keeps the step's pose
+    const DrawnPoseScope drawn(e);
     const int w = window.drawableWidth(), h = window.drawableHeight();
     Scene* scene = e.activeScene();
     const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;

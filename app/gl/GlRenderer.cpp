@@ -216,7 +216,8 @@ void GlRenderer::draw(const FrameScene& scene, int width, int height) {
   drawOpaque(view);
   drawProjectors(view);
   drawTransparent(view);
-  drawParticles(scene, view.viewProj, view.sunDir, view.sunColor);
+  const float pixelSpread = 2.0f * std::tan(glm::radians(scene.camera.camera.fieldOfView) * 0.5f) / static_cast<float>(height);
+  drawParticles(scene, view.viewProj, view.sunDir, view.sunColor, pixelSpread);
   finishFrame();
 }
 
@@ -437,7 +438,8 @@ void GlRenderer::drawSky(const FrameScene& scene, const glm::mat4& viewProj, con
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor) {
+void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor,
+                               float pixelSpread) {
   if (scene.particles.empty()) return;
   const render::RenderSettings defaults;
   const render::RenderSettings& rs = scene.settings ? *scene.settings : defaults;
@@ -448,6 +450,7 @@ void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewPro
   uniform3(particle_.uniform("uCamRight"), glm::vec3(view[0][0], view[1][0], view[2][0]));
   uniform3(particle_.uniform("uCamUp"), glm::vec3(view[0][1], view[1][1], view[2][1]));
   uniform3(particle_.uniform("uCameraPos"), camPos);
+  glUniform1f(particle_.uniform("uPixelSpread"), pixelSpread);
   uniform3(particle_.uniform("uFogColor"), glm::vec3(rs.fogColor));
   glUniform1f(particle_.uniform("uFogDensity"), fogDensity_);
   const glm::vec3 light = glm::vec3(rs.ambientSky) * rs.ambientIntensity + sunColor * std::max(-sunDir.y, 0.0f);
@@ -463,10 +466,12 @@ void GlRenderer::drawParticles(const FrameScene& scene, const glm::mat4& viewPro
     const Material* m = item.material;
     const bool additive = m && m->blend == render::BlendMode::Additive;
     order.clear();
-    for (const auto& p : item.system->particles()) {
-      if (scene.quality.maxParticles >= 0 && static_cast<int>(order.size()) >= scene.quality.maxParticles) break;
-      order.push_back(&p);
-    }
+    // Over the quality's cap the effect is drawn thinner, every k-th particle, so a spray or a
+    // shower still shows whole rather than only its oldest drops.
+    const auto& all = item.system->particles();
+    const int cap = scene.quality.maxParticles < 0 ? -1 : scene.quality.maxParticles * std::max(1, item.system->settings.qualityScale);
+    const size_t shown = cap < 0 ? all.size() : std::min(all.size(), static_cast<size_t>(cap));
+    for (size_t i = 0; i < shown; ++i) order.push_back(&all[shown == all.size() ? i : i * all.size() / shown]);
     if (!additive)  // blended puffs must be laid far to near
       std::sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
         return glm::dot(a->position - camPos, a->position - camPos) > glm::dot(b->position - camPos, b->position - camPos);

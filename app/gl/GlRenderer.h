@@ -72,7 +72,9 @@ class GlRenderer {
   void drawBatch(const render::PlannedBatch& b);
   void useMaterial(const render::Material& m, const render::FrameScene& scene);
   void drawSky(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor);
-  void drawParticles(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor);
+  // pixelSpread: the width of one pixel at 1 m from the camera, m (thin streaks keep at least two)
+  void drawParticles(const render::FrameScene& scene, const glm::mat4& viewProj, const glm::vec3& sunDir, const glm::vec3& sunColor,
+                     float pixelSpread);
   void setFrontFace(bool mirrored, bool doubleSided);
 
   bool ready_ = false;

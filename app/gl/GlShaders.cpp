@@ -231,6 +231,7 @@ uniform mat4 uViewProj;
 uniform vec3 uCamRight;
 uniform vec3 uCamUp;
 uniform vec3 uCameraPos;
+uniform float uPixelSpread;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorldPos;
@@ -239,10 +240,15 @@ void main() {
   float size = aCenterSize.w;
   vec3 world;
   float travel = length(aStretchRot.xyz);
+  vColor = aColor;
   if (travel > 1e-4) {
-    // a streak along its motion, turned to face the camera (rain)
+    // a streak along its motion, turned to face the camera (rain): never thinner than two
+    // pixels, the far ones fainter instead
     vec3 along = aStretchRot.xyz / travel;
     vec3 side = normalize(cross(along, uCameraPos - center));
+    float least = 2.0 * uPixelSpread * length(uCameraPos - center);
+    if (least > size) vColor.a *= size / least;
+    size = max(size, least);
     world = center + side * aCorner.x * size + along * aCorner.y * travel;
   } else {
     float c = cos(aStretchRot.w), s = sin(aStretchRot.w);
@@ -250,7 +256,6 @@ void main() {
     world = center + uCamRight * k.x + uCamUp * k.y;
   }
   vUv = aCorner + 0.5;
-  vColor = aColor;
   vWorldPos = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }

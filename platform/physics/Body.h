@@ -21,6 +21,8 @@ inline constexpr uint32_t Static = 1u << 1;   // the city: roads, walls, buildin
 inline constexpr uint32_t Vehicle = 1u << 2;  // car bodies
 inline constexpr uint32_t Trigger = 1u << 3;  // sensor volumes: never hit by wheel rays
 inline constexpr uint32_t Debris = 1u << 4;   // small loose props
+inline constexpr uint32_t Slender = 1u << 5;  // thin fixed things (tree trunks, lamp posts): solid to cars,
+                                              // seen past by the chase camera
 inline constexpr uint32_t All = 0xffffffffu;
 inline constexpr uint32_t AllButTriggers = All & ~Trigger;  // what wheels and camera rays look for
 }  // namespace Layer

@@ -29,6 +29,9 @@ struct Slot {
   void* user = nullptr;
   uint64_t userId = 0;
   glm::vec3 startLinear{0.0f}, startAngular{0.0f};  // velocities when the step began (impact speeds)
+  // The body origin at the end of the last two steps, for drawing between them (movable bodies).
+  glm::vec3 lastPosition{0.0f}, previousPosition{0.0f};
+  glm::quat lastRotation{1, 0, 0, 0}, previousRotation{1, 0, 0, 0};
   detail::BuiltShape shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody unless a trigger
   btRigidBody* body() const { return btRigidBody::upcast(object.get()); }
@@ -365,7 +368,7 @@ BodyId World::add(const BodyDesc& d) {
   slot->mask = d.mask;
   // Static things never need to meet each other (hundreds of city boxes resting on the ground), and
   // sensor volumes never watch other sensors.
-  if (slot->type == BodyType::Static || d.trigger) slot->mask &= ~Layer::Static;
+  if (slot->type == BodyType::Static || d.trigger) slot->mask &= ~(Layer::Static | Layer::Slender);
   if (d.trigger) slot->mask &= ~Layer::Trigger;
 
   btTransform pose(toBt(d.rotation), toBt(d.position));
@@ -392,6 +395,8 @@ BodyId World::add(const BodyDesc& d) {
   }
   slot->object->setUserIndex(static_cast<int>(slot->id));
   slot->object->setUserPointer(d.user);
+  slot->lastPosition = slot->previousPosition = d.position;
+  slot->lastRotation = slot->previousRotation = glm::normalize(d.rotation);
   impl_->setupContinuous(*slot, d.continuous);
   impl_->insert(*slot);
   const BodyId id = slot->id;
@@ -472,8 +477,27 @@ void World::setPose(BodyId body, glm::vec3 position, glm::quat rotation, bool te
   btTransform pose(toBt(glm::normalize(rotation)), toBt(position));
   pose = pose * btTransform(btQuaternion::getIdentity(), toBt(s->com));
   s->object->setWorldTransform(pose);
-  if (teleport || s->type != BodyType::Kinematic) s->object->setInterpolationWorldTransform(pose);
+  if (teleport || s->type != BodyType::Kinematic) {
+    s->object->setInterpolationWorldTransform(pose);
+    // a jump is drawn where it lands, not swept across the scene
+    s->lastPosition = s->previousPosition = position;
+    s->lastRotation = s->previousRotation = glm::normalize(rotation);
+  }
   if (auto* rb = s->body(); rb && s->type == BodyType::Dynamic) rb->activate(true);
+}
+
+glm::vec3 World::drawnPosition(BodyId body, float fraction) const {
+  const Slot* s = impl_->get(body);
+  if (!s) return glm::vec3(0.0f);
+  if (s->type == BodyType::Static) return position(body);
+  return glm::mix(s->previousPosition, s->lastPosition, std::clamp(fraction, 0.0f, 1.0f));
+}
+
+glm::quat World::drawnRotation(BodyId body, float fraction) const {
+  const Slot* s = impl_->get(body);
+  if (!s) return glm::quat(1, 0, 0, 0);
+  if (s->type == BodyType::Static) return rotation(body);
+  return glm::slerp(s->previousRotation, s->lastRotation, std::clamp(fraction, 0.0f, 1.0f));
 }
 
 glm::vec3 World::centerOfMassPosition(BodyId body) const {
@@ -569,6 +593,14 @@ void World::step() {
     m.gatherContacts();
   }
   m.buildEvents();
+  for (auto& s : m.slots)
+    if (s && s->type != BodyType::Static) {
+      const btTransform& t = s->object->getWorldTransform();
+      s->previousPosition = s->lastPosition;
+      s->previousRotation = s->lastRotation;
+      s->lastPosition = toGlm(t * toBt(-s->com));
+      s->lastRotation = toGlm(t.getRotation());
+    }
   ++m.steps;
   m.stepping = false;
   std::vector<BodyId> removals;
@@ -633,6 +665,36 @@ RayHit World::sphereCast(glm::vec3 from, glm::vec3 to, float radius, uint32_t ma
   hit.distance = glm::length(to - from) * hit.fraction;
   hit.user = cb.m_hitCollisionObject->getUserPointer();
   return hit;
+}
+
+BodyId World::overlap(const Shape& shape, glm::vec3 position, glm::quat rotation, uint32_t mask, BodyId ignore) const {
+  if (shape.type == ShapeType::Plane || shape.type == ShapeType::TriangleMesh) return kNoBody;
+  detail::BuiltShape built;
+  if (!detail::buildShape(shape, glm::vec3(0.0f), built)) return kNoBody;
+  btCollisionObject probe;
+  probe.setCollisionShape(built.root);
+  probe.setWorldTransform(btTransform(toBt(glm::normalize(rotation)), toBt(position)));
+  const Slot* ig = impl_->get(ignore);
+  struct Found : btCollisionWorld::ContactResultCallback {
+    uint32_t mask = 0;
+    const btCollisionObject* ignore = nullptr;
+    const btCollisionObject* probe = nullptr;
+    const btCollisionObject* hit = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (hit || static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
+      return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b, int,
+                             int) override {
+      if (cp.getDistance() < btScalar(-0.001)) hit = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+      return 0;
+    }
+  } cb;
+  cb.mask = mask;
+  cb.ignore = ig ? ig->object.get() : nullptr;
+  cb.probe = &probe;
+  impl_->world.contactTest(&probe, cb);
+  return cb.hit ? static_cast<BodyId>(cb.hit->getUserIndex()) : kNoBody;
 }
 
 }  // namespace kb::physics

@@ -62,6 +62,10 @@ class World {
   glm::quat rotation(BodyId body) const;
   void setPose(BodyId body, glm::vec3 position, glm::quat rotation, bool teleport = true);
   // teleport = false on a kinematic body: it sweeps there during the next step and pushes what it meets.
+  // The pose drawn between the last two steps: fraction 0 is the step before the last, 1 the last
+  // (a teleport since then is drawn where it put the body). Static bodies are drawn where they are.
+  glm::vec3 drawnPosition(BodyId body, float fraction) const;
+  glm::quat drawnRotation(BodyId body, float fraction) const;
   glm::vec3 centerOfMassPosition(BodyId body) const;  // m, world
   glm::vec3 linearVelocity(BodyId body) const;        // m/s, of the centre of mass
   glm::vec3 angularVelocity(BodyId body) const;       // rad/s, world
@@ -93,6 +97,10 @@ class World {
                  BodyId ignore = kNoBody) const;
   RayHit sphereCast(glm::vec3 from, glm::vec3 to, float radius, uint32_t mask = Layer::AllButTriggers,
                     BodyId ignore = kNoBody) const;
+  // A body of the mask that the shape, put at that pose, would cut into (kNoBody: the space is free).
+  // Planes and meshes cannot be asked about.
+  BodyId overlap(const Shape& shape, glm::vec3 position, glm::quat rotation, uint32_t mask = Layer::AllButTriggers,
+                 BodyId ignore = kNoBody) const;
 
  private:
   struct Impl;

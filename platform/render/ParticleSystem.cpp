@@ -155,8 +155,9 @@ ParticleSettings rain() {
   s.jitter = 0.15f;
   s.emissionRate = 1000.0f;
   s.shape = EmitShape::Box;  // the emitter is turned upside down (its +Y pointing at the ground)
-  s.boxSize = {40.0f, 1.0f, 40.0f};
+  s.boxSize = {26.0f, 1.0f, 26.0f};  // round the camera's way: the drops farther off are too thin to see
   s.stretch = 0.04f;
+  s.qualityScale = 20;
   return s;
 }
 

@@ -28,6 +28,8 @@ struct ParticleSettings {
   glm::vec3 gravity{0.0f};                // world units / s^2
   float drag = 0.0f;                      // 1/s, slows particles down
   float stretch = 0.0f;                   // > 0 draws particles stretched along their velocity (rain), seconds of travel
+  int qualityScale = 1;                   // the graphics quality's particle cap counts this many times (rain: many
+                                          // thin streaks in one cheap draw)
 };
 
 struct Particle {

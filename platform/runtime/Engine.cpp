@@ -283,6 +283,7 @@ void Engine::frame(double realSeconds) {
   }
   time_.time = frameEndTime;
   time_.deltaTime = static_cast<float>(scaled);
+  time_.fixedFraction = fixed > 0 ? static_cast<float>(std::clamp(fixedAccumulator_ / fixed, 0.0, 1.0)) : 1.0f;
 
   runStarts();
   forEachLive(Scene::kUpdate, [](Component& c) { c.update(); });

@@ -13,6 +13,8 @@ struct Time {
   double time = 0.0;                // scaled game clock, seconds since start
   double unscaledTime = 0.0;        // real clock, seconds since start
   double fixedTime = 0.0;           // scaled time of the last physics step
+  float fixedFraction = 0.0f;       // how far the frame's time has gone past the last physics step, in steps (0..1):
+                                    // moving bodies are drawn that far from the step before towards the last
   uint64_t frameCount = 0;          // frames completed
   float maximumDeltaTime = 0.3333f; // a long frame is cut to this many seconds of game time
   int maximumFixedSteps = 4;        // physics steps one frame runs at most; the game time beyond them is dropped

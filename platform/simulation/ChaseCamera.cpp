@@ -1,11 +1,13 @@
 #include "platform/simulation/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/Components.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 
 namespace kb {
@@ -35,26 +37,60 @@ void ChaseCamera::InteriorView(bool on) {
       lens->lens.nearClip = chaseNearClip_;
     }
   }
-  rig_.snap();
+  Snap();
+}
+
+Vec3 ChaseCamera::keepClear(const VehicleController& car, const Vec3& pivot, const Vec3& wanted, float dt) {
+  physics::World* world = PhysicsSystem::of(engine()).findWorld(gameObject().scene());
+  const Vec3 way = wanted - pivot;
+  const float length = glm::length(way);
+  if (!world || length < 1e-3f) return wanted;
+  namespace Layer = physics::Layer;
+  const physics::BodyId own = car.model()->body();
+  const float r = std::max(clearance, 0.05f);
+  auto freeShare = [&](uint32_t solids, float radius) {
+    const physics::RayHit hit = world->sphereCast(pivot, wanted, radius, solids, own);
+    return hit.hit ? std::clamp(hit.fraction, 0.0f, 1.0f) : 1.0f;
+  };
+  // Two sweeps: the wider one finds a wall coming and the camera eases in ahead of it; the
+  // narrow one is the limit it never passes (in at once there, any farther would be inside).
+  auto next = [&](uint32_t solids) {
+    const float soon = freeShare(solids, r + approach);
+    const float hard = soon < 1.0f ? freeShare(solids, r) : 1.0f;
+    const float k = snapped_ ? 1.0f : 1.0f - std::exp(-(soon < pull_ ? easeInRate : easeOutRate) * std::max(dt, 0.0f));
+    return std::min(pull_ + (soon - pull_) * k, hard);
+  };
+  float share = next(Layer::Static);
+  // a trunk or a post is seen past, but the camera never stands inside one
+  const physics::Shape ball = physics::Shape::sphere(r);
+  if (world->overlap(ball, pivot + way * share, Quat(1, 0, 0, 0), Layer::Slender, own) != physics::kNoBody)
+    share = next(Layer::Static | Layer::Slender);
+  pull_ = share;
+  snapped_ = false;
+  return pivot + way * pull_;
 }
 
 void ChaseCamera::lateUpdate() {
   if (input::of(engine()).pressed(input::Key::Camera)) CycleView();
   VehicleController* car = target ? target : activePlayerVehicle(engine());
   if (!car || !car->model()) return;
-  if (car != lastTarget_) rig_.snap();  // a new car: no sweep across the scene
+  if (car != lastTarget_) Snap();  // a new car: no sweep across the scene
   lastTarget_ = car;
 
+  // The camera frames the car where it is drawn (between the last two physics steps), so the
+  // car holds still on screen while the world streams past at any frame rate.
+  const Vec3 origin = car->drawnOrigin();
+  const Quat rotation = car->drawnRotation();
   if (interior_) {
     // the seat rides with the body: placed and turned with the car object
-    const Transform& ct = car->gameObject().transform;
     const GameObject* seat = car->gameObject().findChild("DriverView");
-    const Vec3 eye = ct.transformPoint(seat ? seat->transform.localPosition : interiorOffset);
+    const Vec3 eye = origin + rotation * (seat ? seat->transform.localPosition : interiorOffset);
+    const Vec3 fwd = rotation * Vec3(0, 0, 1), up = rotation * Vec3(0, 1, 0);
     const float pitch = glm::radians(interiorPitch);
-    const Vec3 look = ct.forward() * std::cos(pitch) - ct.up() * std::sin(pitch);
+    const Vec3 look = fwd * std::cos(pitch) - up * std::sin(pitch);
     Transform& t = gameObject().transform;
     t.setPosition(eye);
-    t.lookAt(eye + look, ct.up());
+    t.lookAt(eye + look, up);
     if (auto* lens = gameObject().GetComponent<Camera>()) lens->setFieldOfView(interiorFov);
     return;
   }
@@ -74,11 +110,12 @@ void ChaseCamera::lateUpdate() {
   s.chaseView = chaseView;
 
   const vehicle::VehicleModel& m = *car->model();
-  const vehicle::CameraPose& p = rig_.update(engine().time().unscaledDeltaTime, car->originPosition(), m.rotation(),
-                                             m.velocity());
+  const float dt = engine().time().unscaledDeltaTime;
+  const vehicle::CameraPose& p = rig_.update(dt, origin, car->drawnBodyRotation(), m.velocity());
+  const Vec3 eye = s.chaseView ? keepClear(*car, p.target, p.position, dt) : p.position;
   Transform& t = gameObject().transform;
-  t.setPosition(p.position);
-  if (glm::length(p.target - p.position) > 1e-4f) t.lookAt(p.target);
+  t.setPosition(eye);
+  if (glm::length(p.target - eye) > 1e-4f) t.lookAt(p.target);
 
   // The drawing camera, when the client's graphics are in: reached by its registered name so this
   // layer does not depend on the renderer.

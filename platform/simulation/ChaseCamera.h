@@ -8,6 +8,13 @@
 // from the driver's seat, looking along the car a little downwards at the dashboard. The seat is
 // the car's child "DriverView" when it has one (its position in the car object's frame), else
 // `interiorOffset`. Entering the interior view shows the clock (ClockOn), leaving hides it.
+//
+// The chase view never goes inside the city: a sphere swept from the point it looks at to the
+// place it wants stops in front of walls, buildings and the ground. A wider sweep sees a wall
+// coming, so the camera eases in ahead of it; where the narrow one stops it comes in at once
+// (it would be inside otherwise), and it eases back out as the way clears. Slender things (tree
+// trunks, lamp posts) between the camera and the car are seen past, unless the camera would
+// stand inside one.
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/vehicle/ChaseCameraRig.h"
@@ -34,25 +41,33 @@ class ChaseCamera : public Component {
   Vec3 interiorOffset{-0.4f, 1.1f, 0.0f};  // m, the driver's eyes in the car object's frame, without a "DriverView"
   float interiorPitch = 9.0f;   // degrees the interior view looks down
   float interiorFov = 68.0f;    // degrees
+  float clearance = 0.3f;       // m, the room the chase view keeps from anything solid
+  float approach = 0.6f;        // m of room beyond the clearance where the camera starts easing in
+  float easeInRate = 10.0f;     // 1/s: how quickly it eases in ahead of a wall
+  float easeOutRate = 2.5f;     // 1/s: how quickly it moves back out once the way is clear
 
   void CycleView();             // chase -> interior -> chase
   void InteriorView(bool on);
   bool interiorView() const { return interior_; }
+  float pulledIn() const { return pull_; }  // share of the wanted distance the chase view keeps (1: all)
 
   void ClockOn();
   void ClockOff();
   bool clockShown() const { return clockShown_; }
   void ChaseView() { chaseView = true; InteriorView(false); }  // photo mode in the city frames the car from outside
-  void Snap() { rig_.snap(); }            // the next frame jumps straight behind the car
+  void Snap() { rig_.snap(); snapped_ = true; }  // the next frame jumps straight behind the car
 
   void lateUpdate() override;
   const vehicle::CameraPose& pose() const { return rig_.pose(); }
 
  private:
+  Vec3 keepClear(const VehicleController& car, const Vec3& pivot, const Vec3& wanted, float dt);
   vehicle::ChaseCameraRig rig_;
   VehicleController* lastTarget_ = nullptr;
   bool clockShown_ = false;
   bool interior_ = false;
+  float pull_ = 1.0f;
+  bool snapped_ = false;         // the next sweep takes its free share at once
   float chaseNearClip_ = -1.0f;  // the lens's own near plane, kept while the interior view brings it closer
 };
 

@@ -142,6 +142,7 @@ void Rigidbody::awake() {
   if (body_ == physics::kNoBody) return;
   world_ = &w;
   if (reporter_) PhysicsSystem::of(engine()).addCollider(*reporter_);
+  PhysicsSystem::of(engine()).addDrawnBody(*this);
   if (!isActiveAndEnabled()) w.setEnabled(body_, false);
 }
 
@@ -155,6 +156,7 @@ void Rigidbody::onDisable() {
 
 void Rigidbody::onDestroy() {
   if (reporter_) PhysicsSystem::of(engine()).removeCollider(*reporter_);
+  PhysicsSystem::of(engine()).removeDrawnBody(*this);
   if (world_) world_->remove(body_);
   world_ = nullptr;
   body_ = physics::kNoBody;
@@ -184,6 +186,23 @@ void Rigidbody::lateUpdate() {
   if (!world_ || kinematic_) return;
   gameObject().transform.setRotation(world_->rotation(body_));
   gameObject().transform.setPosition(world_->position(body_));
+}
+
+void Rigidbody::showDrawnPose(float fraction) {
+  if (showingDrawn_ || !world_ || kinematic_ || !isActiveAndEnabled()) return;
+  Transform& t = gameObject().transform;
+  stepLocalPosition_ = t.localPosition;
+  stepLocalRotation_ = t.localRotation;
+  showingDrawn_ = true;
+  t.setRotation(world_->drawnRotation(body_, fraction));
+  t.setPosition(world_->drawnPosition(body_, fraction));
+}
+
+void Rigidbody::showStepPose() {
+  if (!showingDrawn_) return;
+  showingDrawn_ = false;
+  gameObject().transform.localPosition = stepLocalPosition_;
+  gameObject().transform.localRotation = stepLocalRotation_;
 }
 
 }  // namespace kb

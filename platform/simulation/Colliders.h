@@ -6,6 +6,7 @@
 
 #include "platform/physics/World.h"
 #include "platform/runtime/Collider.h"
+#include "platform/simulation/PhysicsSystem.h"
 
 namespace kb {
 
@@ -82,9 +83,10 @@ class ShapeCollider : public BodyCollider {
   physics::Shape shape() const override;
 };
 
-// A dynamic body made of the object's box colliders: falls, is pushed, and moves its object.
-// Kinematic, it follows its object instead and pushes what it meets.
-class Rigidbody : public Component {
+// A dynamic body made of the object's box colliders: falls, is pushed, and moves its object
+// (drawn between the last two physics steps). Kinematic, it follows its object instead and
+// pushes what it meets.
+class Rigidbody : public Component, public DrawnBody {
  public:
   float mass = 1.0f;             // kg
   float drag = 0.0f;             // linear damping, 0..1 per second
@@ -102,12 +104,17 @@ class Rigidbody : public Component {
   void fixedUpdate() override;   // a kinematic body sweeps to its object
   void lateUpdate() override;    // the object follows a dynamic body
   void onDestroy() override;
+  void showDrawnPose(float fraction) override;
+  void showStepPose() override;
 
  private:
   physics::World* world_ = nullptr;
   physics::BodyId body_ = physics::kNoBody;
   Collider* reporter_ = nullptr;  // the collider its events name
   bool kinematic_ = false;
+  bool showingDrawn_ = false;     // the object stands at its drawn pose, its own kept below
+  Vec3 stepLocalPosition_{0.0f};
+  Quat stepLocalRotation_{1, 0, 0, 0};
 };
 
 }  // namespace kb

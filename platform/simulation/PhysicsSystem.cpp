@@ -1,5 +1,6 @@
 #include "platform/simulation/PhysicsSystem.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/runtime/Collider.h"
@@ -28,6 +29,31 @@ Collider* PhysicsSystem::liveCollider(void* user, uint64_t objectId) const {
   if (it == live_.end() || it->second != objectId) return nullptr;
   return c->isActiveAndEnabled() ? c : nullptr;
 }
+
+void PhysicsSystem::addDrawnBody(DrawnBody& b) {
+  if (std::find(drawn_.begin(), drawn_.end(), &b) == drawn_.end()) drawn_.push_back(&b);
+}
+
+void PhysicsSystem::removeDrawnBody(DrawnBody& b) {
+  if (showingDrawn_) b.showStepPose();
+  drawn_.erase(std::remove(drawn_.begin(), drawn_.end(), &b), drawn_.end());
+}
+
+void PhysicsSystem::showDrawnPoses(const Engine& e) {
+  if (showingDrawn_) return;
+  showingDrawn_ = true;
+  const float f = e.time().fixedFraction;
+  for (DrawnBody* b : drawn_) b->showDrawnPose(f);
+}
+
+void PhysicsSystem::showStepPoses() {
+  if (!showingDrawn_) return;
+  showingDrawn_ = false;
+  for (DrawnBody* b : drawn_) b->showStepPose();
+}
+
+DrawnPoseScope::DrawnPoseScope(Engine& e) : physics_(&PhysicsSystem::of(e)) { physics_->showDrawnPoses(e); }
+DrawnPoseScope::~DrawnPoseScope() { physics_->showStepPoses(); }
 
 void PhysicsSystem::sceneLoaded(Engine&, Scene&) { retiring_.clear(); }
 

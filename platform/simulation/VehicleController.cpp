@@ -76,10 +76,55 @@ Vec3 VehicleController::originPosition() const {
   return model_->position() - (model_->rotation() * glm::inverse(kTurn)) * bodyOffset;
 }
 
+bool VehicleController::drawnBetweenSteps() const {
+  if (!model_ || model_->kinematic() || !inWorld_) return false;
+  const Transform& t = gameObject().transform;
+  return t.position() == writtenPosition_ && t.rotation() == writtenRotation_;
+}
+
+Quat VehicleController::drawnBodyRotation() const {
+  if (!drawnBetweenSteps()) return gameObject().transform.rotation() * kTurn;
+  return model_->world().drawnRotation(model_->body(), engine().time().fixedFraction);
+}
+
+Quat VehicleController::drawnRotation() const { return drawnBodyRotation() * glm::inverse(kTurn); }
+
+Vec3 VehicleController::drawnOrigin() const {
+  if (!drawnBetweenSteps()) return gameObject().transform.position();
+  const Vec3 body = model_->world().drawnPosition(model_->body(), engine().time().fixedFraction);
+  return body - drawnRotation() * bodyOffset;
+}
+
+void VehicleController::showDrawnPose(float) {
+  if (showingDrawn_ || !drawnBetweenSteps() || !gameObject().activeInHierarchy()) return;
+  Transform& t = gameObject().transform;
+  const Vec3 p = drawnOrigin();
+  const Quat q = drawnRotation();
+  stepLocalPosition_ = t.localPosition;
+  stepLocalRotation_ = t.localRotation;
+  showingDrawn_ = true;
+  t.setRotation(q);
+  t.setPosition(p);
+}
+
+void VehicleController::showStepPose() {
+  if (!showingDrawn_) return;
+  showingDrawn_ = false;
+  gameObject().transform.localPosition = stepLocalPosition_;
+  gameObject().transform.localRotation = stepLocalRotation_;
+}
+
 // [SECTION] operations
 void VehicleController::SetUpright() {
   if (!model_) return;
   model_->setUpright();
+  syncObjectFromBody();
+}
+
+void VehicleController::SetUprightFacing(const Quat& rotation, const std::string& groundTag) {
+  if (!model_) return;
+  const Quat facing = rotation * kTurn;
+  model_->setUpright(&facing, groundTag);
   syncObjectFromBody();
 }
 
@@ -124,6 +169,7 @@ void VehicleController::awake() {
   writtenPosition_ = o.transform.position();
   writtenRotation_ = q;
   PhysicsSystem::of(engine()).addCollider(*this);
+  PhysicsSystem::of(engine()).addDrawnBody(*this);
 
   for (size_t i = 0; i < model_->wheelCount(); ++i) {
     auto* wheel = o.AddComponent<VehicleWheel>();
@@ -240,6 +286,7 @@ void VehicleController::onDestroy() {
   if (VehicleSceneManager* m = manager())
     if (m->activePlayerVehicle() == this) m->DeRegisterPlayerVehicle();
   PhysicsSystem::of(engine()).removeCollider(*this);
+  PhysicsSystem::of(engine()).removeDrawnBody(*this);
   for (VehicleWheel* w : wheels_) w->controller = nullptr;
   wheels_.clear();
   model_.reset();  // takes the body out of its world, which outlives the scene's components

@@ -12,12 +12,15 @@
 //     engine's driving settings (automatic or manual gears) reach the model
 //   → the world steps (the model reads its inputs every substep)
 //   → late update: the object and the drawn wheels follow the body (a kinematic car: the body
-//     follows the object instead).
+//     follows the object instead)
+//   → drawing: the object is shown between the last two physics steps (DrawnBody), and the chase
+//     camera frames that drawn pose.
 #include <memory>
 #include <vector>
 
 #include "platform/runtime/Collider.h"
 #include "platform/simulation/DrivingSettings.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/vehicle/VehicleModel.h"
 
 namespace kb {
@@ -26,7 +29,7 @@ class Scene;
 class VehicleWheel;
 class VehicleSceneManager;
 
-class VehicleController : public Collider {
+class VehicleController : public Collider, public DrawnBody {
  public:
   // [SECTION] set by the car template before the car wakes
   // The template's figures in the vehicle's body frame (-Z front, +X right, as every figure set
@@ -69,9 +72,17 @@ class VehicleController : public Collider {
   bool kinematic() const;
   bool isActivePlayer() const;              // the active player vehicle of its scene
   Vec3 originPosition() const;              // world position of the car's object as the body has it now
+  // Where the car is drawn this frame: between the last two physics steps, or the object's own
+  // pose while it is held kinematic, out of the world or placed since the last step.
+  Vec3 drawnOrigin() const;                 // the object's origin, world
+  Quat drawnRotation() const;               // the object's rotation (+Z front)
+  Quat drawnBodyRotation() const;           // the same in the model's body frame (-Z front)
 
   // [SECTION] operations for scripts and buttons
   void SetUpright();
+  // Upright turned to a rotation of the car's object (only its heading counts), at the nearest
+  // free spot round the car, on ground tagged `groundTag` when there is one (see VehicleModel::setUpright).
+  void SetUprightFacing(const Quat& rotation, const std::string& groundTag = {});
   void StartEngine();
   void StopEngine();
   void Repair();
@@ -85,8 +96,11 @@ class VehicleController : public Collider {
   void fixedUpdate() override;
   void lateUpdate() override;               // the object and its wheels follow the body
   void onDestroy() override;
+  void showDrawnPose(float fraction) override;
+  void showStepPose() override;
 
  private:
+  bool drawnBetweenSteps() const;
   void syncObjectFromBody();
   void passInputs();  // the driver's record to the model, once a physics step
   void teleportIfMoved();
@@ -102,6 +116,9 @@ class VehicleController : public Collider {
   bool appliedCanControl_ = true;           // what was last passed to the model
   Vec3 writtenPosition_{0.0f};              // the object pose this controller last set
   Quat writtenRotation_{1, 0, 0, 0};
+  bool showingDrawn_ = false;               // the object stands at its drawn pose, its own kept below
+  Vec3 stepLocalPosition_{0.0f};
+  Quat stepLocalRotation_{1, 0, 0, 0};
   mutable VehicleSceneManager* manager_ = nullptr;
   mutable std::weak_ptr<LifeToken> managerToken_;
 

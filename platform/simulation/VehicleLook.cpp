@@ -7,6 +7,7 @@
 #include "platform/graphics/Components.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilders.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
@@ -21,6 +22,8 @@ constexpr glm::vec4 kSirenRed{1.0f, 0.08f, 0.05f, 1.0f};
 constexpr glm::vec4 kSirenBlue{0.1f, 0.25f, 1.0f, 1.0f};
 constexpr float kSirenIntensity = 4.0f;
 constexpr float kLit = 1e-3f;  // emission below this counts as dark
+
+glm::vec4 dark(const glm::vec4& lamp) { return {glm::vec3(lamp) * 0.3f, 1.0f}; }  // a siren lamp between flashes
 
 glm::vec4 vec4Of(const vehicle::Colour& c) { return {c.r, c.g, c.b, c.a}; }
 
@@ -88,10 +91,6 @@ void VehicleLook::findParts() {
     siren_[i] = lamp(sirens[i]);
   }
   sirenOwnLamps_ = siren_[0].light || siren_[1].light;
-  if (!sirenOwnLamps_) {
-    siren_[0] = head_[0];
-    siren_[1] = head_[1];
-  }
   frontLens_ = lensOf(root.findDeep(heads[0]));
   rearLens_ = lensOf(root.findDeep(backs[0]));
   frontGlow_ = head_[0].light ? head_[0].colour : glm::vec4(1.0f);
@@ -170,24 +169,67 @@ void VehicleLook::updateLamps() {
   }
 }
 
+void VehicleLook::makeLightBar() {
+  // on the roof: the cabin's top, a little behind the middle of the car
+  const VehicleController& vc = *vc_;
+  const Vec3 d = glm::max(vc.model()->figures().dimensions, Vec3(0.2f));
+  const Vec3 roof = vc.bodyOffset + Vec3(0.0f, d.y * 0.725f + 0.05f, -d.z * 0.05f);
+  Scene& scene = gameObject().scene();
+  auto glass = std::make_shared<render::Mesh>(render::box({0.22f, 0.1f, 0.16f}), "SirenGlass");
+  const char* names[2] = {"SirenLight (L)", "SirenLight (R)"};
+  const glm::vec4 colour[2] = {kSirenRed, kSirenBlue};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& o = scene.create(names[i], &gameObject());
+    o.transform.localPosition = roof + Vec3(i == 0 ? 0.17f : -0.17f, 0.0f, 0.0f);  // the car's left is its +X
+    auto* r = o.AddComponent<MeshRenderer>();
+    r->mesh = glass;
+    sirenGlass_[i] = std::make_shared<render::Material>(names[i], render::ShaderKind::Unlit);
+    sirenGlass_[i]->setMainColor(dark(colour[i]));
+    r->sharedMaterials = {sirenGlass_[i]};
+    r->castShadows = false;
+    auto* l = o.AddComponent<Light>();
+    l->light.type = render::LightType::Point;
+    l->light.color = colour[i];
+    l->light.intensity = sirenIntensity;
+    l->light.range = sirenReach;
+    l->light.enabled = false;
+    siren_[i].light = l;
+    siren_[i].colour = colour[i];
+    siren_[i].intensity = sirenIntensity;
+    siren_[i].range = sirenReach;
+  }
+}
+
 void VehicleLook::updateSiren() {
   vehicle::Siren& s = vc_->model()->siren();
+  const glm::vec4 colour[2] = {kSirenRed, kSirenBlue};
   if (!s.on()) {
-    // the car's own siren lamps go dark; flashing headlights are already back to their beam
-    if (sirenOwnLamps_)
-      for (Lamp& l : siren_)
-        if (l.light) l.light->light.enabled = false;
+    for (int i = 0; i < 2; ++i) {
+      if (siren_[i].light) siren_[i].light->light.enabled = false;
+      if (sirenGlass_[i] && sirenGlass_[i]->mainColor() != dark(colour[i])) sirenGlass_[i]->setMainColor(dark(colour[i]));
+    }
     return;
   }
+  if (!sirenOwnLamps_ && !siren_[0].light) makeLightBar();
   const bool lit[2] = {s.redLit(), s.blueLit()};
-  const glm::vec4 colour[2] = {kSirenRed, kSirenBlue};
   for (int i = 0; i < 2; ++i) {
     Light* l = siren_[i].light;
     if (!l) continue;
     l->light.enabled = lit[i];
     l->light.color = colour[i];
-    l->light.intensity = std::max(siren_[i].intensity, kSirenIntensity);
+    // a lamp, not a floodlight: its glow stays round it
+    l->light.intensity = sirenOwnLamps_ ? std::min(std::max(siren_[i].intensity, 1.0f), kSirenIntensity) : sirenIntensity;
+    l->light.range = std::min(siren_[i].range, sirenReach);
+    if (sirenGlass_[i]) {
+      const glm::vec4 c = lit[i] ? glm::vec4(glm::vec3(colour[i]) + 0.25f, 1.0f) : dark(colour[i]);
+      if (sirenGlass_[i]->mainColor() != c) sirenGlass_[i]->setMainColor(c);
+    }
   }
+}
+
+bool VehicleLook::sirenLit(int side) const {
+  const Light* l = sirenLamp(side);
+  return l && l->isOn();
 }
 
 bool VehicleLook::headlightsOn() const {
@@ -297,6 +339,8 @@ void registerVehicleLook(Registry& r) {
       .field("smokeThreshold", &VehicleLook::smokeThreshold)
       .field("dentScuff", &VehicleLook::dentScuff)
       .field("maxDents", &VehicleLook::maxDents)
+      .field("sirenReach", &VehicleLook::sirenReach)
+      .field("sirenIntensity", &VehicleLook::sirenIntensity)
       .property("headlightsOn", &VehicleLook::headlightsOn)
       .property("brakeLightsOn", &VehicleLook::brakeLightsOn)
       .property("flamesOn", &VehicleLook::flamesOn)

@@ -7,7 +7,9 @@
 //   "BackLight (L)"/"(R)"  point lights; the renderer on their parent shows the rear lenses
 //   "Smoke"                parent of the tyre-smoke emitters (the root when missing)
 //   "ExhaustPos"           where the flames come out (no flames when missing)
-//   "SirenLight (L)"/"(R)" the siren's lamps; without them the headlights flash instead
+//   "SirenLight (L)"/"(R)" the siren's lamps; without them a small light bar is put on the roof the
+//                          first time the siren runs (two lamp-sized glows, each lighting only a few
+//                          metres round it), and the headlights keep their own beam
 // Any part may be missing; that effect is then left out.
 //
 // Frame order: the controller's late update puts the car where the body is; this one's late update
@@ -41,12 +43,16 @@ class VehicleLook : public Component {
   float smokeThreshold = 0.02f;      // smoke intensity under which a wheel does not smoke
   float dentScuff = 2.5f;            // dent decal size per metre of depth, added to its base size
   int maxDents = 24;                 // decals shown at most (the deepest win)
+  float sirenReach = 3.5f;           // m, how far a siren lamp lights round it
+  float sirenIntensity = 1.6f;       // of a siren lamp's light
 
   // [SECTION] read-outs, for tests and the debug panel
   bool headlightsOn() const;
   bool brakeLightsOn() const { return braking_; }
   bool rearSmoking(int side) const;  // 0 the car's left rear wheel, 1 its right
   bool flamesOn() const;
+  bool sirenLit(int side) const;     // 0 the red lamp, 1 the blue one
+  Light* sirenLamp(int side) const { return side >= 0 && side < 2 ? siren_[side].light : nullptr; }
   int dentsShown() const;            // dent decals currently visible
   ParticleSystemComponent* tyreSmoke(int side) const { return side >= 0 && side < 2 ? smoke_[side] : nullptr; }
   ParticleSystemComponent* flames() const { return flames_; }
@@ -68,6 +74,7 @@ class VehicleLook : public Component {
   void makeEmitters();
   void updateLamps();
   void updateSiren();
+  void makeLightBar();
   void updateSmoke();
   void updateFlames();
   void updateDents();
@@ -75,7 +82,8 @@ class VehicleLook : public Component {
 
   Lamp head_[2], back_[2], siren_[2];
   VehicleController* vc_ = nullptr;  // this frame's controller, set at the start of the late update
-  bool sirenOwnLamps_ = false;       // the car has real siren lamps (else the headlights flash)
+  bool sirenOwnLamps_ = false;       // the car has real siren lamps (else a light bar is made for it)
+  std::shared_ptr<render::Material> sirenGlass_[2];  // the light bar's lamps, lit and dark by turns
   bool braking_ = false;
   render::Material* frontLens_ = nullptr;
   render::Material* rearLens_ = nullptr;

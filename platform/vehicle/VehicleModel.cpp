@@ -764,17 +764,55 @@ void VehicleModel::setVelocity(glm::vec3 v) {
   }
 }
 
-void VehicleModel::setUpright() {
-  const glm::quat rot = rotation();
+bool VehicleModel::setUpright(const glm::quat* facing, const std::string& groundTag) {
+  const glm::quat rot = facing ? *facing : rotation();
   glm::vec3 fwd = rot * kForward;
   fwd.y = 0.0f;
   if (glm::length(fwd) < 1e-3f) fwd = rot * kUp;  // nose straight down or up: the roof had the heading
   fwd.y = 0.0f;
   if (glm::length(fwd) < 1e-3f) fwd = kForward;
   fwd = glm::normalize(fwd);
-  const float yaw = std::atan2(-fwd.x, -fwd.z);
-  setPose(position() + glm::vec3(0.0f, std::max(1.0f, figures_.dimensions.y), 0.0f), glm::angleAxis(yaw, kUp));
+  const glm::quat upright = glm::angleAxis(std::atan2(-fwd.x, -fwd.z), kUp);
   stuckTimer_ = 0.0f;
+
+  // The origin's height above the ground with every wheel hanging down and just touching it,
+  // and the room the hull takes (the low hull and the cabin on top, a hand's breadth round them).
+  const glm::vec3 d = glm::max(figures_.dimensions, glm::vec3(0.2f));
+  float ride = d.y * 0.275f + 0.05f;
+  for (const WheelFigures& w : figures_.wheels) ride = std::max(ride, w.suspensionDistance + w.radius - w.mount.y);
+  ride += 0.03f;
+  const physics::Shape room = physics::Shape::box({d.x * 0.5f + 0.1f, d.y * 0.5f, d.z * 0.5f + 0.1f});
+  const glm::vec3 roomCentre = upright * glm::vec3(0.0f, d.y * 0.225f, 0.0f);
+  const uint32_t solid = Layer::AllButTriggers;
+
+  // Nearest first: where it lies, then rings round it.
+  const glm::vec3 here = position();
+  std::vector<glm::vec3> spots{here};
+  for (const float r : {1.0f, 2.0f, 3.0f, 4.5f, 6.0f, 8.0f, 10.0f}) {
+    const int n = r < 2.5f ? 8 : 16;
+    for (int i = 0; i < n; ++i) {
+      const float a = kTwoPi * (static_cast<float>(i) + (r > 1.5f && r < 3.5f ? 0.5f : 0.0f)) / static_cast<float>(n);
+      spots.push_back(here + glm::vec3(std::sin(a), 0.0f, std::cos(a)) * r);
+    }
+  }
+  auto fits = [&](const glm::vec3& spot, bool onTag, glm::vec3& origin) {
+    const physics::RayHit ground = world_.rayCast(spot + kUp * 2.0f, spot - kUp * 4.0f, solid & ~(Layer::Vehicle | Layer::Slender | Layer::Debris), body_);
+    if (!ground.hit || ground.normal.y < 0.8f) return false;
+    if (onTag && world_.tag(ground.body) != groundTag) return false;
+    origin = ground.point + kUp * ride;
+    return world_.overlap(room, origin + roomCentre, upright, solid, body_) == physics::kNoBody;
+  };
+  for (const bool onTag : {true, false}) {
+    if (onTag && groundTag.empty()) continue;
+    for (const glm::vec3& spot : spots) {
+      glm::vec3 origin;
+      if (!fits(spot, onTag, origin)) continue;
+      setPose(origin, upright);
+      return true;
+    }
+  }
+  setPose(here + glm::vec3(0.0f, std::max(1.0f, d.y), 0.0f), upright);
+  return false;
 }
 
 void VehicleModel::setMass(float kg) {

@@ -125,8 +125,13 @@ class VehicleModel : public physics::SubstepListener {
   void setCustomizationMode(bool on);  // the car stands still and ignores the driver
   bool customizationMode() const { return customization_; }
   void setPose(glm::vec3 position, glm::quat rotation);  // teleport, standing still
-  void setUpright();
-  void setVelocity(glm::vec3 velocity);  // m/s, world; the wheels roll along at the same speed (spawning traffic at speed)                 // back on its wheels, same place and heading, a little higher
+  // Back on its wheels, standing still, turned to `facing` (only its heading counts; none: the
+  // car's own heading): the car is lifted so its wheels just touch the ground, at the nearest
+  // spot round it where it fits (on ground tagged `groundTag` first, when one is named), so it is
+  // never turned into a tree or a wall and never thrown out of one. Returns false when nothing
+  // within reach fits: the car then stands where it was, lifted clear by its own height.
+  bool setUpright(const glm::quat* facing = nullptr, const std::string& groundTag = {});
+  void setVelocity(glm::vec3 velocity);  // m/s, world; the wheels roll along at the same speed (spawning traffic at speed)
   void repair() { damage_.repair(); }
   void setMass(float kg);
 

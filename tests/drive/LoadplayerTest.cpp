@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/TCoin.h"
+#include "platform/simulation/Colliders.h"
 #include "platform/simulation/DrivingControls.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/MiniMap.h"
 #include "tests/drive/CityRig.h"
@@ -114,6 +116,64 @@ TEST_F(LoadplayerTest, RestartPosTurnsACarOnItsRoofUprightWhereItLies) {
   EXPECT_LT(glm::length(Vec2(car.transform.position().x - where.x, car.transform.position().z - where.z)), 0.3f);
   run(1.0f);
   EXPECT_GT((car.transform.rotation() * Vec3(0, 1, 0)).y, 0.9f) << "it stays on its wheels";
+}
+
+TEST_F(LoadplayerTest, RestartPosBesideATreeLiftsTheCarClearAndNeverThrowsIt) {
+  openCity(2, 1.5f);  // the sedan
+  VehicleController& car = *vehicle();
+  physics::World& world = *PhysicsSystem::of(engine()).findWorld(scene());
+  // the tree nearest the spawn point (the city's trunks and posts are the parts of "Props")
+  GameObject* props = scene().find("Props");
+  ASSERT_NE(props, nullptr);
+  const auto* trees = props->GetComponent<ShapeCollider>();
+  ASSERT_NE(trees, nullptr);
+  const Vec3 spawn = car.originPosition();
+  Vec3 tree{1e9f};
+  for (const physics::ShapeChild& p : trees->parts) {
+    const Vec3 at = props->transform.transformPoint(p.position);
+    if (glm::length(at - spawn) < glm::length(tree - spawn)) tree = at;
+  }
+  const physics::RayHit ground = world.rayCast(tree + Vec3(0.6f, 5, 1.6f), tree + Vec3(0.6f, -5, 1.6f), physics::Layer::Static, car.model()->body());
+  ASSERT_TRUE(ground.hit);
+  // crosswise on its side beside the trunk: turned upright where it lies, its nose would be in the tree
+  struct Case {
+    const char* how;
+    Quat lying;
+  };
+  const Case cases[] = {
+      {"on its side", glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(90.0f), Vec3(0, 0, 1))},
+      {"on its roof", glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(180.0f), Vec3(0, 0, 1))},
+  };
+  for (const Case& c : cases) {
+    car.placeAt(Vec3(tree.x + 0.6f, ground.point.y + 1.2f, tree.z + 1.6f), c.lying);
+    run(1.0f);  // it comes to rest (the car's own righting aid waits 2 s)
+    ASSERT_LT((car.gameObject().transform.rotation() * Vec3(0, 1, 0)).y, 0.5f) << c.how << ": it lies there, off its wheels";
+    loader().RestartPos();
+    EXPECT_GT((car.gameObject().transform.rotation() * Vec3(0, 1, 0)).y, 0.99f) << c.how;
+    EXPECT_GT(car.gameObject().transform.forward().z, 0.99f) << c.how << ": facing the world's forward";
+    const physics::Shape room = physics::Shape::box(car.model()->figures().dimensions * Vec3(0.5f, 0.3f, 0.5f));
+    float lowest = 1e9f, highest = -1e9f, fastest = 0;
+    for (int i = 0; i < 180; ++i) {
+      frames(1);
+      const Vec3 at = car.gameObject().transform.position();
+      lowest = std::min(lowest, at.y);
+      highest = std::max(highest, at.y);
+      fastest = std::max(fastest, glm::length(car.model()->velocity()));
+      ASSERT_EQ(world.overlap(room, car.model()->position() + car.model()->rotation() * Vec3(0, 0.35f, 0), car.model()->rotation(),
+                              physics::Layer::Static | physics::Layer::Slender, car.model()->body()),
+                physics::kNoBody)
+          << c.how << ": the car cuts into something, frame " << i;
+    }
+    const float settled = car.gameObject().transform.position().y - ground.point.y;
+    EXPECT_GT(lowest - ground.point.y, settled - 0.15f) << c.how << ": it does not sink";
+    EXPECT_LT(highest - ground.point.y, settled + 0.4f) << c.how << ": it is not thrown";
+    EXPECT_LT(fastest, 2.0f) << c.how;
+    EXPECT_GT((car.gameObject().transform.rotation() * Vec3(0, 1, 0)).y, 0.95f) << c.how << ": on its wheels";
+    const Vec3 rel = glm::inverse(car.gameObject().transform.rotation()) * (tree - car.gameObject().transform.position());
+    const vehicle::VehicleFigures& f = car.model()->figures();
+    EXPECT_TRUE(std::abs(rel.x) > f.dimensions.x * 0.5f || std::abs(rel.z) > f.dimensions.z * 0.5f) << c.how << ": moved off the trunk";
+    EXPECT_LT(glm::length(Vec2(rel.x, rel.z)), 8.0f) << c.how << ": to a spot near by";
+  }
 }
 
 TEST_F(LoadplayerTest, FuelSpentIsBackAtTheNextDriveUnlessSaved) {

@@ -246,6 +246,37 @@ TEST(World, RemovalDuringAStepWaitsForItsEnd) {
   EXPECT_EQ(w.bodyCount(), 1u);
 }
 
+TEST(World, DrawnPosesLieBetweenTheLastTwoStepsAndATeleportJumps) {
+  World w;
+  const BodyId ball = w.add(dynamic(Shape::sphere(0.3f), {0, 10, 0}));
+  BodyDesc k;
+  k.type = BodyType::Kinematic;
+  k.shape = Shape::box({0.5f, 0.5f, 0.5f});
+  const BodyId lift = w.add(k);
+  const BodyId wall = w.add([] { BodyDesc d; d.shape = Shape::box({1, 1, 1}); d.position = {5, 0, 0}; return d; }());
+  run(w, 0.5f);
+  glm::vec3 before = w.position(ball);
+  w.setPose(lift, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  for (int i = 0; i < 20; ++i) {
+    // the kinematic one sweeps along x, moved before each step as a component moves it
+    w.setPose(lift, {0.1f * float(i + 1), 0, 0}, glm::angleAxis(0.05f * float(i + 1), glm::vec3(0, 1, 0)), false);
+    w.step();
+    const glm::vec3 last = w.position(ball);
+    EXPECT_EQ(w.drawnPosition(ball, 1.0f), last);
+    EXPECT_EQ(w.drawnPosition(ball, 0.0f), before);
+    const glm::vec3 mid = w.drawnPosition(ball, 0.25f);
+    EXPECT_NEAR(mid.y, before.y + (last.y - before.y) * 0.25f, 1e-5f);
+    EXPECT_LT(mid.y, before.y) << "falling";
+    EXPECT_GT(mid.y, last.y);
+    EXPECT_NEAR(w.drawnPosition(lift, 0.5f).x, 0.1f * float(i) + 0.05f, 1e-5f);
+    EXPECT_NEAR(glm::angle(w.drawnRotation(lift, 0.5f)), 0.05f * float(i) + 0.025f, 1e-4f);
+    before = last;
+  }
+  w.setPose(ball, {3, 4, 5}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(w.drawnPosition(ball, 0.3f), glm::vec3(3, 4, 5)) << "drawn where it landed, not swept across";
+  EXPECT_EQ(w.drawnPosition(wall, 0.3f), glm::vec3(5, 0, 0));
+}
+
 TEST(World, SameInputsGiveTheSameRun) {
   auto pile = [] {
     World w;

@@ -105,7 +105,9 @@ TEST_F(RegistryTest, OperationsForScripts) {
   EXPECT_EQ(read(*car, "lowBeam").text(), "false");
   call("Repair");
   call("SetUpright");
-  EXPECT_GT(car->gameObject().transform.position().y, 1.5f) << "lifted to fall back onto its wheels";
+  const float y = car->gameObject().transform.position().y;
+  EXPECT_TRUE(y > 0.4f && y < 1.2f) << y << ": lifted just clear of the ground, its wheels touching it";
+  EXPECT_GT((car->gameObject().transform.rotation() * Vec3(0, 1, 0)).y, 0.99f);
 }
 
 }  // namespace

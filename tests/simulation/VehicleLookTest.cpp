@@ -185,23 +185,32 @@ TEST_F(VehicleLookTest, FlamesAndSirenFollowTheModel) {
   run(0.05);
   EXPECT_FALSE(look.flamesOn());
 
-  // without siren lamps the headlights flash red and blue in turn
+  // without siren lamps of its own the car gets a light bar on the roof: small glows, red and blue
+  // in turn, each lighting a few metres round it, while the headlights keep their beam
   car->model()->siren().setOn(true);
   bool red = false, blue = false, both = false;
   for (int i = 0; i < 60; ++i) {
     run(1.0 / 60.0);
-    const bool l = head(0).light.enabled, r = head(1).light.enabled;
-    red = red || (l && head(0).light.color.r > 0.9f && head(0).light.color.b < 0.2f);
-    blue = blue || (r && head(1).light.color.b > 0.9f && head(1).light.color.r < 0.2f);
+    ASSERT_NE(look.sirenLamp(0), nullptr);
+    const bool l = look.sirenLit(0), r = look.sirenLit(1);
+    red = red || (l && look.sirenLamp(0)->light.color.r > 0.9f && look.sirenLamp(0)->light.color.b < 0.2f);
+    blue = blue || (r && look.sirenLamp(1)->light.color.b > 0.9f && look.sirenLamp(1)->light.color.r < 0.2f);
     both = both || (l && r);
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_LE(look.sirenLamp(side)->light.range, 4.0f) << "a lamp's glow, not a floodlight";
+      EXPECT_LE(look.sirenLamp(side)->light.intensity, 2.0f);
+      EXPECT_GT(look.sirenLamp(side)->gameObject().transform.localPosition.y, 1.0f) << "on the roof";
+    }
+    EXPECT_FALSE(look.headlightsOn()) << "the headlights are left as they were (off)";
   }
   EXPECT_TRUE(red);
   EXPECT_TRUE(blue);
   EXPECT_FALSE(both) << "they take turns";
   car->model()->siren().setOn(false);
   run(0.05);
+  EXPECT_FALSE(look.sirenLit(0));
+  EXPECT_FALSE(look.sirenLit(1));
   EXPECT_FALSE(look.headlightsOn());
-  EXPECT_NE(head(0).light.color, glm::vec4(1.0f, 0.08f, 0.05f, 1.0f)) << "back to the lamp colour";
 }
 
 }  // namespace

@@ -126,6 +126,35 @@ TEST_F(CityWorld, EachTimeOfDay) {
   EXPECT_LT(drops->system.particles().front().position.y, cameraY);
 }
 
+// At speed the shower keeps falling straight down round the camera and ahead of it, whichever
+// way the camera leans to look at the car.
+TEST_F(CityWorld, TheRainFallsRoundTheCameraAtSpeed) {
+  SecurePrefs::SetInt(keys::TimeOfDay, 3);
+  enterCity();
+  auto* dn = scene->findObjectOfType<DayNight>();
+  ASSERT_NE(dn, nullptr);
+  car->setScriptInputs(1, 0, 0, 0);
+  frames(240);
+  ASSERT_GT(car->speed(), 40.0f);
+  auto* drops = dn->Rain->GetComponent<ParticleSystemComponent>();
+  const Transform& cam = dn->Rain->parent()->transform;
+  EXPECT_LT((dn->Rain->transform.rotation() * Vec3(0, 1, 0)).y, -0.999f) << "it emits straight down";
+  Vec3 ahead = cam.forward();
+  ahead.y = 0;
+  ahead = glm::normalize(ahead);
+  size_t near = 0, inFront = 0;
+  const auto& all = drops->system.particles();
+  ASSERT_GT(all.size(), 500u);
+  for (const auto& p : all) {
+    Vec3 d = p.position - cam.position();
+    d.y = 0;
+    if (glm::length(d) < 20.0f) ++near;
+    if (glm::dot(d, ahead) > 0) ++inFront;
+  }
+  EXPECT_GT(near, all.size() * 8 / 10) << "round the camera";
+  EXPECT_GT(inFront, all.size() * 6 / 10) << "mostly where it is going";
+}
+
 TEST_F(CityWorld, TrafficSwitch) {
   enterCity();
   // the city's own traffic holder
