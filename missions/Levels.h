@@ -81,7 +81,7 @@ class Levels : public Component, public RunningMission {
   void ShowR();        // entering a start or destination area: labels, and the time bonus once
   void LvlEnd();       // the destination's payout trigger: pays the running mission
   void LoseLevel();    // the police arrest: fails the running mission, nothing paid
-  bool missionRunning() const override { return Started; }
+  bool missionRunning() const override { return running_; }  // an arrest also ends a delivery whose bonus is taken
   void loseMission() override { LoseLevel(); }
   void NxtLevle();     // the next mission number, round the ring
   void LvlTrue();      // offers the mission LvlNum

@@ -1,0 +1,104 @@
+// The police in the city: the patrol of free roam and the end of a chase.
+#include "tests/ai/PoliceRig.h"
+
+namespace kb::testing {
+namespace {
+
+// [SECTION] the patrol (quick)
+
+// Free roam: a patrol car cruises out of the camera's view with its siren off; a speed camera's
+// flash sends it after the player, who is touched and, at the third touch, caught: the patrol
+// goes back to cruising. A delivery has its own police: the patrol goes off duty while it runs.
+TEST_F(PoliceCityTest, APatrolAnswersASpeedCameraCatchesTheStoppedPlayerAndGoesBackOnPatrol) {
+  city(3);
+  ai::PoliceForce& force = traffic_->policeForce();
+  seconds(12);  // the patrol comes on duty somewhere out of sight
+  ASSERT_TRUE(force.patrolCar()) << "a police car patrols free roam";
+  GameObject* patrol = force.patrolCar();
+  EXPECT_EQ(patrol->tag, "Police");
+  EXPECT_FALSE(force.patrolDriver()->chasing());
+  EXPECT_FALSE(patrol->GetComponent<VehicleController>()->model()->siren().on());
+
+  // the player's car stands at a speed camera, which flashes it at 120 km/h
+  auto* camera = scene().find("SpeedCamera1")->GetComponent<SpeedCamera>();
+  ai::PoliceDriver* driver = force.patrolDriver();
+  const float toCamera = glm::length(flat(patrol->transform.position() - camera->gameObject().transform.position()));
+  ASSERT_LT(toCamera, force.alertReach) << "the patrol is near enough to be called";
+  // on the avenue by the camera (its spot is on the pavement, the road to its left)
+  GameObject& lane = scene().create("ByTheCamera");
+  lane.transform.setPosition(camera->gameObject().transform.transformPoint({-3.5f, 0, 0}));
+  lane.transform.setRotation(camera->gameObject().transform.rotation());
+  put(&lane);
+  camera->Pass(120.0f);
+  EXPECT_TRUE(driver->chasing());
+  EXPECT_TRUE(patrol->GetComponent<VehicleController>()->model()->siren().on());
+  PoliceHit* hits = patrol->findChild("PoliceTrigger")->GetComponent<PoliceHit>();
+  int touches = 0, last = 0;
+  float caughtAt = -1.0f;
+  for (int i = 0; i < 90 * 60 && caughtAt < 0.0f; ++i) {
+    engine().frame();
+    if (i % 120 == 0)
+      std::printf("t %.1f sees %d mode %d direct %d since %.1f gap %.0f v %.1f stuck %.1f backoffs %d\n", i / 60.0f, driver->seesPlayer(), static_cast<int>(driver->mode()), driver->direct(), driver->outOfSight(),
+                  glm::length(flat(driver->car().gameObject().transform.position() - car_->gameObject().transform.position())), driver->car().speed(), driver->stuckFor(), driver->backOffs());
+    if (hits->Hit != last) {
+      ++touches;
+      if (hits->Hit == 0) caughtAt = static_cast<float>(i) / 60.0f;
+      last = hits->Hit;
+    }
+  }
+  std::printf("patrol %.0f m from the camera: caught the stopped player %.1f s after the flash\n", toCamera, caughtAt);
+  ASSERT_GT(caughtAt, 0.0f) << "three touches of the stopped player within 90 s";
+  EXPECT_EQ(touches, 3);
+  EXPECT_FALSE(driver->chasing()) << "after the arrest it cruises again";
+  frames(2);
+  EXPECT_FALSE(patrol->GetComponent<VehicleController>()->model()->siren().on());
+
+  // a delivery brings its own police; the patrol leaves the streets (out of sight) until it ends
+  startDelivery(0);
+  for (int i = 0; i < 60 * 60 && force.patrolCar(); ++i) engine().frame();
+  EXPECT_EQ(force.patrolCar(), nullptr) << "off duty during the delivery";
+  EXPECT_TRUE(traffic_->police());
+  levels_->LoseLevel();
+  for (int i = 0; i < static_cast<int>((force.backOnDuty + 3.0f) * 60.0f) && !force.patrolCar(); ++i) engine().frame();
+  ASSERT_TRUE(force.patrolCar()) << "back on duty after the delivery";
+  EXPECT_FALSE(seenByCamera(force.patrolCar()->transform.position())) << "placed out of the camera's view";
+}
+
+// The police search where the player was last seen and give up about 20 s after losing sight.
+TEST_F(PoliceCityTest, AChaseEndsAboutTwentySecondsAfterThePoliceLostSightOfThePlayer) {
+  city(5);
+  startDelivery(1);
+  ai::PoliceDriver* driver = traffic_->policeForce().missionDriver();
+  seconds(2);
+  ASSERT_TRUE(driver->seesPlayer()) << "the police start behind the player";
+  // the player vanishes far away, behind the blocks (a teleport stands in for a getaway)
+  GameObject* far = nullptr;
+  float best = 0.0f;
+  for (GameObject* s : levels_->LevelsEnd) {
+    const float d = glm::length(flat(s->transform.position() - car_->gameObject().transform.position()));
+    if (d > best) best = d, far = s;
+  }
+  ASSERT_GT(best, 200.0f);
+  const Vec3 seenAt = car_->gameObject().transform.position();
+  put(far);
+  float lostAt = -1.0f, gaveUp = -1.0f, nearest = 1e9f;
+  for (int i = 0; i < 40 * 60 && gaveUp < 0.0f; ++i) {
+    engine().frame();
+    const float t = static_cast<float>(i) / 60.0f;
+    if (driver->seesPlayer()) lostAt = -1.0f;
+    else if (lostAt < 0.0f) lostAt = t;
+    nearest = std::min(nearest, glm::length(flat(driver->car().gameObject().transform.position() - seenAt)));
+    if (!driver->chasing()) gaveUp = t;
+    if (i % 120 == 0)
+      std::printf("t %.1f sees %d mode %d since %.1f gap %.0f\n", t, driver->seesPlayer(), static_cast<int>(driver->mode()), driver->outOfSight(),
+                  glm::length(flat(driver->car().gameObject().transform.position() - car_->gameObject().transform.position())));
+  }
+  ASSERT_GE(lostAt, 0.0f);
+  ASSERT_GT(gaveUp, 0.0f) << "the chase ended";
+  std::printf("gave up %.1f s after losing sight; came within %.0f m of the last sighting\n", gaveUp - lostAt, nearest);
+  EXPECT_NEAR(gaveUp - lostAt, 20.0f, 1.5f);
+  EXPECT_LT(nearest, 25.0f) << "searched where the player was last seen";
+}
+
+}  // namespace
+}  // namespace kb::testing

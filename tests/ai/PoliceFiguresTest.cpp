@@ -1,0 +1,47 @@
+// The police figures: long chases in the city (label slow).
+#include <cstdio>
+
+#include "tests/ai/PoliceRig.h"
+
+namespace kb::testing {
+namespace {
+
+// [SECTION] measurements (slow)
+
+// The figures: first touch of a player fleeing at 60, 70 and 80 km/h and of a stopped one, the
+// longest time stuck, over several seeds and deliveries.
+TEST_F(PoliceCityTest, FiguresFirstTouchOfAFleeingAndAStoppedPlayer) {
+  std::vector<float> fleeing, stopped, arrests;
+  float stuck = 0.0f;
+  int untouched = 0, runs = 0;
+  const float speeds[] = {60.0f, 70.0f, 80.0f};
+  for (uint32_t seed = 1; seed <= 4; ++seed)
+    for (float kmh : speeds) {
+      restartGame();
+      city(seed);
+      const Chase c = chase(120.0f, kmh, seed, static_cast<int>((seed * 3 + static_cast<uint32_t>(kmh)) % static_cast<uint32_t>(levels_->missionCount())));
+      std::printf("seed %u, %.0f km/h: first touch %.1f s, %d touches, arrest %.1f s, stuck %.1f s, %d back-offs, %.0f%% straight\n", seed, kmh,
+                  c.firstTouch, c.touches, c.arrest, c.longestStuck, c.backOffs, c.direct * 100.0f);
+      fleeing.push_back(c.firstTouch < 0.0f ? 1e9f : c.firstTouch);
+      if (c.firstTouch < 0.0f) ++untouched;
+      if (c.arrest > 0.0f) arrests.push_back(c.arrest);
+      stuck = std::max(stuck, c.longestStuck);
+      ++runs;
+    }
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    restartGame();
+    city(seed);
+    const Chase c = chase(90.0f, 0.0f, seed, static_cast<int>(seed) % levels_->missionCount());
+    std::printf("seed %u, stopped: first touch %.1f s, arrest %.1f s, stuck %.1f s\n", seed, c.firstTouch, c.arrest, c.longestStuck);
+    stopped.push_back(c.firstTouch < 0.0f ? 1e9f : c.firstTouch);
+    stuck = std::max(stuck, c.longestStuck);
+  }
+  std::printf("fleeing at 60-80 km/h: median first touch %.1f s (%d of %d untouched in 120 s), %zu arrests; stopped: median %.1f s; longest stuck %.1f s\n",
+              median(fleeing), untouched, runs, arrests.size(), median(stopped), stuck);
+  EXPECT_LE(median(fleeing), 30.0f);
+  EXPECT_LE(median(stopped), 15.0f);
+  EXPECT_LE(stuck, 3.0f);
+}
+
+}  // namespace
+}  // namespace kb::testing
