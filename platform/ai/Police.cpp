@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/ai/Traffic.h"
 #include "platform/physics/World.h"
@@ -84,19 +82,18 @@ bool PoliceDriver::clearLine(const Vec3& a, const Vec3& b) const {
 }
 
 bool PoliceDriver::freePath(const Vec3& from, const Vec3& to, float halfWidth) const {
-  if (!world_) return true;
   const Vec3 d = flat(to - from);
   const float len = glm::length(d);
   if (len < 0.5f) return true;
+  // on the asphalt all the way (the chased car may stand a little off it): no corner cut over a
+  // pavement, a lawn or a yard
+  for (float s = 3.0f; s < len - 5.0f; s += 3.0f)
+    if (!graph_->onRoad(from + d * (s / len), halfWidth * 0.5f)) return false;
+  if (!world_) return true;
   const Vec3 side = rightOf(d / len) * std::max(0.0f, halfWidth + tuning_.pathMargin - kPathRadius);
   const Vec3 up(0, tuning_.pathHeight, 0);
-  for (float k : {0.0f, -1.0f, 1.0f}) {
-    const auto h = world_->sphereCast(from + up + side * k, to + up + side * k, kPathRadius, physics::Layer::Static);
-    if (h.hit) {
-      if (getenv("KB_POLICE_DEBUG")) fprintf(stderr, "blocked by %s at (%.1f %.1f %.1f) from y %.2f\n", world_->tag(h.body).c_str(), h.point.x, h.point.y, h.point.z, from.y);
-      return false;
-    }
-  }
+  for (float k : {0.0f, -1.0f, 1.0f})
+    if (world_->sphereCast(from + up + side * k, to + up + side * k, kPathRadius, physics::Layer::Static).hit) return false;
   return true;
 }
 
@@ -230,12 +227,12 @@ void PoliceDriver::directStep(float dt, const std::vector<Obstacle>& others, con
       backOff_ = 0.7f;
       backSteer_ = 0.0f;
     } else {
-      ease_ = 0.8f;
+      ease_ = tuning_.fallBack;
     }
   }
   if (ease_ > 0.0f) {
     ease_ -= dt;
-    want = std::min(want, std::max(0.0f, playerAlong - 3.0f));
+    want = std::min(want, std::max(0.0f, playerAlong - 4.0f));
   }
   want = std::min(want, cap_);
 
@@ -357,6 +354,21 @@ void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQ
     } else {
       road_->step(dt, others, junctions, chooser());
     }
+    // a last look straight ahead, wider than the lane: a car half in the way (parked across the
+    // kerb, the player on patrol) is braked for, not nudged
+    const float reach = v * v / (2.0f * 6.0f) + 3.0f;
+    blocked_ = false;
+    for (const Obstacle& o : others) {
+      if (o.who == id() || (o.who == nullptr && chasing())) continue;
+      const Vec3 rel = flat(o.position - pos);
+      const float a = glm::dot(rel, fwd) - road_->halfLength() - o.halfLength;
+      if (a < -1.0f || a > reach || std::abs(glm::dot(rel, rightOf(fwd))) > road_->halfWidth() + o.halfWidth + 0.6f) continue;
+      if (glm::dot(flat(o.velocity), fwd) < v - 1.0f || v < 1.0f) {
+        vc.setScriptInputs(0.0f, v > 1.0f ? 1.0f : 0.0f, 0.0f, v > 1.0f ? 0.0f : 1.0f);
+        blocked_ = true;
+        break;
+      }
+    }
     // which way to turn the wheel when backing off: away from where the lane goes
     float along = 0.0f;
     const int lane = graph_->nearestLane(pos, fwd, &along);
@@ -369,7 +381,7 @@ void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQ
   }
 
   // [SECTION] stuck: slow with somewhere to go, and not queued behind a car or a junction
-  const bool queued = !direct_ && road_->gapAhead() < 6.0f;
+  const bool queued = !direct_ && (road_->gapAhead() < 6.0f || blocked_);
   const bool atPlayer = q && chasing() && gap < q->halfLength + road_->halfLength() + 2.5f;
   if (std::abs(v) < 1.0f && !queued && !atPlayer && backOff_ <= 0.0f) stuck_ += dt;
   else if (std::abs(v) > 2.0f || backOff_ > 0.0f) stuck_ = 0.0f;
@@ -441,8 +453,14 @@ void PoliceForce::alert(const Vec3& where) {
 void PoliceForce::touched(const GameObject& car, bool arrest) {
   PoliceDriver* d = patrolCar() == &car ? patrol_.driver.get() : nullptr;
   if (!d) return;
-  if (arrest) d->standDown();
-  else if (GameObject* p = traffic_->playerObject()) d->pursue(p->transform.position());
+  if (arrest) {
+    d->standDown();
+    return;
+  }
+  // the player ran into it; a police car nudging a parked player starts nothing
+  GameObject* p = traffic_->playerObject();
+  const auto* vc = p ? p->GetComponent<VehicleController>() : nullptr;
+  if (vc && vc->speed() > crashSpeed * 3.6f) d->pursue(p->transform.position());
 }
 
 std::vector<std::pair<GameObject*, const void*>> PoliceForce::cars() const {
@@ -528,7 +546,7 @@ void PoliceForce::step(float dt, const std::vector<Obstacle>& others, GameObject
     GameObject* o = u->object.get();
     if (!o || !o->activeInHierarchy()) continue;
     u->driver->step(dt, others, tm.junctions_, q);
-    if (u->driver->backOffs() >= 3) rescue(*u, q);
+    if (u->driver->backOffs() >= 2) rescue(*u, q);
   }
 }
 

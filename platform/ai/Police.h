@@ -43,9 +43,10 @@ struct PoliceTuning {
   float giveUpAfter = 20.0f;     // s out of sight before a chase ends
   float reportFor = 6.0f;        // s a report (a speed camera) keeps telling where the player is
   float reachedSearch = 18.0f;   // m: at the last sighting it looks round by the way the player went
-  float stuckAfter = 1.0f;       // s slow with somewhere to go before it backs off
-  float backOffFor = 1.1f;       // s reversing with the wheel the other way
+  float stuckAfter = 0.8f;       // s slow with somewhere to go before it backs off
+  float backOffFor = 1.0f;       // s reversing with the wheel the other way
   float contactSpeed = 2.5f;     // m/s closing in on the player at the touch
+  float fallBack = 2.5f;         // s it drops back after touching a moving player (the chance to get away)
   float closingBrake = 4.0f;     // m/s² it plans to shed the closing speed with
   float chaseBrake = 7.0f;       // m/s², the road driver's comfortable braking in a chase
   float chaseAccel = 4.0f;       // m/s², the road driver's wanted acceleration in a chase
@@ -109,7 +110,7 @@ class PoliceDriver {
   std::unique_ptr<Driver> road_;
   std::mt19937 rng_;
   Mode mode_ = Mode::Patrol;
-  bool sees_ = false, direct_ = false, free_ = false, leadFree_ = false, searched_ = false;
+  bool sees_ = false, direct_ = false, free_ = false, leadFree_ = false, searched_ = false, blocked_ = false;
   Vec3 lastSeen_{0.0f}, lastSeenVelocity_{0.0f};
   float sinceSeen_ = 1e9f, report_ = 0.0f, cap_ = 0.0f;
   float stuck_ = 0.0f, backOff_ = 0.0f, backSteer_ = 0.0f, contact_ = 0.0f, ease_ = 0.0f, replan_ = 0.0f;
@@ -139,6 +140,7 @@ class PoliceForce {
   bool patrol = false;             // a car patrols while no mission has its police out
   float alertReach = 450.0f;       // m: a speed camera this near the patrol car calls it
   float backOnDuty = 8.0f;         // s after the mission's police went before the patrol returns
+  float crashSpeed = 3.0f;         // m/s: the player's car faster than this at a touch ran into the patrol
   GameObject* patrolCar() const { return patrol_.object && patrol_.object->activeSelf() ? patrol_.object.get() : nullptr; }
   PoliceDriver* patrolDriver() const { return patrolCar() ? patrol_.driver.get() : nullptr; }
   void alert(const Vec3& where);                  // a speed camera flashed the player there

@@ -37,9 +37,6 @@ TEST_F(PoliceCityTest, APatrolAnswersASpeedCameraCatchesTheStoppedPlayerAndGoesB
   float caughtAt = -1.0f;
   for (int i = 0; i < 90 * 60 && caughtAt < 0.0f; ++i) {
     engine().frame();
-    if (i % 120 == 0)
-      std::printf("t %.1f sees %d mode %d direct %d since %.1f gap %.0f v %.1f stuck %.1f backoffs %d\n", i / 60.0f, driver->seesPlayer(), static_cast<int>(driver->mode()), driver->direct(), driver->outOfSight(),
-                  glm::length(flat(driver->car().gameObject().transform.position() - car_->gameObject().transform.position())), driver->car().speed(), driver->stuckFor(), driver->backOffs());
     if (hits->Hit != last) {
       ++touches;
       if (hits->Hit == 0) caughtAt = static_cast<float>(i) / 60.0f;
@@ -89,9 +86,6 @@ TEST_F(PoliceCityTest, AChaseEndsAboutTwentySecondsAfterThePoliceLostSightOfTheP
     else if (lostAt < 0.0f) lostAt = t;
     nearest = std::min(nearest, glm::length(flat(driver->car().gameObject().transform.position() - seenAt)));
     if (!driver->chasing()) gaveUp = t;
-    if (i % 120 == 0)
-      std::printf("t %.1f sees %d mode %d since %.1f gap %.0f\n", t, driver->seesPlayer(), static_cast<int>(driver->mode()), driver->outOfSight(),
-                  glm::length(flat(driver->car().gameObject().transform.position() - car_->gameObject().transform.position())));
   }
   ASSERT_GE(lostAt, 0.0f);
   ASSERT_GT(gaveUp, 0.0f) << "the chase ended";

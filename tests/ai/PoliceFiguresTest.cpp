@@ -43,5 +43,41 @@ TEST_F(PoliceCityTest, FiguresFirstTouchOfAFleeingAndAStoppedPlayer) {
   EXPECT_LE(stuck, 3.0f);
 }
 
+// The delivery outcome: a player driving every delivery of the ring at a steady 60 or 80 km/h by
+// the fewest streets, the mission's police after it: paid in time, paid late, or caught.
+TEST_F(PoliceCityTest, FiguresDeliveryOutcomes) {
+  int paid = 0, late = 0, caught = 0, neither = 0;
+  std::vector<float> caughtAfter, paidAfter;
+  for (float kmh : {60.0f, 80.0f}) {
+    restartGame();
+    city(static_cast<uint32_t>(kmh));
+    for (int k = 0; k < levels_->missionCount(); ++k) {
+      const int32_t xp = SecurePrefs::GetInt("LevelXp");
+      startDelivery(k);
+      FleeingPlayer& f = flee(kmh, traffic_->police(), static_cast<uint32_t>(k + 1));
+      f.deliverTo = levels_->LevelsEnd[static_cast<size_t>(k)]->transform.position();
+      const float limit = static_cast<float>(levels_->Time[static_cast<size_t>(k)]);
+      float t = 0.0f;
+      while (levels_->running() && t < limit + 60.0f) {
+        engine().frame();
+        t += 1.0f / 60.0f;
+      }
+      const bool gotPaid = SecurePrefs::GetInt("LevelXp") > xp;
+      const char* outcome = "still running";
+      if (levels_->running()) ++neither;
+      else if (!gotPaid) ++caught, caughtAfter.push_back(t), outcome = "caught";
+      else if (t > limit) ++late, paidAfter.push_back(t), outcome = "paid late";
+      else ++paid, paidAfter.push_back(t), outcome = "paid in time";
+      std::printf("delivery %d at %.0f km/h (%.0f s on the clock): %s after %.1f s\n", k + 1, kmh, limit, outcome, t);
+      car_->gameObject().scene().destroy(*car_->gameObject().GetComponent<FleeingPlayer>());
+      if (levels_->running()) levels_->LoseLevel();
+      seconds(1.5);
+    }
+  }
+  std::printf("deliveries: %d paid in time, %d paid late, %d caught (median after %.1f s), %d still running\n", paid, late, caught,
+              median(caughtAfter), neither);
+  EXPECT_EQ(neither, 0);
+}
+
 }  // namespace
 }  // namespace kb::testing

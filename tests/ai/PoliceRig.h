@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -50,24 +51,37 @@ class FleeingPlayer : public Component {
       o.who = d.get();
       cars.push_back(o);
     }
-    driver->step(engine().time().fixedDeltaTime, cars, own_, [this](const ai::RoadGraph& g, int lane) {
-      const ai::Lane& l = g.lanes()[static_cast<size_t>(lane)];
-      if (l.next.empty()) return lane;
-      if (!chaser || std::uniform_int_distribution<int>(0, 3)(rng) == 0)
-        return l.next[std::uniform_int_distribution<size_t>(0, l.next.size() - 1)(rng)];
-      const Vec3 from = chaser->transform.position();
-      int best = l.next.front();
-      float far = -1.0f;
-      for (int n : l.next) {
-        const float d = glm::length(flat(g.junctions()[static_cast<size_t>(g.lanes()[static_cast<size_t>(n)].to)] - from));
-        if (d > far) {
-          far = d;
-          best = n;
-        }
-      }
-      return best;
-    });
+    const Vec3 at = car().gameObject().transform.position();
+    const bool last = deliverTo && glm::length(flat(*deliverTo - at)) < 35.0f;
+    driver->step(engine().time().fixedDeltaTime, cars, own_, [this](const ai::RoadGraph& g, int lane) { return turn(g, lane); },
+                 last ? &*deliverTo : nullptr);
   }
+
+  // The way at the end of `lane`: towards the destination by the fewest streets, else away from the chaser.
+  int turn(const ai::RoadGraph& g, int lane) {
+    const ai::Lane& l = g.lanes()[static_cast<size_t>(lane)];
+    if (l.next.empty()) return lane;
+    auto farEnd = [&g](int n) { return g.junctions()[static_cast<size_t>(g.lanes()[static_cast<size_t>(n)].to)]; };
+    if (deliverTo) {
+      const std::vector<int> r = g.route(l.to, g.nearestJunction(*deliverTo));
+      if (r.size() >= 2)
+        for (int n : l.next)
+          if (g.lanes()[static_cast<size_t>(n)].to == r[1]) return n;
+      int best = l.next.front();
+      for (int n : l.next)
+        if (glm::length(flat(farEnd(n) - *deliverTo)) < glm::length(flat(farEnd(best) - *deliverTo))) best = n;
+      return best;
+    }
+    if (!chaser || std::uniform_int_distribution<int>(0, 3)(rng) == 0)
+      return l.next[std::uniform_int_distribution<size_t>(0, l.next.size() - 1)(rng)];
+    const Vec3 from = chaser->transform.position();
+    int best = l.next.front();
+    for (int n : l.next)
+      if (glm::length(flat(farEnd(n) - from)) > glm::length(flat(farEnd(best) - from))) best = n;
+    return best;
+  }
+  VehicleController& car() const { return driver->car(); }
+  std::optional<Vec3> deliverTo;  // the destination, when delivering instead of fleeing
 
  private:
   ai::JunctionQueue own_;  // a player does not wait for the traffic's turn
@@ -148,21 +162,20 @@ class PoliceCityTest : public GameFixture {
     for (int i = 0; i < frames && levels_->running(); ++i) {
       engine().frame();
       const float t = static_cast<float>(i + 1) / 60.0f;
+      if (!levels_->running()) {
+        // the third touch: the delivery is lost and its police car gone
+        if (out.firstTouch < 0.0f) out.firstTouch = t;
+        out.arrest = t;
+        touches = 3;
+        break;
+      }
       if (hits->Hit != last) {
-        touches += hits->Hit > last ? hits->Hit - last : 1;
+        touches += hits->Hit - last;
         last = hits->Hit;
         if (out.firstTouch < 0.0f) out.firstTouch = t;
       }
-      if (!levels_->running()) {
-        if (out.firstTouch < 0.0f) out.firstTouch = t;
-        out.arrest = t;
-        break;
-      }
       const auto* pv = police->GetComponent<VehicleController>();
       const float gap = glm::length(flat(police->transform.position() - car_->gameObject().transform.position()));
-      if (getenv("KB_POLICE_DEBUG") && i % 60 == 0)
-        std::printf("  t %.0f gap %.1f police %.0f km/h player %.0f km/h direct %d mode %d hits %d\n", t, gap, pv->speed(), car_->speed(), driver->direct(),
-                    static_cast<int>(driver->mode()), hits->Hit);
       if (pv->speed() < 3.6f && gap > 12.0f) stuck += 1.0f / 60.0f;
       else stuck = 0.0f;
       out.longestStuck = std::max(out.longestStuck, stuck);
