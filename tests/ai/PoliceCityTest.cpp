@@ -94,5 +94,38 @@ TEST_F(PoliceCityTest, AChaseEndsAboutTwentySecondsAfterThePoliceLostSightOfTheP
   EXPECT_LT(nearest, 25.0f) << "searched where the player was last seen";
 }
 
+// A delivery driven to its destination after its clock has run out (and removed itself), the
+// mission's police after the car all the way: the bay pays the reward without a bonus, or the
+// police caught the car first; either way the delivery ends cleanly and the next one is offered.
+TEST_F(PoliceCityTest, ADeliveryDrivenToAfterItsClockRanOutEndsCleanly) {
+  city(60);
+  const int k = 2;
+  startDelivery(k);
+  levels_->LvlTimer->GetComponent<TimerCountDown>()->timeValue = 2.0f;
+  const int32_t xp = SecurePrefs::GetInt("LevelXp");
+  FleeingPlayer& f = flee(60.0f, traffic_->police(), 3);
+  f.deliverTo = levels_->LevelsEnd[static_cast<size_t>(k)]->transform.position();
+  float t = 0.0f;
+  bool clockGone = false;
+  while (levels_->running() && t < 120.0f) {
+    engine().frame();
+    t += 1.0f / 60.0f;
+    clockGone = clockGone || !levels_->LvlTimer;
+  }
+  ASSERT_FALSE(levels_->running()) << "the delivery ended";
+  EXPECT_TRUE(clockGone) << "the clock removed itself before the end";
+  const bool paid = SecurePrefs::GetInt("LevelXp") > xp;
+  std::printf("late delivery %s after %.1f s\n", paid ? "paid" : "caught", t);
+  if (paid) {
+    EXPECT_EQ(levels_->WRew, levels_->WorkRew[static_cast<size_t>(k)]) << "the reward, no time bonus";
+  }
+  seconds(1.2);
+  EXPECT_EQ(traffic_->police(), nullptr);
+  EXPECT_TRUE(scene().findAllWithTag("Cargo").empty());
+  EXPECT_EQ(scene().find("Timer(Clone)"), nullptr);
+  EXPECT_EQ(levels_->LvlNum, k + 1);
+  EXPECT_TRUE(levels_->LevelsStart[static_cast<size_t>(k + 1)]->activeSelf()) << "the next delivery is offered";
+}
+
 }  // namespace
 }  // namespace kb::testing
