@@ -64,33 +64,9 @@ TEST_F(PoliceCityTest, APatrolAnswersASpeedCameraCatchesTheStoppedPlayerAndGoesB
 // The police search where the player was last seen and give up about 20 s after losing sight.
 TEST_F(PoliceCityTest, AChaseEndsAboutTwentySecondsAfterThePoliceLostSightOfThePlayer) {
   city(5);
-  startDelivery(1);
-  ai::PoliceDriver* driver = traffic_->policeForce().missionDriver();
-  seconds(2);
-  ASSERT_TRUE(driver->seesPlayer()) << "the police start behind the player";
-  // the player vanishes far away, behind the blocks (a teleport stands in for a getaway)
-  GameObject* far = nullptr;
-  float best = 0.0f;
-  for (GameObject* s : levels_->LevelsEnd) {
-    const float d = glm::length(flat(s->transform.position() - car_->gameObject().transform.position()));
-    if (d > best) best = d, far = s;
-  }
-  ASSERT_GT(best, 200.0f);
-  const Vec3 seenAt = car_->gameObject().transform.position();
-  put(far);
-  float lostAt = -1.0f, gaveUp = -1.0f, nearest = 1e9f;
-  for (int i = 0; i < 40 * 60 && gaveUp < 0.0f; ++i) {
-    engine().frame();
-    const float t = static_cast<float>(i) / 60.0f;
-    if (driver->seesPlayer()) lostAt = -1.0f;
-    else if (lostAt < 0.0f) lostAt = t;
-    nearest = std::min(nearest, glm::length(flat(driver->car().gameObject().transform.position() - seenAt)));
-    if (!driver->chasing()) gaveUp = t;
-  }
-  ASSERT_GE(lostAt, 0.0f);
-  ASSERT_GT(gaveUp, 0.0f) << "the chase ended";
-  std::printf("gave up %.1f s after losing sight; came within %.0f m of the last sighting\n", gaveUp - lostAt, nearest);
-  EXPECT_NEAR(gaveUp - lostAt, 20.0f, 1.5f);
+  const auto [after, nearest] = giveUp(1);
+  std::printf("gave up %.1f s after losing sight; came within %.0f m of the last sighting\n", after, nearest);
+  EXPECT_NEAR(after, 20.0f, 1.5f) << "the chase ended";
   EXPECT_LT(nearest, 25.0f) << "searched where the player was last seen";
 }
 

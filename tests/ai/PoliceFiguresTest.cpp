@@ -13,15 +13,17 @@ namespace {
 TEST_F(PoliceCityTest, FiguresFirstTouchOfAFleeingAndAStoppedPlayer) {
   std::vector<float> fleeing, stopped, arrests;
   float stuck = 0.0f;
-  int untouched = 0, runs = 0;
+  int untouched = 0, runs = 0, walls = 0, hitTraffic = 0;
   const float speeds[] = {60.0f, 70.0f, 80.0f};
   for (uint32_t seed = 1; seed <= 4; ++seed)
     for (float kmh : speeds) {
       restartGame();
       city(seed);
       const Chase c = chase(120.0f, kmh, seed, static_cast<int>((seed * 3 + static_cast<uint32_t>(kmh)) % static_cast<uint32_t>(levels_->missionCount())));
-      std::printf("seed %u, %.0f km/h: first touch %.1f s, %d touches, arrest %.1f s, stuck %.1f s, %d back-offs, %.0f%% straight\n", seed, kmh,
-                  c.firstTouch, c.touches, c.arrest, c.longestStuck, c.backOffs, c.direct * 100.0f);
+      std::printf("seed %u, %.0f km/h: first touch %.1f s, %d touches, arrest %.1f s, stuck %.1f s, %d back-offs, %.0f%% straight, %d wall and %d traffic contacts\n",
+                  seed, kmh, c.firstTouch, c.touches, c.arrest, c.longestStuck, c.backOffs, c.direct * 100.0f, c.walls, c.traffic);
+      walls += c.walls;
+      hitTraffic += c.traffic;
       fleeing.push_back(c.firstTouch < 0.0f ? 1e9f : c.firstTouch);
       if (c.firstTouch < 0.0f) ++untouched;
       if (c.arrest > 0.0f) arrests.push_back(c.arrest);
@@ -36,8 +38,8 @@ TEST_F(PoliceCityTest, FiguresFirstTouchOfAFleeingAndAStoppedPlayer) {
     stopped.push_back(c.firstTouch < 0.0f ? 1e9f : c.firstTouch);
     stuck = std::max(stuck, c.longestStuck);
   }
-  std::printf("fleeing at 60-80 km/h: median first touch %.1f s (%d of %d untouched in 120 s), %zu arrests; stopped: median %.1f s; longest stuck %.1f s\n",
-              median(fleeing), untouched, runs, arrests.size(), median(stopped), stuck);
+  std::printf("fleeing at 60-80 km/h: median first touch %.1f s (%d of %d untouched in 120 s), %zu arrests (median %.1f s), %d wall and %d traffic contacts in all; stopped: median %.1f s; longest stuck %.1f s\n",
+              median(fleeing), untouched, runs, arrests.size(), median(arrests), walls, hitTraffic, median(stopped), stuck);
   EXPECT_LE(median(fleeing), 30.0f);
   EXPECT_LE(median(stopped), 15.0f);
   EXPECT_LE(stuck, 3.0f);
@@ -77,6 +79,20 @@ TEST_F(PoliceCityTest, FiguresDeliveryOutcomes) {
   std::printf("deliveries: %d paid in time, %d paid late, %d caught (median after %.1f s), %d still running\n", paid, late, caught,
               median(caughtAfter), neither);
   EXPECT_EQ(neither, 0);
+}
+
+// Give-up time after losing sight, over several seeds and deliveries.
+TEST_F(PoliceCityTest, FiguresGiveUpAfterLosingSight) {
+  std::vector<float> after;
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    restartGame();
+    city(seed);
+    const auto [t, nearest] = giveUp(static_cast<int>(seed) % levels_->missionCount());
+    std::printf("seed %u: gave up %.1f s after losing sight, came within %.0f m of the last sighting\n", seed, t, nearest);
+    after.push_back(t);
+    EXPECT_NEAR(t, 20.0f, 1.5f);
+  }
+  std::printf("give-up after losing sight: median %.1f s\n", median(after));
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ class FleeingPlayer : public Component {
   bool sized_ = false;
 };
 
+// Counts the police car's collisions with the city's solid things (buildings, walls, trees, posts)
+// and with traffic cars.
+class ContactCounter : public Component {
+ public:
+  int walls = 0, traffic = 0;
+  void onCollisionEnter(const Collision& c) override {
+    if (!c.gameObject) return;
+    if (c.gameObject->tag == "Wall") ++walls;
+    if (c.gameObject->tag == "TrafficCar") ++traffic;
+  }
+};
+
 class PoliceCityTest : public GameFixture {
  protected:
   void city(uint32_t seed) {
@@ -146,6 +158,7 @@ class PoliceCityTest : public GameFixture {
     float longestStuck = 0.0f;                 // s slow (under 1 m/s) with the player over 12 m away
     int backOffs = 0;
     int touches = 0;                           // counted by the police car's trigger
+    int walls = 0, traffic = 0;                // the police car's collisions with solid things and traffic cars
     float direct = 0.0f;                       // share of the time driving straight at the player
   };
   Chase chase(float seconds, float kmh, uint32_t seed, int delivery) {
@@ -156,7 +169,8 @@ class PoliceCityTest : public GameFixture {
     PoliceHit* hits = police->findChild("PoliceTrigger")->GetComponent<PoliceHit>();
     ai::PoliceDriver* driver = traffic_->policeForce().missionDriver();
     if (kmh > 0.0f) flee(kmh, police, seed);
-    int touches = 0, last = 0, directSteps = 0, steps = 0;
+    auto* contacts = police->AddComponent<ContactCounter>();
+    int touches = 0, last = 0, directSteps = 0, steps = 0, walls = 0, hitTraffic = 0;
     float stuck = 0.0f;
     const int frames = static_cast<int>(seconds * 60.0f);
     for (int i = 0; i < frames && levels_->running(); ++i) {
@@ -167,6 +181,8 @@ class PoliceCityTest : public GameFixture {
         if (out.firstTouch < 0.0f) out.firstTouch = t;
         out.arrest = t;
         touches = 3;
+        out.walls = walls;
+        out.traffic = hitTraffic;
         break;
       }
       if (hits->Hit != last) {
@@ -174,6 +190,8 @@ class PoliceCityTest : public GameFixture {
         last = hits->Hit;
         if (out.firstTouch < 0.0f) out.firstTouch = t;
       }
+      walls = contacts->walls;
+      hitTraffic = contacts->traffic;
       const auto* pv = police->GetComponent<VehicleController>();
       const float gap = glm::length(flat(police->transform.position() - car_->gameObject().transform.position()));
       if (pv->speed() < 3.6f && gap > 12.0f) stuck += 1.0f / 60.0f;
@@ -184,8 +202,41 @@ class PoliceCityTest : public GameFixture {
       if (driver->direct()) ++directSteps;
     }
     out.touches = touches;
+    if (out.arrest < 0.0f) {
+      out.walls = walls;
+      out.traffic = hitTraffic;
+    }
     out.direct = steps ? static_cast<float>(directSteps) / static_cast<float>(steps) : 0.0f;
     return out;
+  }
+
+  // The player seen by the mission's police, then gone far away behind the blocks at once (a
+  // teleport stands in for a getaway): how long after losing sight the chase ended (-1: it did
+  // not within 40 s), and how near the police came to the last sighting.
+  std::pair<float, float> giveUp(int delivery) {
+    startDelivery(delivery);
+    ai::PoliceDriver* driver = traffic_->policeForce().missionDriver();
+    seconds(2);
+    EXPECT_TRUE(driver->seesPlayer()) << "the police start behind the player";
+    GameObject* far = nullptr;
+    float best = 0.0f;
+    for (GameObject* s : levels_->LevelsEnd) {
+      const float d = glm::length(flat(s->transform.position() - car_->gameObject().transform.position()));
+      if (d > best) best = d, far = s;
+    }
+    EXPECT_GT(best, ai::PoliceTuning{}.sightRange) << "out of sight range";
+    const Vec3 seenAt = car_->gameObject().transform.position();
+    put(far);
+    float lostAt = -1.0f, nearest = 1e9f;
+    for (int i = 0; i < 40 * 60; ++i) {
+      engine().frame();
+      const float t = static_cast<float>(i) / 60.0f;
+      if (driver->seesPlayer()) lostAt = -1.0f;
+      else if (lostAt < 0.0f) lostAt = t;
+      nearest = std::min(nearest, glm::length(flat(driver->car().gameObject().transform.position() - seenAt)));
+      if (!driver->chasing()) return {lostAt >= 0.0f ? t - lostAt : -1.0f, nearest};
+    }
+    return {-1.0f, nearest};
   }
 
   ai::TrafficManager* traffic_ = nullptr;
