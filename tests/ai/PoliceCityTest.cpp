@@ -34,16 +34,18 @@ TEST_F(PoliceCityTest, APatrolAnswersASpeedCameraCatchesTheStoppedPlayerAndGoesB
   EXPECT_TRUE(patrol->GetComponent<VehicleController>()->model()->siren().on());
   PoliceHit* hits = patrol->findChild("PoliceTrigger")->GetComponent<PoliceHit>();
   int touches = 0, last = 0;
-  float caughtAt = -1.0f;
+  float firstTouch = -1.0f, caughtAt = -1.0f;
   for (int i = 0; i < 90 * 60 && caughtAt < 0.0f; ++i) {
     engine().frame();
     if (hits->Hit != last) {
       ++touches;
+      if (firstTouch < 0.0f) firstTouch = static_cast<float>(i) / 60.0f;
       if (hits->Hit == 0) caughtAt = static_cast<float>(i) / 60.0f;
       last = hits->Hit;
     }
   }
-  std::printf("patrol %.0f m from the camera: caught the stopped player %.1f s after the flash\n", toCamera, caughtAt);
+  std::printf("patrol %.0f m from the camera: first touch of the stopped player %.1f s after the flash, caught after %.1f s\n", toCamera,
+              firstTouch, caughtAt);
   ASSERT_GT(caughtAt, 0.0f) << "three touches of the stopped player within 90 s";
   EXPECT_EQ(touches, 3);
   EXPECT_FALSE(driver->chasing()) << "after the arrest it cruises again";
