@@ -189,7 +189,10 @@ void PoliceDriver::directStep(float dt, const std::vector<Obstacle>& others, con
   const float alpha = std::atan2(glm::dot(to, rightOf(fwd)), glm::dot(to, fwd));
   const vehicle::VehicleFigures& f = vc.figures();
   const float wheelbase = std::max(1.5f, f.dimensions.z * 0.6f);
-  const float delta = std::atan(2.0f * wheelbase * std::sin(alpha) / std::max(5.0f, dist));
+  // the look-ahead is short however far the aim: the car turns onto the checked line at once
+  // instead of sweeping a wide arc off it
+  const float look = std::clamp(0.5f * std::abs(v), 6.0f, dist);
+  const float delta = std::atan(2.0f * wheelbase * std::sin(alpha) / std::max(5.0f, look));
   const float kmh = std::abs(v) * 3.6f;
   const float maxAngle = glm::radians(f.maxSteerAngle + (f.highSpeedSteerAngle - f.maxSteerAngle) * std::min(1.0f, kmh / 200.0f));
   const float steer = std::clamp(delta / std::max(0.05f, maxAngle), -1.0f, 1.0f);
@@ -203,7 +206,7 @@ void PoliceDriver::directStep(float dt, const std::vector<Obstacle>& others, con
   const float playerSpeed = glm::length(flat(q.velocity));
   float want = std::max(0.0f, playerAlong) + std::sqrt(2.0f * tuning_.closingBrake * std::max(0.0f, bumper - 0.3f)) + tuning_.contactSpeed;
   // the bend to the aim point, and a turn on the spot when it lies behind
-  const float radius = dist / (2.0f * std::max(0.05f, std::abs(std::sin(alpha))));
+  const float radius = look / (2.0f * std::max(0.05f, std::abs(std::sin(alpha))));
   want = std::min(want, std::max(4.0f, std::sqrt(tuning_.lateralAccel * radius)));
   if (std::abs(alpha) > 1.6f) want = std::min(want, 6.0f);
   // traffic between it and the aim: follow it, as the road drivers do
@@ -218,6 +221,7 @@ void PoliceDriver::directStep(float dt, const std::vector<Obstacle>& others, con
     const float lead = std::max(0.0f, glm::dot(flat(o.velocity), ahead));
     want = std::min(want, std::sqrt(lead * lead + 2.0f * 4.5f * std::max(0.0f, g - 2.0f)));
   }
+  backSteer_ = -steer;
   // at the player's bumper: ease off (a slow car: back away) so the touch ends and counts
   if (bumper < 0.4f) contact_ += dt;
   else contact_ = 0.0f;
@@ -245,11 +249,10 @@ void PoliceDriver::directStep(float dt, const std::vector<Obstacle>& others, con
     throttle = brake = 0.0f;
     handbrake = 1.0f;
   }
-  backSteer_ = -steer;
   vc.setScriptInputs(throttle, brake, steer, handbrake);
 }
 
-void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& junctions, const Quarry* q) {
+void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& shared, const Quarry* q) {
   VehicleController& vc = car();
   vehicle::VehicleModel* model = vc.model();
   if (!model) return;
@@ -258,6 +261,19 @@ void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQ
   const Vec3 pos = t.position(), fwd = forwardOf(t);
   const float v = glm::dot(flat(model->velocity()), fwd);
   const bool look = tick_ % kLookEvery == 1;
+
+  // in a chase, with the siren on, it takes the junctions without waiting its turn (the cars
+  // around keep it in their obstacle lists); on patrol it waits like everyone else
+  if (!ownJunctions_) {
+    ownJunctions_ = std::make_unique<JunctionQueue>();
+    ownJunctions_->resize(graph_->junctions().size());
+  }
+  JunctionQueue& junctions = chasing() ? *ownJunctions_ : shared;
+  if (chasing() != wasChasing_) {
+    shared.releaseAll(id());
+    ownJunctions_->releaseAll(id());
+    wasChasing_ = chasing();
+  }
 
   // [SECTION] what it sees and knows
   const float gap = q ? glm::length(flat(q->position - pos)) : 1e9f;
@@ -298,8 +314,12 @@ void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQ
       leadFree_ = freePath(pos, ahead, w);
       free_ = leadFree_ || freePath(pos, q->position, w);
     }
-    straight = free_;
-    if (straight && leadFree_) aim = ahead;
+    if (free_ && leadFree_) aim = ahead;
+    // only where the car can turn onto that line: an aim far to the side means a wide arc the
+    // straight test never looked at
+    const Vec3 to = flat(aim - pos);
+    const float off = std::abs(std::atan2(glm::dot(to, rightOf(fwd)), glm::dot(to, fwd)));
+    straight = free_ && (off < tuning_.straightWithin || std::abs(v) < 8.0f);
   } else {
     free_ = false;
   }

@@ -40,6 +40,7 @@ struct PoliceTuning {
   float minChaseSpeed = 25.0f;   // m/s: the cap in a chase when the chased car is slower
   float sightRange = 160.0f;     // m: the player is seen within this, with nothing solid between
   float directWithin = 80.0f;    // m: closer than this (seen, a free path) it drives straight at the player
+  float straightWithin = 0.7f;   // rad: ... when that line lies within this of its heading (or it is slow)
   float giveUpAfter = 20.0f;     // s out of sight before a chase ends
   float reportFor = 6.0f;        // s a report (a speed camera) keeps telling where the player is
   float reachedSearch = 18.0f;   // m: at the last sighting it looks round by the way the player went
@@ -50,7 +51,7 @@ struct PoliceTuning {
   float closingBrake = 4.0f;     // m/s² it plans to shed the closing speed with
   float chaseBrake = 7.0f;       // m/s², the road driver's comfortable braking in a chase
   float chaseAccel = 4.0f;       // m/s², the road driver's wanted acceleration in a chase
-  float lateralAccel = 6.5f;     // m/s² in a bend
+  float lateralAccel = 5.5f;     // m/s² in a bend
   float eyeHeight = 1.2f;        // m above the car's origin: the sight ray
   float pathHeight = 0.8f;       // m above the ground: the free-path casts (clear of the kerbs)
   float pathMargin = 0.35f;      // m beside the car's width the straight way must be free
@@ -122,6 +123,8 @@ class PoliceDriver {
   float goalAlong_ = 0.0f;
   std::vector<float> toGoal_;
   std::vector<Obstacle> roadOthers_;  // the others less the chased car
+  std::unique_ptr<JunctionQueue> ownJunctions_;  // the junctions as a chase takes them: never waiting
+  bool wasChasing_ = false;
 };
 
 class PoliceForce {
