@@ -40,6 +40,8 @@ PoliceDriver::PoliceDriver(const RoadGraph& graph, VehicleController& car, const
   d.desiredSpeed = tuning_.cruiseSpeed;
   d.lateralAccel = tuning_.lateralAccel;
   road_ = std::make_unique<Driver>(graph, car, d);
+  into_.resize(graph.junctions().size());
+  for (size_t i = 0; i < graph.lanes().size(); ++i) into_[static_cast<size_t>(graph.lanes()[i].to)].push_back(static_cast<int>(i));
 }
 
 void PoliceDriver::siren(bool on) {
@@ -123,8 +125,7 @@ void PoliceDriver::setGoal(const Vec3& goal) {
     const auto [d, j] = open.top();
     open.pop();
     if (d > toGoal_[static_cast<size_t>(j)]) continue;
-    for (const Lane& l : lanes)
-      if (l.to == j) seed(l.from, d + l.length);
+    for (int l : into_[static_cast<size_t>(j)]) seed(lanes[static_cast<size_t>(l)].from, d + lanes[static_cast<size_t>(l)].length);
   }
 }
 
@@ -335,7 +336,11 @@ void PoliceDriver::step(float dt, const std::vector<Obstacle>& others, JunctionQ
     direct_ = true;
     directStep(dt, others, *q, aim);
   } else {
-    if (direct_ || road_->lateralError() > 6.0f) rejoin(junctions);
+    rejoinIn_ -= dt;
+    if (direct_ || (road_->lateralError() > 6.0f && rejoinIn_ <= 0.0f)) {
+      rejoin(junctions);
+      rejoinIn_ = 0.5f;  // knocked far off its lane: a fresh lane now and then, not every step
+    }
     direct_ = false;
     if (mode_ != Mode::Patrol) setGoal(mode_ == Mode::Chase && q ? q->position : lastSeen_);
     // a fresh plan now and then, the goal moves: only along a lane, clear of its junctions

@@ -114,7 +114,7 @@ class PoliceDriver {
   bool sees_ = false, direct_ = false, free_ = false, leadFree_ = false, searched_ = false, blocked_ = false;
   Vec3 lastSeen_{0.0f}, lastSeenVelocity_{0.0f};
   float sinceSeen_ = 1e9f, report_ = 0.0f, cap_ = 0.0f;
-  float stuck_ = 0.0f, backOff_ = 0.0f, backSteer_ = 0.0f, contact_ = 0.0f, ease_ = 0.0f, replan_ = 0.0f;
+  float stuck_ = 0.0f, backOff_ = 0.0f, backSteer_ = 0.0f, contact_ = 0.0f, ease_ = 0.0f, replan_ = 0.0f, rejoinIn_ = 0.0f;
   int backOffs_ = 0;
   unsigned tick_ = 0;
   // the way to the goal: each junction's road distance to it
@@ -122,6 +122,7 @@ class PoliceDriver {
   int goalLane_ = -1;
   float goalAlong_ = 0.0f;
   std::vector<float> toGoal_;
+  std::vector<std::vector<int>> into_;  // the lanes ending at each junction
   std::vector<Obstacle> roadOthers_;  // the others less the chased car
   std::unique_ptr<JunctionQueue> ownJunctions_;  // the junctions as a chase takes them: never waiting
   bool wasChasing_ = false;
