@@ -3,16 +3,17 @@
 //
 // PoliceDriver drives one police car. On patrol it cruises the roads like the traffic does. In a
 // chase it drives straight at the player only while it sees the player (a ray over the city's
-// colliders) and the straight way there is free for its whole width; otherwise it takes the road
-// graph by the shortest way to the player, or to where it last saw the player. Out of sight it
-// searches there and gives up after `giveUpAfter`. Slow with somewhere to go, it backs off with
-// the wheel the other way and rejoins a lane. Its speed cap is the chased car's top speed.
+// colliders) and the straight way there lies nearly ahead, on the asphalt and free of the city's
+// colliders for its whole width; otherwise it takes the road graph by the shortest way to the
+// player, or to where it last saw the player, without waiting at the junctions. It closes in to
+// touch the player and drops back for a moment after a touch. Out of sight it searches there and
+// gives up after `giveUpAfter`. Slow with somewhere to go, it backs off with the wheel the other
+// way and rejoins a lane. Its speed cap is the chased car's top speed.
 //
 // PoliceForce is the traffic's police: the mission's car, sent from a named spot straight into a
 // chase and taken back when the mission ends, and the patrol car, which cruises the streets while
 // no mission has its own police out and chases when a speed camera reports the player or the
 // player hits it.
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
