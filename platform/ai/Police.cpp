@@ -558,8 +558,8 @@ void PoliceForce::step(float dt, const std::vector<Obstacle>& others, GameObject
         tm.junctions_.releaseAll(d.id());
         o.SetActive(false);
         offDuty_ = 0.0f;
-      } else if (!d.chasing() && unseen && far > tm.recycleDistance && tm.tick_ % 25 == 0) {
-        putOnDuty();  // left far behind: round the player again, out of sight
+      } else if (!d.chasing() && unseen && (far > tm.recycleDistance || (tm.keepOff && tm.keepOff(at))) && tm.tick_ % 25 == 0) {
+        putOnDuty();  // left far behind, or on a race's course: round the player again, out of sight
       }
     } else if (!missionOut) {
       offDuty_ += dt;
