@@ -9,8 +9,10 @@
 // A mission goes offered → start panel open → running (police, cargo, timer, destination) → at
 // the destination (end panel, time bonus taken) → paid → next offer. A running mission is paid or
 // lost exactly once: the payout trigger reports both the car's arrival and its leaving, and the
-// police may arrest the car after it has been paid. Arriving after the clock has run out loses the
-// delivery: nothing is paid and the next mission is offered, as after an arrest.
+// police may arrest the car after it has been paid. Arriving after the clock has run out still
+// pays the reward, without a time bonus: the clock has removed itself by then, and the mission
+// holds it by a handle, never by a raw pointer. An arrest ends the delivery up to its payout,
+// also after the approach has taken the bonus.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,7 +83,7 @@ class Levels : public Component, public RunningMission {
   void ShowR();        // entering a start or destination area: labels, and the time bonus once
   void LvlEnd();       // the destination's payout trigger: pays the running mission
   void LoseLevel();    // the police arrest: fails the running mission, nothing paid
-  bool missionRunning() const override { return Started; }
+  bool missionRunning() const override { return running_; }  // an arrest also ends a delivery whose bonus is taken
   void loseMission() override { LoseLevel(); }
   void NxtLevle();     // the next mission number, round the ring
   void LvlTrue();      // offers the mission LvlNum

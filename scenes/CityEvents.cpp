@@ -1,14 +1,17 @@
 // The speed cameras of the city. Each named spot "SpeedCamera<N>" stands on the pavement at the
 // road's edge, the road to its left (its local -X): the spot holds the camera's volume across
 // the whole carriageway, both directions, and the camera on its pole with a limit sign that turns
-// to face the driver. The shared reward panel and the wallet are the city interface's.
+// to face the driver. The shared reward panel and the wallet are the city interface's; a flash also
+// calls the patrolling police car.
 #include <string>
 
 #include "core/TCoin.h"
+#include "platform/ai/Traffic.h"
 #include "platform/audio/Generated.h"
 #include "platform/graphics/Components.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Resources.h"
 #include "platform/simulation/Colliders.h"
 #include "platform/sound/AudioSource.h"
@@ -119,8 +122,15 @@ void camera(Scene& s, GameObject& spot, int32_t limit, rewardpnlManager* panel, 
 void cityEvents(Scene& s) {
   rewardpnlManager* panel = findRewardPanel(s);
   TCoin* wallet = s.findObjectOfType<TCoin>(true);
+  // a flash calls the patrolling police car
+  Ref<ai::TrafficManager> traffic(s.findObjectOfType<ai::TrafficManager>(true));
   for (const CameraSpot& c : kCameras)
-    if (GameObject* spot = s.find(c.name)) camera(s, *spot, c.limit, panel, wallet);
+    if (GameObject* spot = s.find(c.name)) {
+      camera(s, *spot, c.limit, panel, wallet);
+      spot->GetComponent<SpeedCamera>()->onFlash = [traffic](const Vec3& where) {
+        if (traffic) traffic->policeForce().alert(where);
+      };
+    }
 }
 
 }  // namespace kb::build

@@ -9,6 +9,7 @@
 #include "platform/ai/Traffic.h"
 #include "platform/render/Material.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Handle.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
@@ -97,12 +98,19 @@ ai::TrafficManager* cityTraffic(Scene& s, const city::CityLayout& layout) {
         model->visuals.materials.BodyMat->setMainColor(glm::vec4(kPaints[std::uniform_int_distribution<size_t>(0, kPaints.size() - 1)(rng)], 1));
     return o;
   };
-  if (police)
-    traffic->makePolice = [police](Scene& sc, GameObject& h) -> GameObject* {
+  if (police) {
+    Ref<ai::TrafficManager> force(traffic);
+    traffic->makePolice = [police, force](Scene& sc, GameObject& h) -> GameObject* {
       GameObject* o = computerCar(sc, h, *police, "Police");
-      if (o) addPoliceHit(*o, police->figures.dimensions);
+      if (!o) return nullptr;
+      // its driver hears when the player runs into it and when the player is caught
+      addPoliceHit(*o, police->figures.dimensions)->onTouch = [force, car = Ref<GameObject>(o)](bool arrest) {
+        if (force && car) force->policeForce().touched(*car, arrest);
+      };
       return o;
     };
+    traffic->policeForce().patrol = true;  // a police car on the streets outside the missions too
+  }
   return traffic;
 }
 

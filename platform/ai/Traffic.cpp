@@ -75,31 +75,6 @@ Driver::Chooser TrafficManager::randomTurn() {
   };
 }
 
-Driver::Chooser TrafficManager::towardsPlayer() {
-  return [this](const RoadGraph& g, int lane) {
-    const Lane& l = g.lanes()[static_cast<size_t>(lane)];
-    GameObject* p = playerObject();
-    if (!p || l.next.empty()) return l.next.empty() ? lane : l.next.front();
-    const int goal = g.nearestJunction(p->transform.position());
-    const std::vector<int> r = g.route(l.to, goal);
-    if (r.size() >= 2) {
-      const int n = g.laneBetween(r[0], r[1]);
-      if (std::find(l.next.begin(), l.next.end(), n) != l.next.end()) return n;
-    }
-    // at the goal (or it lies back the way we came): the way whose far end is nearest the player
-    int best = l.next.front();
-    float bestD = 1e9f;
-    for (int n : l.next) {
-      const float d = glm::length(flat(g.junctions()[static_cast<size_t>(g.lanes()[static_cast<size_t>(n)].to)] - p->transform.position()));
-      if (d < bestD) {
-        bestD = d;
-        best = n;
-      }
-    }
-    return best;
-  };
-}
-
 bool TrafficManager::findSpot(int& lane, float& along, Vec3& where) {
   const GameObject* p = playerObject();
   const Vec3 player = p ? p->transform.position() : Vec3(0.0f);
@@ -221,7 +196,7 @@ void TrafficManager::fixedUpdate() {
     obstacles_.push_back(ob);
   };
   for (auto& d : drivers_) add(d->car().gameObject(), d.get());
-  if (policeObject_) add(*policeObject_, police_.get());
+  for (const auto& [car, who] : police_.cars()) add(*car, who);
   GameObject* player = playerObject();
   if (player) add(*player, nullptr);
   if (moreObstacles) moreObstacles(obstacles_);
@@ -263,81 +238,12 @@ void TrafficManager::fixedUpdate() {
     if (findSpot(lane, along, where)) put(d, lane, along, true);
   }
 
-  if (police_ && policeObject_) {
-    Driver& d = *police_;
-    const Vec3 at = policeObject_->transform.position();
-    Vec3 target = playerAt;
-    bool direct = false;
-    if (player) {
-      const float gap = glm::length(flat(playerAt - at));
-      if (gap < chaseDirectWithin) {
-        // aim ahead of the player by a lead that fades as the gap closes
-        auto* vc = player->GetComponent<VehicleController>();
-        const Vec3 pv = vc && vc->model() ? vc->model()->velocity() : Vec3(0.0f);
-        target = playerAt + flat(pv) * std::min(1.0f, gap / 30.0f);
-        direct = true;
-      }
-    }
-    if (direct) {
-      d.step(dt, obstacles_, junctions_, towardsPlayer(), &target);
-    } else {
-      if (d.lateralError() > 6.0f) {
-        float along = 0;
-        const int lane = graph->nearestLane(at, Vec3(0.0f), &along);
-        if (lane >= 0) d.place(lane, along, towardsPlayer());
-      }
-      d.step(dt, obstacles_, junctions_, towardsPlayer());
-    }
-  }
+  police_.step(dt, obstacles_, player);
 }
-
-GameObject* TrafficManager::spawnPolice(const std::string& anchor) {
-  GameObject* spot = gameObject().scene().find(anchor);
-  if (!spot || !graph || !makePolice) return nullptr;
-  if (!policeObject_) {
-    policeObject_ = makePolice(gameObject().scene(), gameObject());
-    if (!policeObject_) return nullptr;
-    DriverTuning tuning;
-    tuning.desiredSpeed = policeSpeedCap;
-    tuning.minGap = 0.6f;
-    tuning.headway = 0.4f;
-    tuning.lateralAccel = 4.5f;
-    police_.reset(make(*policeObject_, tuning));
-    if (!police_) {
-      gameObject().scene().destroy(*policeObject_);
-      policeObject_ = nullptr;
-      return nullptr;
-    }
-  }
-  junctions_.resize(graph->junctions().size());
-  Transform& t = policeObject_->transform;
-  t.setPosition(spot->transform.position() + Vec3(0, 0.15f, 0));
-  t.setRotation(spot->transform.rotation());
-  if (auto* m = police_->car().model()) {
-    m->setVelocity(Vec3(0.0f));
-    m->siren().setOn(true);
-    m->lamps().lowBeam = true;
-  }
-  float along = 0;
-  const int lane = graph->nearestLane(t.position(), t.rotation() * Vec3(0, 0, 1), &along);
-  police_->place(lane >= 0 ? lane : graph->nearestLane(t.position(), Vec3(0.0f), &along), along, towardsPlayer());
-  started_ = true;
-  return policeObject_;
-}
-
-void TrafficManager::removePolice() {
-  if (!policeObject_) return;
-  junctions_.releaseAll(police_.get());
-  gameObject().scene().destroy(*policeObject_);
-  policeObject_ = nullptr;
-  police_.reset();
-}
-
-GameObject* TrafficManager::police() const { return policeObject_; }
 
 void TrafficManager::onDestroy() {
   drivers_.clear();
-  police_.reset();
+  police_.clear();
 }
 
 }  // namespace kb::ai

@@ -1,7 +1,7 @@
 #pragma once
 // The city's traffic: a fixed number of computer-driven cars on the road graph around the player,
 // spawned and recycled where the player cannot see (never in the camera's view, never near the
-// player, never inside another car), and the police car that chases the player along the roads.
+// player, never inside another car), and the police (Police.h): the mission's car and the patrol.
 //
 // The manager sits on the holder object; the cars are its children, made by the factory the scene
 // hands over (the game's own cars, so they drive on the player's physics). Each physics step every
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/ai/Driver.h"
+#include "platform/ai/Police.h"
 #include "platform/ai/RoadGraph.h"
 #include "platform/runtime/Component.h"
 
@@ -64,13 +65,13 @@ class TrafficManager : public Component {
   std::function<void(const Placement&)> onPlace;
 
   // [SECTION] the police
-  // The police car at the named spot (an object of the scene), siren on, chasing the player;
-  // nullptr when there is no such spot or no police car to make. A second call moves the one car.
-  GameObject* spawnPolice(const std::string& anchor);
-  void removePolice();
-  GameObject* police() const;
-  float policeSpeedCap = 25.0f;       // m/s
-  float chaseDirectWithin = 35.0f;    // m: closer than this the police drives straight at the player
+  // The mission's police car at the named spot (an object of the scene), siren on, chasing the
+  // player; nullptr when there is no such spot or no police car to make. A second call moves the
+  // one car. The patrol car is policeForce().patrol.
+  GameObject* spawnPolice(const std::string& anchor) { return police_.dispatch(anchor); }
+  void removePolice() { police_.recall(); }
+  GameObject* police() const { return police_.missionCar(); }
+  PoliceForce& policeForce() { return police_; }
 
   // Whether `p` is in the camera's sight cone (conservative: occlusion is not counted).
   bool inView(const Vec3& p) const;
@@ -80,8 +81,8 @@ class TrafficManager : public Component {
   void onDestroy() override;
 
  private:
+  friend class PoliceForce;
   Driver::Chooser randomTurn();
-  Driver::Chooser towardsPlayer();
   bool findSpot(int& lane, float& along, Vec3& where);
   void put(Driver& d, int lane, float along, bool recycled);
   void cameraPose(Vec3& pos, Vec3& fwd) const;
@@ -91,8 +92,7 @@ class TrafficManager : public Component {
   bool onCourse(const Driver& d) const;
   std::vector<Obstacle> obstacles_;
   std::vector<std::unique_ptr<Driver>> drivers_;
-  std::unique_ptr<Driver> police_;
-  GameObject* policeObject_ = nullptr;
+  PoliceForce police_{*this};
   JunctionQueue junctions_;
   std::mt19937 rng_{1};
   bool lightsOn_ = false;

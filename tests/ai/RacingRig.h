@@ -85,7 +85,11 @@ class RaceCity {
     engine_.addSystem(&PhysicsSystem::of(engine_));
     engine_.registerScene(2, "City", buildCityScene);
     engine_.loadSceneNow(2);
-    if (GameObject* h = scene().find("TrafficHolder")) h->GetComponent<ai::TrafficManager>()->carCount = trafficCars;
+    if (GameObject* h = scene().find("TrafficHolder")) {
+      auto* traffic = h->GetComponent<ai::TrafficManager>();
+      traffic->carCount = trafficCars;
+      traffic->policeForce().patrol = trafficCars > 0;  // no patrol car either on empty streets
+    }
     player_ = scene().findAllWithTag("Player").front()->GetComponent<VehicleController>();
     parkPlayer();
     engine_.frame();

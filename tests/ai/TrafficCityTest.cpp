@@ -89,7 +89,7 @@ TEST(TrafficCity, PoliceReachesAParkedPlayer) {
     if (reached < 0.0f && gap < 7.0f) reached = t;
   });
   EXPECT_GT(reached, 0.0f) << "the police reached the player within 90 s";
-  EXPECT_LT(fastest, traffic.policeSpeedCap + 1.0f) << "the chase keeps to its speed cap";
+  EXPECT_LT(fastest, city.player().figures().maxSpeed / 3.6f + 1.0f) << "the chase keeps to its speed cap, the player's top speed";
   std::printf("police reached the player after %.1f s, at most %.1f m/s\n", reached, fastest);
   traffic.removePolice();
   city.run(0.1f);

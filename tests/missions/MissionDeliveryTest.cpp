@@ -175,33 +175,44 @@ TEST_F(MissionDeliveryTest, ADeliveryIsPaidOnceWithItsTimeBonusAndTheNextMission
   EXPECT_FALSE(levels_->running());
 }
 
+// Three touches lose the delivery, also once the approach has taken its time bonus (the car is
+// caught between the approach and the bay).
 TEST_F(MissionDeliveryTest, ThreePoliceTouchesFailTheDeliveryWithNothingPaid) {
-  city();
-  const size_t m = n();
-  startOffered();
-  auto* traffic = scene().findObjectOfType<ai::TrafficManager>(true);
-  ASSERT_TRUE(traffic && traffic->police());
-  PoliceHit* hits = traffic->police()->findChild("PoliceTrigger")->GetComponent<PoliceHit>();
-  ASSERT_TRUE(hits);
-  const Wallet before = wallet();
-  for (int i = 0; i < 3; ++i) {
-    engine().dispatchTrigger(volume(hits->gameObject()), *car_, TriggerPhase::Enter);
-    engine().dispatchTrigger(volume(hits->gameObject()), *car_, TriggerPhase::Exit);
+  for (bool approached : {false, true}) {
+    SCOPED_TRACE(approached ? "after the approach" : "on the way");
+    if (approached) restartGame();
+    city();
+    const size_t m = n();
+    startOffered();
+    if (approached) {
+      trigger(levels_->LevelsEnd[m]->findChild("Approach"), TriggerPhase::Enter);
+      seconds(0.4);
+      ASSERT_FALSE(levels_->Started) << "the bonus is taken";
+    }
+    auto* traffic = scene().findObjectOfType<ai::TrafficManager>(true);
+    ASSERT_TRUE(traffic && traffic->police());
+    PoliceHit* hits = traffic->police()->findChild("PoliceTrigger")->GetComponent<PoliceHit>();
+    ASSERT_TRUE(hits);
+    const Wallet before = wallet();
+    for (int i = 0; i < 3; ++i) {
+      engine().dispatchTrigger(volume(hits->gameObject()), *car_, TriggerPhase::Enter);
+      engine().dispatchTrigger(volume(hits->gameObject()), *car_, TriggerPhase::Exit);
+    }
+    EXPECT_FALSE(levels_->running());
+    frames(1);
+    EXPECT_EQ(traffic->police(), nullptr);
+    EXPECT_TRUE(scene().findAllWithTag("Cargo").empty());
+    // the lost mission's bay no longer pays
+    levels_->LvlEnd();
+    seconds(1.1);
+    const Wallet after = wallet();
+    EXPECT_EQ(after.coins, before.coins);
+    EXPECT_EQ(after.gems, before.gems);
+    EXPECT_EQ(after.xp, before.xp);
+    EXPECT_EQ(n(), (m + 1) % static_cast<size_t>(levels_->missionCount()));
+    EXPECT_TRUE(levels_->LevelsStart[n()]->activeSelf());
+    EXPECT_FALSE(levels_->LevelsEnd[m]->activeSelf());
   }
-  EXPECT_FALSE(levels_->running());
-  frames(1);
-  EXPECT_EQ(traffic->police(), nullptr);
-  EXPECT_TRUE(scene().findAllWithTag("Cargo").empty());
-  // the lost mission's bay no longer pays
-  levels_->LvlEnd();
-  seconds(1.1);
-  const Wallet after = wallet();
-  EXPECT_EQ(after.coins, before.coins);
-  EXPECT_EQ(after.gems, before.gems);
-  EXPECT_EQ(after.xp, before.xp);
-  EXPECT_EQ(n(), (m + 1) % static_cast<size_t>(levels_->missionCount()));
-  EXPECT_TRUE(levels_->LevelsStart[n()]->activeSelf());
-  EXPECT_FALSE(levels_->LevelsEnd[m]->activeSelf());
 }
 
 // Every piece of the missions' look (the rings, the columns, each cargo) is a whole mesh: the

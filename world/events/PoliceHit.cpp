@@ -18,6 +18,10 @@ void PoliceHit::start() {
   if (dash) HitImg = dash->HitImg;
 }
 
+void PoliceHit::onTriggerEnter(Collider& other) {
+  if (other.tag() == "Player" && onTouch) onTouch(false);
+}
+
 void PoliceHit::onTriggerExit(Collider& other) {
   if (other.tag() != "Player") return;
   if (HitImg) HitImg->SetActive(true);
@@ -31,6 +35,7 @@ void PoliceHit::Busted() {
   if (RunningMission* m = gameObject().scene().findObjectOfType<RunningMission>(); m && m->missionRunning()) m->loseMission();
   Hit = 0;
   Invoke("SetF", 0.3f);
+  if (onTouch) onTouch(true);
 }
 
 void PoliceHit::SetF() {

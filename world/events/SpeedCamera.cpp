@@ -43,6 +43,7 @@ void SpeedCamera::Pass(float kmh) {
     Invoke("TurnOffRewardPnl", 3.0f);
   }
   roadevents::pay(PriceTXT, _coin, _reward);
+  if (onFlash) onFlash(gameObject().transform.position());
 }
 
 void SpeedCamera::TurnOffSnap() {

@@ -6,9 +6,11 @@
 //                 reward panel; slower passes and other cars are ignored
 //   SpeedCamIcon  the camera's sign turns about its upright axis to face the player
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/Widgets.h"
 
@@ -30,6 +32,9 @@ class SpeedCamera : public Component {
   ui::Image* _image = nullptr;
   std::string _nmImage;                 // sprite of this event on the panel
   TCoin* PriceTXT = nullptr;            // the scene's wallet, found at start
+  // Told of every flash, with the camera's position (the patrolling police hear of it); unset:
+  // nobody listens.
+  std::function<void(const Vec3& where)> onFlash;
 
   void start() override;
   void onTriggerEnter(Collider& other) override;
