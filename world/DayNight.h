@@ -35,7 +35,7 @@ class DayNight : public Component {
 
   float rainHeight = 9.0f;  // m above the camera the drops start
   float rainAhead = 8.0f;   // m ahead of the camera, on the level
-  float rainLead = 0.6f;    // s of the camera's motion the shower is put ahead by
+  float rainLead = 0.5f;    // s of the camera's motion the shower is put ahead by
 
   void start() override;
   void lateUpdate() override;
