@@ -24,7 +24,7 @@ MaterialPtr shared(Resources& res, const std::string& name, const glm::vec4& col
 
 // The materials of an entry by the roles of cars::part_sub, the car's own where it has them.
 std::vector<MaterialPtr> materialsFor(Resources& res, const cars::CarModel* model, const CatalogueSlot& slot, int index) {
-  const glm::vec4 accent = cars::partAccent(slot.slot, index);
+  const glm::vec4 accent = cars::partAccent(slot.shape, index);
   const MaterialPtr chrome = shared(res, "Chrome", {0.86f, 0.87f, 0.9f, 1}, 0.92f, 0.85f);
   const MaterialPtr trim = shared(res, "Trim", {0.1f, 0.1f, 0.11f, 1}, 0.35f, 0.2f);
   const MaterialPtr own = shared(res, "Accent/" + slot.templateName(static_cast<std::size_t>(index)), accent, 0.6f, 0.4f);
@@ -120,7 +120,7 @@ GameObject& buildEntry(Scene& s, GameObject* parent, const CatalogueSlot& slot, 
   // a plate style's plates are made above: it has no part mesh of its own
   std::shared_ptr<render::Mesh> mesh = slot.slot == "Plate" ? nullptr : res.asset<render::Mesh>(meshKey);
   if (!mesh && slot.slot != "Plate") {
-    MeshData d = cars::partMesh(slot.slot, index, info, mount);
+    MeshData d = cars::partMesh(slot.shape, index, info, mount);
     if (!d.positions.empty()) mesh = res.cache(meshKey, std::make_shared<render::Mesh>(std::move(d), templ));
   }
   if (mesh) {
@@ -130,7 +130,7 @@ GameObject& buildEntry(Scene& s, GameObject* parent, const CatalogueSlot& slot, 
     r->sharedMaterials = mats;
     r->castShadows = true;
   }
-  const Vec3 anchor = cars::partAnchor(slot.slot, index, info, mount);
+  const Vec3 anchor = cars::partAnchor(slot.shape);
   if (slot.slot == "Aviz" && index > 0) ornament(s, entry, res, index, mats, anchor);
   fittings(s, entry, part, slot, index, mount, anchor, car);
 

@@ -7,7 +7,7 @@
 // Slots the car's flags do not offer are left off; the slots without a flag are on every car.
 // The rims and tyres slots take over the drawing of the first four wheels.
 #include "content/CarInfo.h"
-#include "customization/CatalogueData.h"
+#include "content/Catalogue.h"
 
 namespace kb {
 class GameObject;
@@ -15,6 +15,11 @@ class Resources;
 }  // namespace kb
 
 namespace kb::customization {
+
+using content::Catalogue;
+using content::CatalogueEntry;
+using content::CatalogueSlot;
+using content::builtinCatalogue;
 
 void attachCatalogue(GameObject& root, const content::CarInfo& car, const Catalogue& catalogue = builtinCatalogue());
 

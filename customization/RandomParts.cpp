@@ -1,7 +1,7 @@
 #include "customization/RandomParts.h"
 
 #include "customization/BuyItem.h"
-#include "customization/CatalogueData.h"
+#include "content/Catalogue.h"
 #include "customization/CarCatalogue.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Random.h"
@@ -34,7 +34,7 @@ GameObject* fitOn(Scene& s, GameObject* marker, const std::string& templ) {
 
 std::vector<std::string> entriesOf(std::string_view slot) {
   std::vector<std::string> out;
-  if (const auto* s = customization::builtinCatalogue().find(slot))
+  if (const auto* s = content::builtinCatalogue().find(slot))
     for (std::size_t i = 0; i < s->entries.size(); ++i) out.push_back(s->templateName(i));
   return out;
 }

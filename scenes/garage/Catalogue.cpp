@@ -5,7 +5,7 @@
 // the one slot panel that is shown.
 #include "core/TextPrice.h"
 #include "customization/BuyItem.h"
-#include "customization/CatalogueData.h"
+#include "content/Catalogue.h"
 #include "customization/CustomizeBtns.h"
 #include "platform/audio/Generated.h"
 #include "scenes/Texts.h"
@@ -14,8 +14,8 @@
 namespace kb::build::garage {
 namespace {
 
-using customization::Catalogue;
-using customization::CatalogueSlot;
+using content::Catalogue;
+using content::CatalogueSlot;
 
 constexpr Color kLock{0.05f, 0.06f, 0.10f, 0.75f};
 constexpr Color kSelected{0.25f, 0.45f, 0.32f, 1.0f};
@@ -121,7 +121,7 @@ GameObject& slotPanel(Scene& s, GameObject& workshop, const CatalogueSlot& slot)
 
 void catalogues(Garage& g, GameObject& workshop) {
   Scene& s = g.s;
-  const Catalogue& catalogue = customization::builtinCatalogue();
+  const Catalogue& catalogue = content::builtinCatalogue();
   auto* btns = workshop.AddComponent<CustomizeBtns>();
   btns->Player = g.sound;
   btns->OpenSound = audio::makeWhoosh();

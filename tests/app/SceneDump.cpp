@@ -2,6 +2,7 @@
 // components with their registered fields, every UI event binding, and a checksum of every drawn
 // mesh. Two dumps taken before and after a change that should not alter the game are compared
 // with diff. Not a test: run it by hand, `scene_dump OUT.txt`.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,7 @@
 
 #include "app/Game.h"
 #include "content/Cars.h"
-#include "customization/CatalogueData.h"
+#include "content/Catalogue.h"
 #include "models/cars/CarBuilder.h"
 #include "models/cars/CarGeometry.h"
 #include "models/cars/PartShapes.h"
@@ -96,20 +97,22 @@ void dumpScene(std::ostream& out, Engine& engine) {
 // Every catalogue entry's shape on every car at every mount of its slot.
 void dumpPartShapes(std::ostream& out) {
   out << "== mounts\n";
-  for (const char* m : cars::mountNames()) out << m << "\n";
+  std::vector<std::string> names(cars::mountNames().begin(), cars::mountNames().end());
+  std::sort(names.begin(), names.end());
+  for (const std::string& m : names) out << m << "\n";
   for (const content::CarInfo& car : content::builtinCars().realCars())
     for (const auto& [name, pose] : cars::makeCarGeometry(car).mounts)
       out << car.carName << " " << name << " " << pose.position.x << "," << pose.position.y << "," << pose.position.z << " "
           << pose.rotation.w << "," << pose.rotation.x << "," << pose.rotation.y << "," << pose.rotation.z << "\n";
   out << "== part shapes\n";
   for (const content::CarInfo& car : content::builtinCars().realCars())
-    for (const auto& slot : customization::builtinCatalogue().slots)
+    for (const auto& slot : content::builtinCatalogue().slots)
       for (std::size_t i = 0; i < slot.entries.size() + 1; ++i)
         for (const std::string& mount : slot.mounts) {
           const int v = static_cast<int>(i);
-          const glm::vec3 a = cars::partAnchor(slot.slot, v, car, mount);
-          const glm::vec4 c = cars::partAccent(slot.slot, v);
-          out << car.carName << " " << slot.slot << v << " @" << mount << " " << std::hex << meshSum(cars::partMesh(slot.slot, v, car, mount))
+          const glm::vec3 a = cars::partAnchor(slot.shape);
+          const glm::vec4 c = cars::partAccent(slot.shape, v);
+          out << car.carName << " " << slot.slot << v << " @" << mount << " " << std::hex << meshSum(cars::partMesh(slot.shape, v, car, mount))
               << std::dec << " anchor " << a.x << "," << a.y << "," << a.z << " accent " << c.r << "," << c.g << "," << c.b << "," << c.a << "\n";
         }
 }

@@ -1,14 +1,15 @@
-#include "customization/CatalogueData.h"
+#include "content/Catalogue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 namespace kb::content {
-std::string_view builtinCatalogueText();  // generated from content/catalogue.json
-}
 
-namespace kb::customization {
+std::string_view builtinCatalogueText();  // generated from catalogue.json
+
 namespace {
 
 using json = nlohmann::json;
@@ -56,6 +57,25 @@ CatalogueEntry entry(const Reader& r, const json& e, const std::string& path) {
   return out;
 }
 
+void places(const Reader& r, const json& list, const std::string& path, CatalogueSlot& slot) {
+  if (!list.is_object()) r.fail(path, "expected an object: marker name to its place");
+  for (const auto& [name, p] : list.items()) {
+    const std::string at = path + "." + name;
+    if (std::find(slot.mounts.begin(), slot.mounts.end(), name) == slot.mounts.end()) r.fail(at, "not one of the slot's mounts");
+    if (!p.is_object()) r.fail(at, "expected an object with \"near\" and \"offset\"");
+    MountPlace place;
+    place.near = r.text(p, at, "near");
+    const json& o = r.member(p, at, "offset");
+    if (!o.is_array() || o.size() != 3) r.fail(at + ".offset", "expected three numbers (metres)");
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!o[k].is_number() || !std::isfinite(o[k].get<double>()) || std::abs(o[k].get<double>()) > 10.0)
+        r.fail(at + ".offset", "expected three numbers from -10 to 10 (metres)");
+      place.offset[k] = o[k].get<float>();
+    }
+    slot.places[name] = place;
+  }
+}
+
 }  // namespace
 
 const CatalogueSlot* Catalogue::find(std::string_view slot) const {
@@ -63,6 +83,25 @@ const CatalogueSlot* Catalogue::find(std::string_view slot) const {
     if (s.slot == slot) return &s;
   return nullptr;
 }
+
+const CatalogueSlot* Catalogue::byPanel(std::string_view panel) const {
+  for (const CatalogueSlot& s : slots)
+    if (s.panel == panel) return &s;
+  return nullptr;
+}
+
+namespace {
+std::vector<const CatalogueSlot*> flaggedFirst(const std::vector<CatalogueSlot>& slots, bool buttonsOnly) {
+  std::vector<const CatalogueSlot*> out;
+  for (bool flagged : {true, false})
+    for (const CatalogueSlot& s : slots)
+      if (s.flag.empty() != flagged && (!buttonsOnly || !s.button.empty())) out.push_back(&s);
+  return out;
+}
+}  // namespace
+
+std::vector<const CatalogueSlot*> Catalogue::buttonSlots() const { return flaggedFirst(slots, true); }
+std::vector<const CatalogueSlot*> Catalogue::panelSlots() const { return flaggedFirst(slots, false); }
 
 Catalogue loadCatalogue(std::string_view jsonText, std::string_view fileName) {
   const Reader r{fileName};
@@ -76,7 +115,7 @@ Catalogue loadCatalogue(std::string_view jsonText, std::string_view fileName) {
   const json& list = r.member(doc, "", "slots");
   if (!list.is_array()) r.fail("slots", "expected a list of slots");
   Catalogue c;
-  std::set<std::string> seenSlots, seenPanels;
+  std::set<std::string> seenSlots, seenPanels, seenButtons;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = "slots[" + std::to_string(i) + "]";
     const json& s = list[i];
@@ -87,7 +126,10 @@ Catalogue loadCatalogue(std::string_view jsonText, std::string_view fileName) {
     slot.flag = r.text(s, path, "flag", false);
     slot.panel = r.text(s, path, "panel");
     if (!seenPanels.insert(slot.panel).second) r.fail(path + ".panel", "\"" + slot.panel + "\" is listed twice");
+    slot.button = r.text(s, path, "button", false);
+    if (!slot.button.empty() && !seenButtons.insert(slot.button).second) r.fail(path + ".button", "\"" + slot.button + "\" is listed twice");
     slot.title = r.text(s, path, "title");
+    slot.shape = r.text(s, path, "shape", false);
     slot.multi = r.flag(s, path, "multi");
     const json& mounts = r.member(s, path, "mounts");
     if (!mounts.is_array() || mounts.empty()) r.fail(path + ".mounts", "expected a list of mount marker names");
@@ -96,6 +138,7 @@ Catalogue loadCatalogue(std::string_view jsonText, std::string_view fileName) {
         r.fail(path + ".mounts[" + std::to_string(m) + "]", "expected a marker name");
       slot.mounts.push_back(mounts[m].get<std::string>());
     }
+    if (auto it = s.find("places"); it != s.end()) places(r, *it, path + ".places", slot);
     const json& entries = r.member(s, path, "entries");
     if (!entries.is_array() || entries.empty()) r.fail(path + ".entries", "expected a list of entries, the stock part first");
     for (std::size_t e = 0; e < entries.size(); ++e)
@@ -107,8 +150,8 @@ Catalogue loadCatalogue(std::string_view jsonText, std::string_view fileName) {
 }
 
 const Catalogue& builtinCatalogue() {
-  static const Catalogue c = loadCatalogue(content::builtinCatalogueText());
+  static const Catalogue c = loadCatalogue(builtinCatalogueText());
   return c;
 }
 
-}  // namespace kb::customization
+}  // namespace kb::content
