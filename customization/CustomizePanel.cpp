@@ -3,6 +3,9 @@
 #include "content/Cars.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
+#include "customization/BuyItem.h"
+#include "customization/CarCustom.h"
+#include "customization/CatalogueSlots.h"
 #include "customization/ColorPreview.h"
 #include "customization/PlateChanger.h"
 #include "customization/WheelTransformSlider.h"
@@ -33,40 +36,6 @@ void CustomizePanel::setBodyClr(ui::ColorPicker* picker) {
   gBodyClrToken = picker ? std::weak_ptr<LifeToken>(picker->lifeToken()) : std::weak_ptr<LifeToken>();
 }
 
-const std::vector<std::pair<std::string_view, std::string_view>>& CustomizePanel::flagButtons() {
-#define KB_X_FLAG(flag, button) {#flag, #button},
-  static const std::vector<std::pair<std::string_view, std::string_view>> list{KB_WORKSHOP_FLAG_BUTTONS(KB_X_FLAG)};
-#undef KB_X_FLAG
-  return list;
-}
-
-const std::vector<std::string_view>& CustomizePanel::slotPanelNames() {
-#define KB_X_ONE(name) #name,
-  static const std::vector<std::string_view> list{KB_WORKSHOP_SLOT_PANELS(KB_X_ONE)};
-#undef KB_X_ONE
-  return list;
-}
-
-GameObject* CustomizePanel::slotPanel(std::string_view name) const {
-#define KB_X_ONE(n) \
-  if (name == #n) return n;
-  KB_WORKSHOP_SLOT_PANELS(KB_X_ONE)
-#undef KB_X_ONE
-  return nullptr;
-}
-
-GameObject* CustomizePanel::slotButton(std::string_view name) const {
-#define KB_X_FLAG(flag, button) \
-  if (name == #button) return button;
-#define KB_X_ONE(n) \
-  if (name == #n) return n;
-  KB_WORKSHOP_FLAG_BUTTONS(KB_X_FLAG)
-  KB_WORKSHOP_FREE_BUTTONS(KB_X_ONE)
-#undef KB_X_FLAG
-#undef KB_X_ONE
-  return nullptr;
-}
-
 // [SECTION] helpers
 
 void CustomizePanel::play(const AudioClip& c) const {
@@ -79,29 +48,18 @@ GameObject* CustomizePanel::car() const {
   return now == Car ? Car : nullptr;
 }
 
-Component* CustomizePanel::carCustom() const {
+CarCustom* CustomizePanel::carCustom() const {
   GameObject* c = car();
-  return c ? c->componentByTypeName("CarCustom") : nullptr;
+  return c ? c->GetComponent<CarCustom>() : nullptr;
 }
 
-void CustomizePanel::callOnCar(std::string_view op) const {
-  if (Component* hub = carCustom()) engine().registry().call(*hub, op, {});
-}
-
-void CustomizePanel::callCustomizer(std::string_view op) const {
-  if (VehicleCustomizer* vc = VehicleCustomizer::instance(gameObject().scene())) engine().registry().call(*vc, op, {});
-}
+VehicleCustomizer* CustomizePanel::customizer() const { return VehicleCustomizer::instance(gameObject().scene()); }
 
 bool CustomizePanel::multiPoint(std::string_view panelName) const {
-  GameObject* panel = slotPanel(panelName);
-  Component* ui = panel ? panel->componentByTypeName("BuyItemUI") : nullptr;
-  const TypeInfo* t = ui ? engine().registry().of(*ui) : nullptr;
-  const FieldInfo* f = t ? t->field("CarPart") : nullptr;
-  if (!f) return false;
-  const Value v = f->get(*ui);
-  GameObject* part = nullptr;
-  if (auto* const* o = v.get<GameObject*>()) part = *o;
-  return part && part->componentByTypeName("ChangeSpawnPos") != nullptr;
+  GameObject* panel = slots.panel(panelName);
+  auto* ui = panel ? panel->GetComponent<BuyItemUI>() : nullptr;
+  GameObject* part = ui ? ui->CarPart.get() : nullptr;
+  return part && part->GetComponent<ChangeSpawnPos>() != nullptr;
 }
 
 ColorPreview* CustomizePanel::preview() const {
@@ -114,10 +72,7 @@ bool CustomizePanel::carSupports(std::string_view flag) const {
   GameObject* c = car();
   if (!c) return false;
   // the look hub's flag when the car has one, else the car table's entry for the model
-  if (Component* hub = carCustom()) {
-    const TypeInfo* t = engine().registry().of(*hub);
-    if (const FieldInfo* f = t ? t->field(flag) : nullptr) return f->get(*hub).toBool().value_or(false);
-  }
+  if (CarCustom* hub = carCustom(); hub && content::slotIndex(flag) >= 0) return hub->slot(flag);
   if (auto* model = c->GetComponent<cars::CarModel>())
     if (const content::CarInfo* info = content::builtinCars().byCarName(model->visuals.carName)) return info->slots.has(flag);
   return false;
@@ -134,9 +89,7 @@ void CustomizePanel::findParts() {
   auto lookUp = [&root](GameObject*& field, std::string_view name) {
     if (!field) field = root.findDeep(name);
   };
-#define KB_X_ONE(n) lookUp(n, #n);
-  KB_WORKSHOP_SLOT_PANELS(KB_X_ONE)
-#undef KB_X_ONE
+  slots.findPanels(root);
   lookUp(CustomizeButtons, "CustomizeButtons");
   lookUp(CHCustomizeButtons, "CHCustomizeButtons");
 }
@@ -164,12 +117,15 @@ void CustomizePanel::LoadBtns() {
 }
 
 void CustomizePanel::SetBtns() {
-  for (const auto& [flag, button] : flagButtons())
-    if (carSupports(flag)) show(slotButton(button), true);
+  const auto& list = WorkshopSlots::buttonSlots();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list[i]->flag.empty() && carSupports(list[i]->flag)) show(slots.buttons()[i], true);
 }
 
 void CustomizePanel::KillBtns() {
-  for (const auto& fb : flagButtons()) show(slotButton(fb.second), false);
+  const auto& list = WorkshopSlots::buttonSlots();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (!list[i]->flag.empty()) show(slots.buttons()[i], false);
 }
 
 void CustomizePanel::set() {
@@ -197,11 +153,11 @@ void CustomizePanel::KillAll() {
 }
 
 void CustomizePanel::KillPnls() {
-  for (std::string_view n : slotPanelNames()) show(slotPanel(n), false);
+  for (GameObject* p : slots.panels()) show(p, false);
 }
 
 void CustomizePanel::OnPnls() {
-  for (std::string_view n : slotPanelNames()) show(slotPanel(n), true);
+  for (GameObject* p : slots.panels()) show(p, true);
 }
 
 void CustomizePanel::OpenPnl(GameObject* PnlName) {
@@ -214,12 +170,12 @@ void CustomizePanel::OpenPnl(GameObject* PnlName) {
 }
 
 void CustomizePanel::OpenScript(std::string ScriptName) {
-  GameObject* panel = slotPanel(ScriptName);
+  GameObject* panel = slots.panel(ScriptName);
   if (!panel) panel = gameObject().findDeep(ScriptName);
   KillPnls();
   if (!panel) return;  // the slot's catalogue is not in this workshop
   show(panel, true);
-  if (Component* ui = panel->componentByTypeName("BuyItemUI")) engine().registry().call(*ui, "Find", {});
+  if (auto* ui = panel->GetComponent<BuyItemUI>()) ui->Find();
 }
 
 void CustomizePanel::ColorPickerPanel() {
@@ -255,12 +211,12 @@ void CustomizePanel::OpenTrunk(GameObject* PnlName) {
   play(OpenSound);
   show(PnlName, true);
   show(BackBtnTrunk, true);
-  callOnCar("OpenTrunk");
+  if (CarCustom* hub = carCustom()) hub->OpenTrunk();
   show(ItemPrice, true);
 }
 
 void CustomizePanel::BackBtn() {
-  callOnCar("InteriorOff");
+  if (CarCustom* hub = carCustom()) hub->InteriorOff();
   KillAll();
   show(CustomizeButtons, false);
   show(CHCustomizeButtons, false);
@@ -274,7 +230,7 @@ void CustomizePanel::BackBtn() {
   cameramode = false;
   play(BackSound);
   show(ItemPrice, false);
-  callCustomizer("LoadStats");  // unsaved hydraulics are dropped; the spacers stay as they are on screen
+  if (VehicleCustomizer* vc = customizer()) vc->LoadStats();  // unsaved hydraulics are dropped; the spacers stay as they are on screen
 }
 
 void CustomizePanel::BackBtnTr() {
@@ -290,8 +246,8 @@ void CustomizePanel::BackBtnTr() {
   show(ImgRght, false);
   OnPnls();
   play(BackSound);
-  callOnCar("CloseTrunk");
-  callCustomizer("LoadStats");
+  if (CarCustom* hub = carCustom()) hub->CloseTrunk();
+  if (VehicleCustomizer* vc = customizer()) vc->LoadStats();
 }
 
 // [SECTION] paint
@@ -364,7 +320,7 @@ void CustomizePanel::CameraPosition(int /*get*/) {
 
 void CustomizePanel::HoodCamera() {
   CameraPosition(0);
-  callOnCar("InteriorOn");
+  if (CarCustom* hub = carCustom()) hub->InteriorOn();
 }
 
 void CustomizePanel::LightsOn() {
@@ -396,7 +352,7 @@ void CustomizePanel::refuse() {
 
 void CustomizePanel::SaveSpacer() {
   if (payThreeGems()) {
-    callOnCar("Save");
+    if (CarCustom* hub = carCustom()) hub->Save();
     show(_saveSpacer, false);
     play(BuySound);
   } else {
@@ -408,7 +364,7 @@ void CustomizePanel::SaveSpacer() {
 void CustomizePanel::SaveSuspension() {
   if (payThreeGems()) {
     show(_saveSuspension, false);
-    callCustomizer("SaveStats");
+    if (VehicleCustomizer* vc = customizer()) vc->SaveStats();
     play(BuySound);
   } else {
     refuse();

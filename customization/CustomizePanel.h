@@ -9,6 +9,7 @@
 // again 0.2 s later; 0.3 s `set` binds the car's paint preview to the picker; 0.4 s DEl hides the
 // paint panel. The slot panels and the catalogue buttons are built by the catalogue's own builder
 // under the workshop; they are found by name when the panel wakes, and a missing one is skipped.
+// Which slots there are, with their buttons and panels, is the catalogue's (WorkshopSlots).
 #include <array>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "core/Hooks.h"
+#include "customization/WorkshopSlots.h"
 #include "platform/runtime/Component.h"
 #include "platform/sound/AudioSource.h"
 #include "platform/ui/ColorPicker.h"
@@ -23,30 +25,12 @@
 
 namespace kb {
 
+class CarCustom;
 class TCoin;
 class TextPrice;
+class VehicleCustomizer;
 class WheelTransformSlider;
 class ColorPreview;
-
-// The flag-driven slot buttons in the order SetBtns visits them: flag of the car's look hub, button.
-#define KB_WORKSHOP_FLAG_BUTTONS(X)                                                                              \
-  X(Spoiler, SpoilerBtn) X(Ring, RingBtn) X(FLight, FlBtn) X(BLight, BlBtn) X(FBump, FbBtn) X(BBump, BbBtn)     \
-  X(Side, SideBtn) X(Hood, HoodBtn) X(Roof, RoofBtn) X(Exhaust, ExhaustBtn) X(Gages, ExtraBtn)                    \
-  X(Steering, SteeringBtn) X(PoliceLight, PlightBtn) X(Emoji, EmojiBtn) X(Band, BandBtn)                          \
-  X(Sardande, SardandeBtn) X(FrontSeat, FrontSeatBtn) X(BackSeat, RearSeatBtn) X(Mirror, MirrorBtn)              \
-  X(Aviz, AvizBtn) X(Zabt, ZabtBtn) X(Rahnama, RahnamaBtn) X(Grill, GrillBtn) X(Aftabgir, AftabgirBtn)           \
-  X(AntenBak, AntenBakBtn) X(LWire, LWireBtn) X(Decorative, DecorativeBtn) X(Pedal, PedalBtn)                     \
-  X(Killometr, KillometrBtn)
-// The buttons without a flag: they keep the visibility the scene gives them.
-#define KB_WORKSHOP_FREE_BUTTONS(X) X(TireBtn) X(SuspensionBtn) X(LightColorBtn) X(ColorBtn)
-// The slot panels (the catalogue's objects of these names).
-#define KB_WORKSHOP_SLOT_PANELS(X)                                                                               \
-  X(SpoilerScript) X(RingScript) X(FlScript) X(BlScript) X(FbScript) X(BbScript) X(SideScript) X(HoodScript)     \
-  X(RoofScript) X(ExhaustScript) X(ExtraScript) X(SteeringScript) X(PlightScript) X(EmojiScript) X(BandScript)   \
-  X(SardandeScript) X(FrontSeatScript) X(RearSeatScript) X(MirrorScript) X(AvizScript) X(ZabtScript)             \
-  X(RahnamaScript) X(GrillScript) X(AftabgirScript) X(AntenBakScript) X(LWireScript) X(DecorativeScript)         \
-  X(PedalScript) X(KillometrScript) X(TireScript) X(PlateScript) X(TrunkBandScript) X(FlasherScript)             \
-  X(ZarbgirScript) X(WiperScript) X(M_MirrorScript)
 
 class CustomizePanel : public Component, public WorkshopPanel {
  public:
@@ -81,13 +65,10 @@ class CustomizePanel : public Component, public WorkshopPanel {
   ui::ColorPicker* BC = nullptr;            // the paint panel's picker
   TCoin* PriceTXT = nullptr;                // the wallet
 
-#define KB_X_FLAG(flag, button) GameObject* button = nullptr;
-#define KB_X_ONE(name) GameObject* name = nullptr;
-  KB_WORKSHOP_FLAG_BUTTONS(KB_X_FLAG)
-  KB_WORKSHOP_FREE_BUTTONS(KB_X_ONE)
-  KB_WORKSHOP_SLOT_PANELS(KB_X_ONE)
-#undef KB_X_FLAG
-#undef KB_X_ONE
+  GameObject* SuspensionBtn = nullptr;      // the grid's buttons that open no slot
+  GameObject* LightColorBtn = nullptr;
+  GameObject* ColorBtn = nullptr;
+  WorkshopSlots slots;                      // the slots' grid buttons and panels, by the catalogue
 
   // The program-wide paint picker the car's preview binds to in the garage: the workshop's BC
   // while its picker lives, nullptr before the workshop started and after its picker is gone.
@@ -133,14 +114,10 @@ class CustomizePanel : public Component, public WorkshopPanel {
   void SaveSuspension();
 
   // [SECTION] lookups
-  GameObject* slotPanel(std::string_view name) const;      // one of the 36 by name; nullptr when absent
-  GameObject* slotButton(std::string_view name) const;     // one of the 33 by name
-  static const std::vector<std::pair<std::string_view, std::string_view>>& flagButtons();  // flag, button
-  static const std::vector<std::string_view>& slotPanelNames();
   bool carSupports(std::string_view flag) const;           // the car's slot flag
   ColorPreview* preview() const;                           // the garage car's paint preview
   GameObject* car() const;                                 // Car while it is still the garage's car, else nullptr
-  Component* carCustom() const;                            // the car's look hub, when there is one
+  CarCustom* carCustom() const;                            // the car's look hub, when there is one
   // Whether a slot panel drives a slot with several mount points (its catalogue then uses the
   // CH buttons): the car's slot object carries a "ChangeSpawnPos".
   bool multiPoint(std::string_view panelName) const;
@@ -152,8 +129,7 @@ class CustomizePanel : public Component, public WorkshopPanel {
  private:
   void findParts();  // the slot panels and catalogue buttons the scene did not set, by name below the workshop
   void play(const AudioClip& c) const;
-  void callOnCar(std::string_view op) const;  // an operation of the car's look hub, when there is one
-  void callCustomizer(std::string_view op) const;
+  VehicleCustomizer* customizer() const;      // the scene's set-up editor, when there is one
   bool payThreeGems();                        // the wallet's test and charge of a save
   void refuse();
   void showCameras(bool interior);

@@ -2,20 +2,14 @@
 
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
+#include "customization/CarCustom.h"
 #include "customization/CustomizePanel.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/Registry.h"
 #include "platform/text/PersianText.h"
 
 namespace kb {
 void PlateChanger::SetPlateUI() {
   if (!InputTxt || !customizePanel) return;
-  Component* hub = customizePanel->carCustom();
-  const TypeInfo* t = hub ? engine().registry().of(*hub) : nullptr;
-  const FieldInfo* f = t ? t->field("CarPlate") : nullptr;
-  if (!f) return;
-  const Value v = f->get(*hub);
-  if (auto* s = v.get<std::string>()) InputTxt->setText(*s);
+  if (CarCustom* hub = customizePanel->carCustom()) InputTxt->setText(hub->CarPlate);
 }
 
 void PlateChanger::ChangeText() {
@@ -36,10 +30,7 @@ void PlateChanger::ChangeText() {
   } else {
     // shaping a text that is shaped already leaves it as it is, so an unchanged plate stays readable
     PlateTxt = text::display(typed);
-    if (Component* hub = customizePanel ? customizePanel->carCustom() : nullptr) {
-      const Value arg(PlateTxt);
-      engine().registry().call(*hub, "Plate", std::span<const Value>(&arg, 1));
-    }
+    if (CarCustom* hub = customizePanel ? customizePanel->carCustom() : nullptr) hub->Plate(PlateTxt);
     if (price) price->PlaySound(2);
   }
   wallet->RefreshData();

@@ -45,13 +45,14 @@ void registerWorkshop(Registry& r) {
       .field("BodyReflect", &CustomizePanel::BodyReflect)
       .field("BC", &CustomizePanel::BC)
       .field("PriceTXT", &CustomizePanel::PriceTXT);
-#define KB_X_FLAG(flag, button) cp.field(#button, &CustomizePanel::button);
-#define KB_X_ONE(name) cp.field(#name, &CustomizePanel::name);
-  KB_WORKSHOP_FLAG_BUTTONS(KB_X_FLAG)
-  KB_WORKSHOP_FREE_BUTTONS(KB_X_ONE)
-  KB_WORKSHOP_SLOT_PANELS(KB_X_ONE)
-#undef KB_X_FLAG
-#undef KB_X_ONE
+  // the slots' buttons and panels under the catalogue's names, the grid's other buttons between them
+  for (std::size_t i = 0; i < WorkshopSlots::buttonSlots().size(); ++i)
+    cp.fieldAt(WorkshopSlots::buttonSlots()[i]->button, [i](CustomizePanel& p) -> GameObject*& { return p.slots.buttonAt(i); });
+  cp.field("SuspensionBtn", &CustomizePanel::SuspensionBtn)
+      .field("LightColorBtn", &CustomizePanel::LightColorBtn)
+      .field("ColorBtn", &CustomizePanel::ColorBtn);
+  for (std::size_t i = 0; i < WorkshopSlots::panelSlots().size(); ++i)
+    cp.fieldAt(WorkshopSlots::panelSlots()[i]->panel, [i](CustomizePanel& p) -> GameObject*& { return p.slots.panelAt(i); });
   cp.op("LoadBtns", &CustomizePanel::LoadBtns)
       .op("SetBtns", &CustomizePanel::SetBtns)
       .op("KillBtns", &CustomizePanel::KillBtns)

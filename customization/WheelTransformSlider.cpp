@@ -1,34 +1,21 @@
 #include "customization/WheelTransformSlider.h"
 
+#include "customization/CarCustom.h"
 #include "customization/CustomizePanel.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/simulation/VehicleController.h"
 
 namespace kb {
-namespace {
-
-Component* componentField(Registry& r, Component& c, const char* name) {
-  const TypeInfo* t = r.of(c);
-  const FieldInfo* f = t ? t->field(name) : nullptr;
-  if (!f) return nullptr;
-  const Value v = f->get(c);
-  if (auto* const* p = v.get<Component*>()) return *p;
-  return nullptr;
-}
-
-}  // namespace
-
 void WheelTransformSlider::Find() {
   GameObject* car = customizePanel ? customizePanel->car() : nullptr;
   FrontLeftWheel = FrontRightWheel = RearLeftWheel = RearRightWheel = nullptr;
   if (!car) return;
-  Registry& r = engine().registry();
-  if (Component* hub = customizePanel->carCustom()) {
-    FrontLeftWheel = componentField(r, *hub, "FrontLeftWheel");
-    FrontRightWheel = componentField(r, *hub, "FrontRightWheel");
-    RearLeftWheel = componentField(r, *hub, "RearLeftWheel");
-    RearRightWheel = componentField(r, *hub, "RearRightWheel");
+  if (CarCustom* hub = customizePanel->carCustom()) {
+    FrontLeftWheel = hub->FrontLeftWheel;
+    FrontRightWheel = hub->FrontRightWheel;
+    RearLeftWheel = hub->RearLeftWheel;
+    RearRightWheel = hub->RearRightWheel;
   }
   if (auto* vc = car->GetComponent<VehicleController>(); vc && vc->wheels().size() >= 4) {
     const auto& w = vc->wheels();

@@ -224,6 +224,26 @@ class TypeBuilder {
     return *this;
   }
 
+  // A data member reached through a function of the component (a row of a table it keeps):
+  // `at(component)` gives a reference to it.
+  template <class F>
+  TypeBuilder& fieldAt(std::string name, F at) {
+    using MT = std::remove_cvref_t<decltype(at(std::declval<T&>()))>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [at](Component& c) { return conv::to(at(static_cast<T&>(c))); };
+    if constexpr (requires(const Value& v) { conv::from<MT>(v); } && !isList<MT>()) {
+      f.set = [at](Component& c, const Value& v) {
+        auto x = conv::from<MT>(v);
+        if (!x) return false;
+        at(static_cast<T&>(c)) = *x;
+        return true;
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   // A property with a getter and an optional setter (member functions).
   template <class G, class S = std::nullptr_t>
   TypeBuilder& property(std::string name, G getter, S setter = nullptr) {
