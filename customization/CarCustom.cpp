@@ -402,9 +402,9 @@ void registerCarCustom(Registry& r) {
       .op("SetPlateToTrunk", &CarCustom::SetPlateToTrunk)
       .op("SetPlateToNull", &CarCustom::SetPlateToNull);
   // the slot flags, one bool field each
-  for (std::size_t i = 0; i < content::kSlotNames.size(); ++i) {
+  for (std::size_t i = 0; i < content::slotNames().size(); ++i) {
     FieldInfo f;
-    f.name = std::string(content::kSlotNames[i]);
+    f.name = std::string(content::slotNames()[i]);
     f.get = [i](Component& c) { return Value(static_cast<CarCustom&>(c).slots[i]); };
     f.set = [i](Component& c, const Value& v) {
       const auto b = v.toBool();

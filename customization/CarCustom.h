@@ -86,8 +86,8 @@ class CarCustom : public Component, public CarLook {
   bool TrunkPlate = false;             // the rear plate rides on the lid
   GameObject* TrunkScript = nullptr;   // shown while the trunk is open
 
-  // [SECTION] slot flags, by content::kSlotNames
-  std::array<bool, 32> slots{};
+  // [SECTION] slot flags, by content::slotNames()
+  std::array<bool, content::kMaxSlots> slots{};
   bool slot(std::string_view name) const;
 
   // [SECTION] operations
