@@ -1,7 +1,7 @@
 #include "customization/CarCustom.h"
 
 #include "core/StoredKeys.h"
-#include "customization/Plak.h"
+#include "customization/plates/Plak.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"

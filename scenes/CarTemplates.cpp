@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "customization/CarCatalogue.h"
+#include "customization/catalogue/CarCatalogue.h"
 #include "customization/CarCustom.h"
-#include "customization/ColorPreview.h"
-#include "customization/Sticker.h"
+#include "customization/paint/ColorPreview.h"
+#include "customization/stickers/Sticker.h"
 #include "drive/VehicleSound.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"

@@ -4,9 +4,9 @@
 // markers ("CHCustomizeButtons": the same, with the steps between the markers). The buttons act on
 // the one slot panel that is shown.
 #include "core/TextPrice.h"
-#include "customization/BuyItem.h"
+#include "customization/catalogue/BuyItem.h"
 #include "content/Catalogue.h"
-#include "customization/CustomizeBtns.h"
+#include "customization/catalogue/CustomizeBtns.h"
 #include "platform/audio/Generated.h"
 #include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"

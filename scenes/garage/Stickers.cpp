@@ -8,8 +8,8 @@
 
 #include "core/FirstScene.h"
 #include "core/TextPrice.h"
-#include "customization/BuySticker.h"
-#include "customization/StickerCatalogue.h"
+#include "customization/stickers/BuySticker.h"
+#include "customization/stickers/StickerCatalogue.h"
 #include "garage/Turntable.h"
 #include "platform/audio/Generated.h"
 #include "platform/graphics/Animation.h"

@@ -6,7 +6,7 @@
 #include "core/GameFixture.h"
 #include "core/StoredKeys.h"
 #include "customization/CarCustom.h"
-#include "customization/Plak.h"
+#include "customization/plates/Plak.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"

@@ -1,13 +1,13 @@
 // The car's paint: the first-start defaults, what is stored and put back in the garage, after a
 // restart and on the car the city spawns, the transparency that was never set, the effects of
 // fitted catalogue entries on the car's materials, and the random body colour.
-#include "customization/BodyVinyl.h"
-#include "customization/ColorPreview.h"
-#include "customization/CustomizePanel.h"
-#include "customization/GetClr.h"
-#include "customization/Killometr.h"
-#include "customization/RandomColors.h"
-#include "customization/UnderLight.h"
+#include "customization/catalogue/BodyVinyl.h"
+#include "customization/paint/ColorPreview.h"
+#include "customization/workshop/CustomizePanel.h"
+#include "customization/paint/GetClr.h"
+#include "customization/catalogue/Killometr.h"
+#include "customization/paint/RandomColors.h"
+#include "customization/catalogue/UnderLight.h"
 #include "platform/graphics/Components.h"
 #include "models/cars/CarModel.h"
 #include "tests/drive/CityRig.h"
