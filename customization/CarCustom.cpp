@@ -280,7 +280,7 @@ void CarCustom::LoadS() {
 
 // [SECTION] plates
 
-void CarCustom::Plate(std::string Get) {
+void CarCustom::setPlateText(std::string Get) {
   if (!plateTextFits(Get)) return;  // the plate keeps its text
   if (own_) SecurePrefs::SetString(keys::carPlate(gameObject().name), Get);
   CarPlate = std::move(Get);
@@ -397,7 +397,7 @@ void registerCarCustom(Registry& r) {
       .op("OpenTrunk", &CarCustom::OpenTrunk)
       .op("CloseTrunk", &CarCustom::CloseTrunk)
       .op("LoadS", &CarCustom::LoadS)
-      .op("Plate", &CarCustom::Plate)
+      .op("Plate", &CarCustom::setPlateText)
       .op("setpos", &CarCustom::setpos)
       .op("SetPlateToTrunk", &CarCustom::SetPlateToTrunk)
       .op("SetPlateToNull", &CarCustom::SetPlateToNull);

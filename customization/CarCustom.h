@@ -108,7 +108,7 @@ class CarCustom : public Component, public CarLook {
   void washStarted() override { IsCleaning = true; }
   void washBody() override { Clean(); }
   void LoadS();         // the scene's handling customizer reloads the saved set-up
-  void Plate(std::string Get);  // applies and stores a plate text; refused when it breaks the plate's rules
+  void setPlateText(std::string Get);  // applies and stores a plate text; refused when it breaks the plate's rules
   void setpos();        // the plate and the exhaust move to the markers of the parts now fitted
   void SetPlateToTrunk();
   void SetPlateToNull();

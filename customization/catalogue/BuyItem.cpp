@@ -123,7 +123,7 @@ Slot* slotOf(const BuyItemUI& ui) {
 }
 }  // namespace
 
-void BuyItemUI::Find() {
+void BuyItemUI::findSlot() {
   CarPart = SearchPart.empty() ? nullptr : gameObject().scene().find(SearchPart);
   ChPro();  // a panel opens showing the part on the car: its name, price and whether it is owned or kept
 }
@@ -223,7 +223,7 @@ void registerBuyItem(Registry& r) {
       .field("SearchPart", &BuyItemUI::SearchPart)
       .field("PartName", &BuyItemUI::PartName)
       .field("PartCount", &BuyItemUI::PartCount)
-      .op("Find", &BuyItemUI::Find)
+      .op("Find", &BuyItemUI::findSlot)
       .op("NxtPart", &BuyItemUI::NxtPart)
       .op("PrevPart", &BuyItemUI::PrevPart)
       .op("Buy", &BuyItemUI::Buy)

@@ -41,7 +41,7 @@ class BuyItemUI : public Component {
   ui::Text* PartName = nullptr;   // shows the entry on the car (optional)
   ui::Text* PartCount = nullptr;  // "3 / 6" (optional)
 
-  void Find();
+  void findSlot();
   void NxtPart();
   void PrevPart();
   void Buy();

@@ -206,7 +206,7 @@ void ColorPreview::unsubscribe() {
   subscription_ = 0;
 }
 
-void ColorPreview::FindCP() {
+void ColorPreview::listenToPicker() {
   ui::ColorPicker* picker = nullptr;
   Scene& scene = gameObject().scene();
   if (scene.buildIndex() == 1) {
@@ -248,7 +248,7 @@ void registerColorPreview(Registry& r) {
       .op("SetMaterialNum", &ColorPreview::SetMaterialNum)
       .op("SetMaterialTransparent", &ColorPreview::SetMaterialTransparent)
       .op("SetMaterialReflect", &ColorPreview::SetMaterialReflect)
-      .op("FindCP", &ColorPreview::FindCP)
+      .op("FindCP", &ColorPreview::listenToPicker)
       .op("OnColorChanged", &ColorPreview::OnColorChanged);
 }
 

@@ -45,7 +45,7 @@ class ColorPreview : public Component {
   void SetMaterialNum(int Get);
   void SetMaterialTransparent(float Get);  // alpha of the chosen material's main colour, stored
   void SetMaterialReflect(float Get);      // its "_Smoothness", stored
-  void FindCP();                        // listen to the scene's paint picker (one subscription at a time)
+  void listenToPicker();                        // listen to the scene's paint picker (one subscription at a time)
   void OnColorChanged(Color c);
 
   // [SECTION] what material MatNum shows now: its painted colour (the specular one for 2, 6, 7),

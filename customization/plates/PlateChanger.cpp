@@ -8,7 +8,7 @@
 #include "platform/runtime/Registry.h"
 
 namespace kb {
-void PlateChanger::SetPlateUI() {
+void PlateChanger::showCarPlate() {
   if (!InputTxt || !customizePanel) return;
   if (CarCustom* hub = customizePanel->carCustom()) InputTxt->setText(hub->CarPlate);
 }
@@ -31,7 +31,7 @@ void PlateChanger::ChangeText() {
   } else {
     // shaping a text that is shaped already leaves it as it is, so an unchanged plate stays readable
     PlateTxt = text::display(typed);
-    if (CarCustom* hub = customizePanel ? customizePanel->carCustom() : nullptr) hub->Plate(PlateTxt);
+    if (CarCustom* hub = customizePanel ? customizePanel->carCustom() : nullptr) hub->setPlateText(PlateTxt);
     if (price) price->PlaySound(2);
   }
   wallet->RefreshData();
@@ -47,7 +47,7 @@ void registerPlateChanger(Registry& r) {
       .field("PlatePrice", &PlateChanger::PlatePrice)
       .field("Shop", &PlateChanger::Shop)
       .field("PriceTXT", &PlateChanger::PriceTXT)
-      .op("SetPlateUI", &PlateChanger::SetPlateUI)
+      .op("SetPlateUI", &PlateChanger::showCarPlate)
       .op("ChangeText", &PlateChanger::ChangeText);
 }
 

@@ -28,7 +28,7 @@ class PlateChanger : public Component {
   GameObject* Shop = nullptr;    // carries the wallet and the price display
   TCoin* PriceTXT = nullptr;
 
-  void SetPlateUI();   // the input field shows the car's plate text
+  void showCarPlate();   // the input field shows the car's plate text
   void ChangeText();   // buy the typed text
 
   // Whether a typed plate text can go on a plate: 1..kMaxPlateLength characters, each allowed.

@@ -130,7 +130,7 @@ void CustomizePanel::KillBtns() {
 
 void CustomizePanel::set() {
   if (GameObject* c = car())
-    if (auto* p = c->GetComponent<ColorPreview>()) p->FindCP();
+    if (auto* p = c->GetComponent<ColorPreview>()) p->listenToPicker();
 }
 
 void CustomizePanel::DEl() {
@@ -160,7 +160,7 @@ void CustomizePanel::OnPnls() {
   for (GameObject* p : slots.panels()) show(p, true);
 }
 
-void CustomizePanel::OpenPnl(GameObject* PnlName) {
+void CustomizePanel::openPanel(GameObject* PnlName) {
   KillAll();
   show(BackBtnTrunk, false);
   play(OpenSound);
@@ -169,13 +169,13 @@ void CustomizePanel::OpenPnl(GameObject* PnlName) {
   show(ItemPrice, true);
 }
 
-void CustomizePanel::OpenScript(std::string ScriptName) {
+void CustomizePanel::openSlotPanel(std::string ScriptName) {
   GameObject* panel = slots.panel(ScriptName);
   if (!panel) panel = gameObject().findDeep(ScriptName);
   KillPnls();
   if (!panel) return;  // the slot's catalogue is not in this workshop
   show(panel, true);
-  if (auto* ui = panel->GetComponent<BuyItemUI>()) ui->Find();
+  if (auto* ui = panel->GetComponent<BuyItemUI>()) ui->findSlot();
 }
 
 void CustomizePanel::ColorPickerPanel() {
@@ -183,7 +183,7 @@ void CustomizePanel::ColorPickerPanel() {
   show(BackButton, true);
   show(ColorPnl, true);
   if (BC) show(&BC->gameObject(), true);
-  if (wheelTransform) wheelTransform->Find();
+  if (wheelTransform) wheelTransform->findWheels();
   play(OpenSound);
 }
 
@@ -194,7 +194,7 @@ void CustomizePanel::OpenPlateChanger() {
   show(CustomizeButtons, true);
   play(OpenSound);
   if (PlateTxtPnl)
-    if (auto* plate = PlateTxtPnl->GetComponent<PlateChanger>()) plate->SetPlateUI();
+    if (auto* plate = PlateTxtPnl->GetComponent<PlateChanger>()) plate->showCarPlate();
   show(ItemPrice, true);
 }
 
@@ -202,7 +202,7 @@ void CustomizePanel::OpenSuspensions() {
   KillAll();
   show(BackButton, true);
   show(SuspensionPnl, true);
-  if (wheelTransform) wheelTransform->Find();
+  if (wheelTransform) wheelTransform->findWheels();
   play(OpenSound);
 }
 
@@ -417,8 +417,8 @@ void registerCustomizePanel(Registry& r) {
       .op("KillBtns", &CustomizePanel::KillBtns)
       .op("set", &CustomizePanel::set)
       .op("DEl", &CustomizePanel::DEl)
-      .op("OpenPnl", &CustomizePanel::OpenPnl)
-      .op("OpenScript", &CustomizePanel::OpenScript)
+      .op("OpenPnl", &CustomizePanel::openPanel)
+      .op("OpenScript", &CustomizePanel::openSlotPanel)
       .op("KillAll", &CustomizePanel::KillAll)
       .op("KillPnls", &CustomizePanel::KillPnls)
       .op("OnPnls", &CustomizePanel::OnPnls)

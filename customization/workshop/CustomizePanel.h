@@ -85,8 +85,8 @@ class CustomizePanel : public Component, public WorkshopPanel {
   void DEl();
 
   // [SECTION] panels
-  void OpenPnl(GameObject* PnlName);
-  void OpenScript(std::string ScriptName);  // a slot panel by name
+  void openPanel(GameObject* PnlName);
+  void openSlotPanel(std::string ScriptName);  // a slot panel by name
   void KillAll();
   void KillPnls();
   void OnPnls();

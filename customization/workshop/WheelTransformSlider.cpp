@@ -7,7 +7,7 @@
 #include "platform/simulation/VehicleController.h"
 
 namespace kb {
-void WheelTransformSlider::Find() {
+void WheelTransformSlider::findWheels() {
   GameObject* car = customizePanel ? customizePanel->car() : nullptr;
   FrontLeftWheel = FrontRightWheel = RearLeftWheel = RearRightWheel = nullptr;
   if (!car) return;
@@ -64,7 +64,7 @@ void registerWheelTransformSlider(Registry& r) {
       .field("FrontRightWheel", &WheelTransformSlider::FrontRightWheel)
       .field("RearLeftWheel", &WheelTransformSlider::RearLeftWheel)
       .field("RearRightWheel", &WheelTransformSlider::RearRightWheel)
-      .op("Find", &WheelTransformSlider::Find)
+      .op("Find", &WheelTransformSlider::findWheels)
       .op("SetFrontWheelsTransform", &WheelTransformSlider::SetFrontWheelsTransform)
       .op("SetRearWheelsTransform", &WheelTransformSlider::SetRearWheelsTransform);
 }

@@ -22,7 +22,7 @@ class WheelTransformSlider : public Component {
   ui::Slider* rearSlider = nullptr;
 
   // The four wheels of the workshop car: those its look hub names, else its controller's first four.
-  void Find();
+  void findWheels();
   void SetFrontWheelsTransform(ui::Slider* slider);
   void SetRearWheelsTransform(ui::Slider* slider);
 

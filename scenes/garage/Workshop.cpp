@@ -118,8 +118,8 @@ void mainButtons(Scene& s, GameObject& shop, CustomizePanel& cp) {
     // the catalogue's buttons over the slot's own panel; a slot without a catalogue does nothing
     b.onClick.addListener([&cp, panelName = slots[i]->panel](const Value&) {
       if (!cp.slots.panel(panelName)) return;
-      cp.OpenPnl(cp.CustomizeButtons);
-      cp.OpenScript(panelName);
+      cp.openPanel(cp.CustomizeButtons);
+      cp.openSlotPanel(panelName);
       if (cp.multiPoint(panelName)) {
         if (cp.CustomizeButtons) cp.CustomizeButtons->SetActive(false);
         if (cp.CHCustomizeButtons) cp.CHCustomizeButtons->SetActive(true);

@@ -42,7 +42,7 @@ class CatalogueTest : public GarageFixture {
     shop.findChild("CustomizeButtons")->SetActive(!severalPoints);
     shop.findChild("CHCustomizeButtons")->SetActive(severalPoints);
     BuyItemUI& ui = *obj(panel).GetComponent<BuyItemUI>();
-    ui.Find();
+    ui.findSlot();
     return ui;
   }
   CustomizeBtns& buttons() { return *scene().findObjectOfType<CustomizeBtns>(true); }
