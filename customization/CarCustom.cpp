@@ -1,7 +1,9 @@
 #include "customization/CarCustom.h"
 
 #include "core/StoredKeys.h"
+#include "customization/catalogue/Fittings.h"
 #include "customization/plates/Plak.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -9,7 +11,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
-#include "models/cars/CarModel.h"
+#include "tuning/VehicleCustomizer.h"
 
 namespace kb {
 namespace {
@@ -275,7 +277,7 @@ void CarCustom::CloseTrunk() {
 
 void CarCustom::LoadS() {
   Scene& s = gameObject().scene();
-  if (Component* c = s.findComponentByTypeName("VehicleCustomizer")) engine().registry().call(*c, "LoadStats", {});
+  if (auto* c = s.findObjectOfType<VehicleCustomizer>()) c->LoadStats();
 }
 
 // [SECTION] plates
@@ -294,7 +296,7 @@ void CarCustom::setpos() {
   if (!Platepos)
     if (auto* p = gameObject().GetComponentInChildren<Plak>()) p->ChangePos();
   if (Exhaustpos)
-    if (Component* e = Exhaustpos->componentByTypeName("ExhaustPos")) engine().registry().call(*e, "ChangePos", {});
+    if (auto* e = Exhaustpos->GetComponent<ExhaustPos>()) e->ChangePos();
 }
 
 void CarCustom::SetPlateToTrunk() {

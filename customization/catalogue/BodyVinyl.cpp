@@ -1,10 +1,10 @@
 #include "customization/catalogue/BodyVinyl.h"
 
 #include "customization/catalogue/Fittings.h"
-#include "platform/runtime/GameObject.h"
-#include "platform/runtime/Scene.h"
 #include "models/cars/CarModel.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
 
 namespace kb {
 

@@ -7,11 +7,11 @@
 #include "core/TextPrice.h"
 #include "customization/catalogue/CatalogueSlots.h"
 #include "customization/catalogue/CustomizeBtns.h"
+#include "models/cars/CarModel.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
-#include "models/cars/CarModel.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 

@@ -1,17 +1,17 @@
 #include "customization/catalogue/CarCatalogue.h"
 
+#include "content/Cars.h"
 #include "customization/catalogue/BuyItem.h"
 #include "customization/catalogue/CatalogueSlots.h"
 #include "customization/catalogue/Fittings.h"
 #include "customization/plates/Plak.h"
-#include "content/Cars.h"
+#include "models/cars/CarModel.h"
+#include "models/cars/PartShapes.h"
 #include "platform/graphics/Components.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
-#include "models/cars/CarModel.h"
-#include "models/cars/PartShapes.h"
 
 namespace kb::customization {
 namespace {

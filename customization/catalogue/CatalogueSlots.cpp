@@ -4,9 +4,9 @@
 #include "customization/catalogue/BuyItem.h"
 #include "customization/catalogue/CarCatalogue.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 

@@ -1,22 +1,22 @@
 #include "customization/catalogue/CustomizeBtns.h"
 
+#include "customization/CarCustom.h"
 #include "customization/catalogue/BuyItem.h"
 #include "customization/catalogue/CatalogueSlots.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/vehicle/VehicleModel.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 
 namespace {
-// An operation of the car's look hub, when the car has one (it comes with its own module).
-void onCarCustom(Engine& e, const Scene& s, const char* op) {
+// The car's look hub, when the car has one.
+CarCustom* carCustomOf(const Scene& s) {
   GameObject* car = s.findWithTag("Car");
   if (!car) car = s.findWithTag("Player");
-  if (!car) return;
-  if (Component* hub = car->componentByTypeName("CarCustom")) e.registry().call(*hub, op, {});
+  return car ? car->GetComponent<CarCustom>() : nullptr;
 }
 
 constexpr float kStepLock = 0.4f;  // longer than the 0.3 s a slot takes to find its new parts
@@ -42,7 +42,7 @@ void CustomizeBtns::PrewCarBtn() {
 
 void CustomizeBtns::StepDone() {
   WaitOff();
-  onCarCustom(engine(), gameObject().scene(), "setpos");
+  if (CarCustom* hub = carCustomOf(gameObject().scene())) hub->setpos();
 }
 
 void CustomizeBtns::BuyBtn() {
@@ -185,7 +185,7 @@ void ChScript::Select_Btn() {
 void ChScript::LightsOff() {
   if (VehicleController* v = activePlayerVehicle(engine()))
     if (auto* m = v->model()) m->lamps().LightsOff();
-  onCarCustom(engine(), gameObject().scene(), "DashOff");
+  if (CarCustom* hub = carCustomOf(gameObject().scene())) hub->DashOff();
 }
 
 // [SECTION] registration

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "customization/CarCustom.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Scene.h"
-#include "models/cars/CarModel.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
+#include "tuning/ItemProperty.h"
 
 namespace kb {
 
@@ -46,10 +48,7 @@ void Flasher::start() {
   LeftLight = findOnCar(*this, "HeadLight (L)");
   RightLight = findOnCar(*this, "HeadLight (R)");
   GameObject* car = carOf(*this);
-  if (Component* item = car ? car->componentByTypeName("ItemProperty") : gameObject().scene().findComponentByTypeName("ItemProperty")) {
-    if (const TypeInfo* t = engine().registry().of(*item))
-      if (const FieldInfo* f = t->field("Flasher"); f && f->set) f->set(*item, Value(true));
-  }
+  if (auto* item = car ? car->GetComponent<ItemProperty>() : gameObject().scene().findObjectOfType<ItemProperty>()) item->Flasher = true;
 }
 
 void Flasher::SetSiren(int state) {
@@ -103,9 +102,7 @@ void ExhaustPos::Find() {
   Car = carOf(*this);
   if (!Car) Car = gameObject().scene().findWithTag("Car");
   if (!Car) return;
-  if (Component* hub = Car->componentByTypeName("CarCustom"))
-    if (const TypeInfo* t = engine().registry().of(*hub))
-      if (const FieldInfo* f = t->field("Exhaustpos"); f && f->set) f->set(*hub, Value(&gameObject()));
+  if (auto* hub = Car->GetComponent<CarCustom>()) hub->Exhaustpos = &gameObject();
 }
 
 void ExhaustPos::SetPos() {

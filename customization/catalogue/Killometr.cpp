@@ -1,9 +1,9 @@
 #include "customization/catalogue/Killometr.h"
 
-#include "customization/catalogue/BodyVinyl.h"
 #include "customization/CarCustom.h"
-#include "platform/runtime/GameObject.h"
+#include "customization/catalogue/BodyVinyl.h"
 #include "models/cars/CarModel.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {

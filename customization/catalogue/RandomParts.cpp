@@ -1,13 +1,13 @@
 #include "customization/catalogue/RandomParts.h"
 
-#include "customization/catalogue/BuyItem.h"
 #include "content/Catalogue.h"
+#include "customization/catalogue/BuyItem.h"
 #include "customization/catalogue/CarCatalogue.h"
+#include "models/cars/CarModel.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Random.h"
-#include "platform/runtime/Scene.h"
-#include "models/cars/CarModel.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
 
 namespace kb {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "core/StoredKeys.h"
 #include "customization/workshop/CustomizePanel.h"
+#include "models/cars/CarModel.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
-#include "models/cars/CarModel.h"
 
 namespace kb {
 namespace {

@@ -1,9 +1,9 @@
 #include "customization/paint/GetClr.h"
 
 #include "customization/catalogue/BodyVinyl.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/GameObject.h"
-#include "models/cars/CarModel.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {

@@ -1,7 +1,7 @@
 #include "customization/paint/RandomColors.h"
 
-#include "platform/runtime/Engine.h"
 #include "models/cars/CarModel.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 
 namespace kb {

@@ -4,8 +4,8 @@
 #include "core/TextPrice.h"
 #include "customization/CarCustom.h"
 #include "customization/workshop/CustomizePanel.h"
-#include "platform/text/PersianText.h"
 #include "platform/runtime/Registry.h"
+#include "platform/text/PersianText.h"
 
 namespace kb {
 void PlateChanger::showCarPlate() {

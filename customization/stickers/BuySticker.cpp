@@ -5,13 +5,14 @@
 #include "content/Cars.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
+#include "customization/CarCustom.h"
 #include "customization/stickers/Move.h"
 #include "customization/stickers/Sticker.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
-#include "models/cars/CarModel.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
 
@@ -48,10 +49,7 @@ void BuySticker::FindSticker() {
 namespace {
 // The car's slot flag: its look hub's when it has one, else the car table's.
 bool slotOn(GameObject& car, const char* slot) {
-  if (Component* hub = car.componentByTypeName("CarCustom"))
-    if (const TypeInfo* t = car.engine().registry().of(*hub))
-      if (const FieldInfo* f = t->field(slot))
-        if (auto on = f->get(*hub).toBool()) return *on;
+  if (auto* hub = car.GetComponent<CarCustom>(); hub && content::slotIndex(slot) >= 0) return hub->slot(slot);
   if (auto* model = car.GetComponent<cars::CarModel>())
     if (const content::CarInfo* info = content::builtinCars().byCarName(model->carName)) return info->slots.has(slot);
   return true;

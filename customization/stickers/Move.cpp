@@ -6,10 +6,10 @@
 #include "platform/graphics/Collect.h"
 #include "platform/graphics/Decal.h"
 #include "platform/input/Input.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/DrivingControls.h"
 #include "platform/ui/Layout.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 namespace {

@@ -3,8 +3,8 @@
 #include "customization/stickers/BuySticker.h"
 #include "customization/stickers/Sticker.h"
 #include "platform/graphics/Decal.h"
-#include "platform/runtime/Scene.h"
 #include "platform/runtime/Registry.h"
+#include "platform/runtime/Scene.h"
 
 namespace kb {
 namespace {

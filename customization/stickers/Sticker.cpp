@@ -8,14 +8,14 @@
 #include "customization/stickers/Move.h"
 #include "customization/stickers/OrderManager.h"
 #include "customization/stickers/StickerCatalogue.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Components.h"
 #include "platform/graphics/Decal.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/store/Prefs.h"
-#include "models/cars/CarModel.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 namespace {

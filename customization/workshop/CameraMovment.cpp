@@ -6,9 +6,9 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
-#include "platform/runtime/Registry.h"
 
 namespace kb {
 
