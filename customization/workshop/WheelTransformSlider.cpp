@@ -38,9 +38,11 @@ float WheelTransformSlider::offsetOf(Component* wheel) {
 }
 
 void WheelTransformSlider::setOffset(Component* wheel, float value) const {
-  if (!wheel) return;
-  const TypeInfo* t = engine().registry().of(*wheel);
-  if (const FieldInfo* f = t ? t->field("offset") : nullptr; f && f->set) f->set(*wheel, Value(value));
+  auto* w = dynamic_cast<VehicleWheel*>(wheel);
+  auto* model = w && w->controller ? w->controller->model() : nullptr;
+  if (!model) return;
+  auto& wheels = model->figures().wheels;
+  if (const auto i = static_cast<std::size_t>(w->index); i < wheels.size()) wheels[i].offset = value;
 }
 
 void WheelTransformSlider::SetFrontWheelsTransform(ui::Slider* slider) {
