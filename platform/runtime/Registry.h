@@ -208,20 +208,7 @@ class TypeBuilder {
   // A plain data member: read and written as it is.
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.get = [member](Component& c) { return conv::to(static_cast<T&>(c).*member); };
-    using MT = std::remove_cvref_t<M>;
-    if constexpr (requires(const Value& v) { conv::from<MT>(v); } && !isList<MT>()) {
-      f.set = [member](Component& c, const Value& v) {
-        auto x = conv::from<MT>(v);
-        if (!x) return false;
-        static_cast<T&>(c).*member = *x;
-        return true;
-      };
-    }
-    info_.fields.push_back(std::move(f));
-    return *this;
+    return fieldAt(std::move(name), [member](T& t) -> M& { return t.*member; });
   }
 
   // A data member reached through a function of the component (a row of a table it keeps):
