@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/Hooks.h"
 #include "core/StoredKeys.h"
 #include "customization/workshop/CustomizePanel.h"
 #include "models/cars/CarModel.h"
@@ -211,12 +212,8 @@ void ColorPreview::listenToPicker() {
   Scene& scene = gameObject().scene();
   if (scene.buildIndex() == 1) {
     picker = CustomizePanel::bodyClr();
-  } else if (Component* loader = scene.findComponentByTypeName("Loadplayer", true)) {
-    const TypeInfo* t = engine().registry().of(*loader);
-    if (const FieldInfo* f = t ? t->field("BodyClr") : nullptr) {
-      const Value v = f->get(*loader);
-      if (auto* const* c = v.get<Component*>()) picker = dynamic_cast<ui::ColorPicker*>(*c);
-    }
+  } else if (const auto* source = scene.findObjectOfType<PaintPickerSource>(true)) {
+    picker = source->paintPicker();
   }
   // One subscription per preview: the workshop binds it again each time it opens.
   unsubscribe();

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "content/Catalogue.h"
+#include "models/cars/CarGeometry.h"
+#include "models/cars/CarLook.h"
 #include "platform/graphics/Components.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/TextureGen.h"
@@ -14,8 +16,6 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/WorldText.h"
-#include "models/cars/CarGeometry.h"
-#include "models/cars/CarLook.h"
 
 namespace kb::cars {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "content/Cars.h"
-#include "platform/render/Mesh.h"
 #include "models/cars/CarModel.h"
+#include "platform/render/Mesh.h"
 
 namespace kb {
 class GameObject;

@@ -3,13 +3,13 @@
 // previous, next, buy, select, the "selected" mark, the price box) and for slots with several
 // markers ("CHCustomizeButtons": the same, with the steps between the markers). The buttons act on
 // the one slot panel that is shown.
+#include "content/Catalogue.h"
 #include "core/TextPrice.h"
 #include "customization/catalogue/BuyItem.h"
-#include "content/Catalogue.h"
 #include "customization/catalogue/CustomizeBtns.h"
 #include "platform/audio/Generated.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 
 namespace kb::build::garage {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Components.h"
 #include "platform/sound/AudioSource.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 
 namespace kb::build::garage {
 namespace {

@@ -14,16 +14,16 @@
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
+#include "customization/plates/PlateChanger.h"
 #include "customization/workshop/CameraMovment.h"
 #include "customization/workshop/CustomizePanel.h"
-#include "customization/plates/PlateChanger.h"
 #include "customization/workshop/WheelTransformSlider.h"
 #include "garage/UiManager.h"
 #include "platform/audio/Generated.h"
 #include "platform/graphics/Components.h"
 #include "platform/ui/ColorPicker.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 #include "tuning/VehicleCustomizer.h"
 
 namespace kb::build::garage {

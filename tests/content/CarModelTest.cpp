@@ -5,10 +5,10 @@
 #include <set>
 
 #include "content/Cars.h"
+#include "models/cars/CarBuilder.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
-#include "models/cars/CarBuilder.h"
 
 using namespace kb;
 

@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Catalogue.h"
 #include "core/StoredKeys.h"
 #include "core/TextPrice.h"
 #include "customization/catalogue/BuyItem.h"
 #include "customization/catalogue/CarCatalogue.h"
-#include "content/Catalogue.h"
 #include "customization/catalogue/CatalogueSlots.h"
 #include "customization/catalogue/CustomizeBtns.h"
 #include "customization/catalogue/Fittings.h"
 #include "customization/catalogue/RandomParts.h"
-#include "platform/runtime/Random.h"
 #include "drive/Loadplayer.h"
-#include "platform/graphics/Components.h"
 #include "models/cars/CarBuilder.h"
-#include "models/cars/PartShapes.h"
 #include "models/cars/CarModel.h"
+#include "models/cars/PartShapes.h"
+#include "platform/graphics/Components.h"
+#include "platform/runtime/Random.h"
 #include "tests/garage/GarageRig.h"
 
 namespace kb::testing {

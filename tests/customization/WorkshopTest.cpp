@@ -3,10 +3,10 @@
 // text, the camera rig and the program-wide picker outliving its scene.
 #include <tuple>
 
-#include "customization/workshop/CameraMovment.h"
 #include "customization/paint/ColorPreview.h"
-#include "customization/workshop/CustomizePanel.h"
 #include "customization/plates/PlateChanger.h"
+#include "customization/workshop/CameraMovment.h"
+#include "customization/workshop/CustomizePanel.h"
 #include "customization/workshop/WheelTransformSlider.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ColorPicker.h"
