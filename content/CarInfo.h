@@ -14,17 +14,20 @@
 namespace kb::content {
 
 // [SECTION] part slots
-// The 32 slot flags of a car, in the order the look hub declares them. The names are the ones the
-// data file lists under "slots".
+// The slot flags of a car: these 32 first, in the order the look hub declares them, then any
+// further flag a catalogue slot names ("flag" in catalogue.json), so a new slot's flag is its
+// catalogue entry alone. The names are the ones the car table lists under "slots".
 inline constexpr std::array<std::string_view, 32> kSlotNames{
     "Hood",  "Roof",      "FLight",   "BLight",    "FBump",  "BBump",    "Side",     "Exhaust",
     "Spoiler", "Ring",    "Grill",    "Gages",     "Steering", "PoliceLight", "BodyVinyl", "Mirror",
     "Emoji", "Band",      "FrontSeat", "BackSeat", "Aviz",   "Rahnama",  "Sardande", "Plak",
     "Aftabgir", "AntenBak", "LWire",  "Decorative", "Pedal", "WindowVinyl", "Killometr", "Zabt"};
-int slotIndex(std::string_view name);  // index into kSlotNames, -1 when there is no such slot
+inline constexpr std::size_t kMaxSlots = 64;      // flags a car can hold; the catalogue's beyond are ignored
+const std::vector<std::string_view>& slotNames();  // kSlotNames, then the catalogue's further flags
+int slotIndex(std::string_view name);  // index into slotNames(), -1 when there is no such slot
 
 struct SlotFlags {
-  std::array<bool, 32> on{};  // by kSlotNames index; all off by default
+  std::array<bool, kMaxSlots> on{};  // by slotNames() index; all off by default
   bool has(std::string_view name) const;  // false for unknown names
   void set(std::string_view name, bool value);  // ignored for unknown names
   int count() const;

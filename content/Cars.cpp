@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Catalogue.h"
 #include "platform/log/Log.h"
 
 namespace kb::content {
@@ -18,9 +19,21 @@ using nlohmann::json;
 
 // [SECTION] slots, styles, shop
 
+const std::vector<std::string_view>& slotNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out(kSlotNames.begin(), kSlotNames.end());
+    for (const CatalogueSlot& slot : builtinCatalogue().slots)
+      if (!slot.flag.empty() && out.size() < kMaxSlots && std::find(out.begin(), out.end(), slot.flag) == out.end())
+        out.push_back(slot.flag);
+    return out;
+  }();
+  return names;
+}
+
 int slotIndex(std::string_view name) {
-  for (std::size_t i = 0; i < kSlotNames.size(); ++i)
-    if (kSlotNames[i] == name) return static_cast<int>(i);
+  const auto& names = slotNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
   return -1;
 }
 
@@ -527,7 +540,7 @@ void readSlotsAndExtras(Reader& r, const json& e, const std::string& path, CarIn
         const std::string np = sp + "[" + std::to_string(i) + "]";
         if (!n.is_string()) r.warn(np, "expected a slot name, got " + typeName(n));
         else if (slotIndex(n.get<std::string>()) < 0)
-          r.warn(np, "'" + n.get<std::string>() + "' is not a part slot" + suggestion(n.get<std::string>(), kSlotNames) + "; ignored");
+          r.warn(np, "'" + n.get<std::string>() + "' is not a part slot" + suggestion(n.get<std::string>(), slotNames()) + "; ignored");
         else car.slots.set(n.get<std::string>(), true);
       }
     }

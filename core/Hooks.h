@@ -9,6 +9,10 @@
 
 namespace kb {
 
+namespace ui {
+class ColorPicker;
+}  // namespace ui
+
 // The delivery under way (the missions module): the police end it when they catch the player.
 class RunningMission {
  public:
@@ -79,6 +83,15 @@ class WorkshopPanel {
   virtual void workshopClosed() = 0;  // every slot panel shown again for the next visit
  protected:
   ~WorkshopPanel() = default;
+};
+
+// The paint picker of the city (the drive module's loader), that a car's paint preview listens
+// to outside the garage.
+class PaintPickerSource {
+ public:
+  virtual ui::ColorPicker* paintPicker() const = 0;  // nullptr while there is none
+ protected:
+  ~PaintPickerSource() = default;
 };
 
 // An implementation in the scene is found with Scene::findObjectOfType<I>(): a lookup for events

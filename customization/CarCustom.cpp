@@ -1,7 +1,9 @@
 #include "customization/CarCustom.h"
 
 #include "core/StoredKeys.h"
-#include "customization/Plak.h"
+#include "customization/catalogue/Fittings.h"
+#include "customization/plates/Plak.h"
+#include "models/cars/CarModel.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -9,7 +11,7 @@
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
-#include "models/cars/CarModel.h"
+#include "tuning/VehicleCustomizer.h"
 
 namespace kb {
 namespace {
@@ -275,12 +277,12 @@ void CarCustom::CloseTrunk() {
 
 void CarCustom::LoadS() {
   Scene& s = gameObject().scene();
-  if (Component* c = s.findComponentByTypeName("VehicleCustomizer")) engine().registry().call(*c, "LoadStats", {});
+  if (auto* c = s.findObjectOfType<VehicleCustomizer>()) c->LoadStats();
 }
 
 // [SECTION] plates
 
-void CarCustom::Plate(std::string Get) {
+void CarCustom::setPlateText(std::string Get) {
   if (!plateTextFits(Get)) return;  // the plate keeps its text
   if (own_) SecurePrefs::SetString(keys::carPlate(gameObject().name), Get);
   CarPlate = std::move(Get);
@@ -294,7 +296,7 @@ void CarCustom::setpos() {
   if (!Platepos)
     if (auto* p = gameObject().GetComponentInChildren<Plak>()) p->ChangePos();
   if (Exhaustpos)
-    if (Component* e = Exhaustpos->componentByTypeName("ExhaustPos")) engine().registry().call(*e, "ChangePos", {});
+    if (auto* e = Exhaustpos->GetComponent<ExhaustPos>()) e->ChangePos();
 }
 
 void CarCustom::SetPlateToTrunk() {
@@ -397,14 +399,14 @@ void registerCarCustom(Registry& r) {
       .op("OpenTrunk", &CarCustom::OpenTrunk)
       .op("CloseTrunk", &CarCustom::CloseTrunk)
       .op("LoadS", &CarCustom::LoadS)
-      .op("Plate", &CarCustom::Plate)
+      .op("Plate", &CarCustom::setPlateText)
       .op("setpos", &CarCustom::setpos)
       .op("SetPlateToTrunk", &CarCustom::SetPlateToTrunk)
       .op("SetPlateToNull", &CarCustom::SetPlateToNull);
   // the slot flags, one bool field each
-  for (std::size_t i = 0; i < content::kSlotNames.size(); ++i) {
+  for (std::size_t i = 0; i < content::slotNames().size(); ++i) {
     FieldInfo f;
-    f.name = std::string(content::kSlotNames[i]);
+    f.name = std::string(content::slotNames()[i]);
     f.get = [i](Component& c) { return Value(static_cast<CarCustom&>(c).slots[i]); };
     f.set = [i](Component& c, const Value& v) {
       const auto b = v.toBool();

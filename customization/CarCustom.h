@@ -86,8 +86,8 @@ class CarCustom : public Component, public CarLook {
   bool TrunkPlate = false;             // the rear plate rides on the lid
   GameObject* TrunkScript = nullptr;   // shown while the trunk is open
 
-  // [SECTION] slot flags, by content::kSlotNames
-  std::array<bool, 32> slots{};
+  // [SECTION] slot flags, by content::slotNames()
+  std::array<bool, content::kMaxSlots> slots{};
   bool slot(std::string_view name) const;
 
   // [SECTION] operations
@@ -108,7 +108,7 @@ class CarCustom : public Component, public CarLook {
   void washStarted() override { IsCleaning = true; }
   void washBody() override { Clean(); }
   void LoadS();         // the scene's handling customizer reloads the saved set-up
-  void Plate(std::string Get);  // applies and stores a plate text; refused when it breaks the plate's rules
+  void setPlateText(std::string Get);  // applies and stores a plate text; refused when it breaks the plate's rules
   void setpos();        // the plate and the exhaust move to the markers of the parts now fitted
   void SetPlateToTrunk();
   void SetPlateToNull();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hooks.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Handle.h"
 #include "platform/sound/AudioSource.h"
@@ -22,7 +23,7 @@
 
 namespace kb {
 
-class Loadplayer : public Component {
+class Loadplayer : public Component, public PaintPickerSource {
  public:
   // [SECTION] the car
   int32_t carsnumber = 0;               // roster index from "CarN"; outside the roster the first car is made
@@ -43,6 +44,7 @@ class Loadplayer : public Component {
   ui::MiniMap* minimap = nullptr;
   ui::Compass* compass = nullptr;
   ui::ColorPicker* BodyClr = nullptr;   // the paint picker used outside the garage
+  ui::ColorPicker* paintPicker() const override { return BodyClr; }
   AudioSource* SoundPlayer = nullptr;   // plays the horn (the horn button is wired to it in the scene)
   AudioClip HornSound;
 

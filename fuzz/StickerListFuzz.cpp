@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "customization/StickersSpecs.h"
+#include "customization/stickers/StickersSpecs.h"
 
 namespace {
 bool finite(const kb::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

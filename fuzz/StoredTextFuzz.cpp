@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "customization/CarCustom.h"
-#include "customization/PlateChanger.h"
+#include "customization/plates/PlateChanger.h"
 #include "platform/text/PersianText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "customization/CarCatalogue.h"
 #include "customization/CarCustom.h"
-#include "customization/ColorPreview.h"
-#include "customization/Sticker.h"
+#include "customization/catalogue/CarCatalogue.h"
+#include "customization/paint/ColorPreview.h"
+#include "customization/stickers/Sticker.h"
 #include "drive/VehicleSound.h"
+#include "models/cars/CarBuilder.h"
 #include "platform/runtime/Scene.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/simulation/VehicleLook.h"
-#include "models/cars/CarBuilder.h"
 #include "tuning/DashboardInputs.h"
 #include "tuning/ItemProperty.h"
 

@@ -8,7 +8,7 @@
 
 #include "content/Cars.h"
 #include "content/Races.h"
-#include "customization/RandomParts.h"
+#include "customization/catalogue/RandomParts.h"
 #include "drive/Loadplayer.h"
 #include "missions/StreetRace.h"
 #include "platform/ai/RacingAi.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/GameRun.h"
-#include "customization/CatalogueSlots.h"
+#include "customization/catalogue/CatalogueSlots.h"
 #include "platform/runtime/Engine.h"
 #include "scenes/CarTemplates.h"
 

@@ -1,10 +1,14 @@
 #include "models/cars/CarBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
 #include <tuple>
 
+#include "content/Catalogue.h"
+#include "models/cars/CarGeometry.h"
+#include "models/cars/CarLook.h"
 #include "platform/graphics/Components.h"
 #include "platform/render/MeshBuilders.h"
 #include "platform/render/TextureGen.h"
@@ -12,8 +16,6 @@
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/WorldText.h"
-#include "models/cars/CarGeometry.h"
-#include "models/cars/CarLook.h"
 
 namespace kb::cars {
 namespace {
@@ -23,14 +25,8 @@ constexpr std::array<const char*, 22> kRequired{
     "BackLight (R)", "Wheel FL",    "Wheel FR",   "Wheel RL",    "Wheel RR",   "Interior",      "InteriorLow",   "TrunkN",
     "TrunkOpen",     "TrunkClose",  "TrunkSpace", "Smoke",       "UnderLight", "ContentPos"};
 
-constexpr std::array<const char*, 47> kMounts{
-    "HoodPos",        "RoofPos",          "PoliceLightPos",   "FLightPos (L)", "FLightPos (R)", "BLightPos (L)", "BLightPos (R)",
-    "FBumpPos",       "BBumpPos",         "SidePos (L)",      "SidePos (R)",   "ExhaustPos",    "SpoilerPos",    "GrillPos",
-    "GagesPos",       "SteeringPos",      "MirrorPos (L)",    "MirrorPos (R)", "M_MirrorPos",   "EmojiPos",      "DecorativePos",
-    "BandPos",        "TrunkBandPos",     "FrontSeatPos (L)", "FrontSeatPos (R)", "BackSeatPos", "AvizPos",      "AftabgirPos",
-    "RahnamaPos (L)", "RahnamaPos (R)",   "SardandePos",      "PedalPos",      "KillometrPos",  "ZabtPos",       "LWirePos",
-    "AntenBakPos",    "PlatePos Front",   "PlatePos Rear",    "FlasherPos",    "ZarbgirPos",    "WiperPos",      "StickerPos",
-    "ContentPos",     "RingPos FL",       "RingPos FR",       "RingPos RL",    "RingPos RR"};
+// The markers that are no catalogue slot's: the rear plate, the sticker's and the content's.
+constexpr std::array<const char*, 3> kOwnMarkers{"PlatePos Rear", "StickerPos", "ContentPos"};
 
 constexpr std::array<const char*, 6> kWheelNames{"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR", "Wheel RL2", "Wheel RR2"};
 constexpr std::array<const char*, 6> kWheelKeys{"FL", "FR", "RL", "RR", "RL2", "RR2"};
@@ -293,7 +289,17 @@ std::shared_ptr<render::Mesh> wheelMesh(Resources& resources, const content::Car
 }
 
 std::span<const char* const> requiredPartNames() { return kRequired; }
-std::span<const char* const> mountNames() { return kMounts; }
+const std::vector<std::string>& mountNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out(kOwnMarkers.begin(), kOwnMarkers.end());
+    // a slot with a choice per marker makes its further markers itself, beside its first
+    for (const content::CatalogueSlot& slot : content::builtinCatalogue().slots)
+      for (std::size_t i = 0; i < (slot.multi ? 1 : slot.mounts.size()); ++i)
+        if (std::find(out.begin(), out.end(), slot.mounts[i]) == out.end()) out.push_back(slot.mounts[i]);
+    return out;
+  }();
+  return names;
+}
 
 GameObject& buildCar(Scene& scene, GameObject* parent, const content::CarInfo& car) {
   SceneBuild building(scene);  // components wake once the whole car is wired

@@ -7,10 +7,12 @@
 //   GameObject* car = engine.resources().instantiate(scene, "Car1", spawnPoint);  // "Car1(Clone)"
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "content/Cars.h"
-#include "platform/render/Mesh.h"
 #include "models/cars/CarModel.h"
+#include "platform/render/Mesh.h"
 
 namespace kb {
 class GameObject;
@@ -34,7 +36,8 @@ std::shared_ptr<render::Mesh> wheelMesh(Resources& resources, const content::Car
 
 // The named children every car has (wheels beyond the first four and mount markers aside).
 std::span<const char* const> requiredPartNames();
-// Every mount marker name a car carries (some sit under a wheel: "RingPos FL" ...).
-std::span<const char* const> mountNames();
+// Every mount marker name a car carries: the catalogue slots' mounts (the first of a slot with a
+// choice per marker) and the car's own three (some sit under a wheel: "RingPos FL" ...).
+const std::vector<std::string>& mountNames();
 
 }  // namespace kb::cars

@@ -2,6 +2,7 @@
 // CarBody.cpp (outside) and CarCabin.cpp (inside and trunk) from the pieces of CarShapes.h.
 #include "models/cars/CarGeometry.h"
 
+#include "content/Catalogue.h"
 #include "models/cars/CarShapes.h"
 
 namespace kb::cars {
@@ -88,7 +89,18 @@ CarGeometry makeCarGeometry(const content::CarInfo& car) {
   g.hullCentre = {0, f.r - wf.mount.y + wf.suspensionDistance * (1.0f - wf.targetPosition), 0};
   outsideMounts(g, f, trunkBand);
   cabinMounts(g, f, cabin);
+  placeCatalogueMounts(g, content::builtinCatalogue());
   return g;
+}
+
+void placeCatalogueMounts(CarGeometry& g, const content::Catalogue& catalogue) {
+  for (const content::CatalogueSlot& slot : catalogue.slots)
+    for (const auto& [name, place] : slot.places) {
+      const auto near = g.mounts.find(place.near);
+      if (g.mounts.contains(name) || near == g.mounts.end()) continue;
+      const Pose from = near->second;
+      g.mounts[name] = {from.position + from.rotation * Vec3(place.offset[0], place.offset[1], place.offset[2]), from.rotation};
+    }
 }
 
 }  // namespace kb::cars

@@ -10,6 +10,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/runtime/Math.h"
 
+namespace kb::content {
+struct Catalogue;
+}
+
 namespace kb::cars {
 
 // Submesh numbers of the combined meshes.
@@ -50,5 +54,10 @@ struct CarGeometry {
 };
 
 CarGeometry makeCarGeometry(const content::CarInfo& car);
+
+// The markers a catalogue's slots place themselves ("places"), near markers already made; a
+// marker already there or one whose neighbour is missing is left as it is. makeCarGeometry does
+// this with the built-in catalogue.
+void placeCatalogueMounts(CarGeometry& g, const content::Catalogue& catalogue);
 
 }  // namespace kb::cars

@@ -348,130 +348,191 @@ void steering(Parts& p, int v) {
   p.add(render::cylinder(0.045f, 0.04f, 10, Axis::Z), glm::mat4(1.0f), ps::Accent);
 }
 
-void interiorPiece(Parts& p, std::string_view slot, int v, const Frame& f) {
-  if (slot == "Gages") {
-    const int n = v == 2 ? 3 : 1;
-    for (int i = 0; i < n; ++i) {
-      const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) * 0.5f) * 0.08f;
-      p.add(render::cylinder(0.035f, 0.05f, 12, Axis::Z), at({x, 0.03f, 0}) * rotX(-15.0f), ps::Trim);
-      p.add(render::cylinder(0.028f, 0.052f, 12, Axis::Z), at({x, 0.03f, 0.001f}) * rotX(-15.0f), ps::Accent);
+void gauges(Parts& p, int v) {
+  const int n = v == 2 ? 3 : 1;
+  for (int i = 0; i < n; ++i) {
+    const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) * 0.5f) * 0.08f;
+    p.add(render::cylinder(0.035f, 0.05f, 12, Axis::Z), at({x, 0.03f, 0}) * rotX(-15.0f), ps::Trim);
+    p.add(render::cylinder(0.028f, 0.052f, 12, Axis::Z), at({x, 0.03f, 0.001f}) * rotX(-15.0f), ps::Accent);
+  }
+}
+
+void doll(Parts& p, int v) {
+  p.add(render::sphere(0.045f, 5, 10), at({0, 0.05f, 0}), ps::Accent);
+  if (v == 2) p.add(render::sphere(0.045f, 5, 10), at({0.04f, 0.05f, 0}), ps::Accent);
+  p.add(render::cylinder(0.02f, 0.01f, 8), at({0, 0.005f, 0}), ps::Trim);
+}
+
+void speakers(Parts& p, const Frame& f, int v) {
+  if (v == 1) {
+    for (float x : {-0.3f, 0.3f}) {
+      p.add(render::box({0.2f, 0.1f, 0.16f}), at({x, 0.05f, 0}), ps::Trim);
+      p.add(render::cylinder(0.065f, 0.02f, 12), at({x, 0.105f, 0}), ps::Chrome);
     }
-  } else if (slot == "Emoji") {
-    p.add(render::sphere(0.045f, 5, 10), at({0, 0.05f, 0}), ps::Accent);
-    if (v == 2) p.add(render::sphere(0.045f, 5, 10), at({0.04f, 0.05f, 0}), ps::Accent);
-    p.add(render::cylinder(0.02f, 0.01f, 8), at({0, 0.005f, 0}), ps::Trim);
-  } else if (slot == "Band") {
-    if (v == 1) {
-      for (float x : {-0.3f, 0.3f}) {
-        p.add(render::box({0.2f, 0.1f, 0.16f}), at({x, 0.05f, 0}), ps::Trim);
-        p.add(render::cylinder(0.065f, 0.02f, 12), at({x, 0.105f, 0}), ps::Chrome);
-      }
-    } else {
-      p.add(render::box({f.W * 0.55f, 0.14f, 0.22f}), at({0, 0.07f, 0}), ps::Trim);
-      for (float x : {-0.2f, 0.0f, 0.2f}) p.add(render::cylinder(0.08f, 0.02f, 12), at({x, 0.145f, 0}), ps::Accent);
-    }
-  } else if (slot == "Sardande") {
-    p.add(render::cylinder(0.008f, 0.08f, 6), at({0, 0.04f, 0}), ps::Chrome);
-    p.add(v == 2 ? render::roundedBox({0.05f, 0.06f, 0.05f}, 0.012f) : render::sphere(0.03f, 4, 8), at({0, 0.09f, 0}), v == 2 ? ps::Accent : ps::Chrome);
-  } else if (slot == "Aviz") {
-    p.beam({0, 0, 0}, {0, -0.12f, 0}, 0.004f, ps::Trim);
-  } else if (slot == "Zabt") {
-    p.add(render::box({0.19f, 0.06f, 0.02f}), at({0, 0, 0.01f}), ps::Trim);
-    p.add(render::box({v == 2 ? 0.16f : 0.09f, 0.04f, 0.005f}), at({0, 0, 0.022f}), ps::Accent);
-  } else if (slot == "Aftabgir") {
-    p.add(render::roundedBox({0.45f, 0.012f, 0.17f}, 0.004f), at({0, -0.01f, 0}), v == 2 ? ps::Accent : ps::Trim);
-  } else if (slot == "LWire") {
-    p.add(render::box({f.W * (v == 2 ? 0.7f : 0.55f), v == 2 ? 0.014f : 0.008f, 0.01f}), glm::mat4(1.0f), ps::Wire);
-  } else if (slot == "Decorative") {
-    if (v == 1) {
-      p.add(render::cylinder(0.025f, 0.05f, 8), at({0, 0.025f, 0}), ps::Chrome);
-      p.add(render::sphere(0.035f, 4, 8), at({0, 0.07f, 0}), ps::Accent);
-    } else if (v == 2) {
-      p.add(render::box({0.05f, 0.05f, 0.05f}), at({0, 0.025f, 0}), ps::Accent);
-    } else {
-      p.add(render::box({0.12f, 0.05f, 0.07f}), at({0, 0.025f, 0}), ps::Accent);
-    }
-  } else if (slot == "Pedal") {
-    for (float x : {-0.09f, 0.0f, 0.1f}) p.add(render::box({v == 2 ? 0.05f : 0.07f, 0.09f, 0.012f}), at({x, 0, 0}) * rotX(-20.0f), v == 2 ? ps::Accent : ps::Chrome);
-  } else if (slot == "Killometr") {
-    const float r = 0.075f;
-    for (int i = 0; i < 12; ++i) {
-      const float a0 = glm::two_pi<float>() * static_cast<float>(i) / 12.0f, a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / 12.0f;
-      p.beam({r * std::cos(a0), r * std::sin(a0), 0}, {r * std::cos(a1), r * std::sin(a1), 0}, 0.012f, v == 2 ? ps::Accent : ps::Chrome);
-    }
-  } else if (slot == "M_Mirror") {
-    const float w = v == 1 ? 0.3f : 0.22f;
-    p.add(render::roundedBox({w, 0.065f, 0.025f}, 0.01f), glm::mat4(1.0f), ps::Trim);
-    p.add(render::box({w * 0.92f, 0.052f, 0.004f}), at({0, 0, -0.014f}), ps::Chrome);
-    if (v == 2) p.add(render::box({0.05f, 0.04f, 0.04f}), at({w * 0.3f, 0, 0.03f}), ps::Trim);
-  } else if (slot == "TrunkBand") {
-    const int n = v == 2 ? 2 : 1;
-    for (int i = 0; i < n; ++i) {
-      const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) * 0.5f) * 0.36f;
-      p.add(render::box({0.34f, 0.3f, 0.28f}), at({x, 0.15f, 0}), ps::Trim);
-      p.add(render::cylinder(0.12f, 0.02f, 14, Axis::Z), at({x, 0.15f, -0.145f}), ps::Chrome);
-      p.add(render::cylinder(0.05f, 0.025f, 10, Axis::Z), at({x, 0.15f, -0.15f}), ps::Accent);
-    }
+  } else {
+    p.add(render::box({f.W * 0.55f, 0.14f, 0.22f}), at({0, 0.07f, 0}), ps::Trim);
+    for (float x : {-0.2f, 0.0f, 0.2f}) p.add(render::cylinder(0.08f, 0.02f, 12), at({x, 0.145f, 0}), ps::Accent);
+  }
+}
+
+void gearKnob(Parts& p, int v) {
+  p.add(render::cylinder(0.008f, 0.08f, 6), at({0, 0.04f, 0}), ps::Chrome);
+  p.add(v == 2 ? render::roundedBox({0.05f, 0.06f, 0.05f}, 0.012f) : render::sphere(0.03f, 4, 8), at({0, 0.09f, 0}), v == 2 ? ps::Accent : ps::Chrome);
+}
+
+void hanging(Parts& p) {
+  p.beam({0, 0, 0}, {0, -0.12f, 0}, 0.004f, ps::Trim);
+}
+
+void stereo(Parts& p, int v) {
+  p.add(render::box({0.19f, 0.06f, 0.02f}), at({0, 0, 0.01f}), ps::Trim);
+  p.add(render::box({v == 2 ? 0.16f : 0.09f, 0.04f, 0.005f}), at({0, 0, 0.022f}), ps::Accent);
+}
+
+void sunVisor(Parts& p, int v) {
+  p.add(render::roundedBox({0.45f, 0.012f, 0.17f}, 0.004f), at({0, -0.01f, 0}), v == 2 ? ps::Accent : ps::Trim);
+}
+
+void lightWire(Parts& p, const Frame& f, int v) {
+  p.add(render::box({f.W * (v == 2 ? 0.7f : 0.55f), v == 2 ? 0.014f : 0.008f, 0.01f}), glm::mat4(1.0f), ps::Wire);
+}
+
+void ornament(Parts& p, int v) {
+  if (v == 1) {
+    p.add(render::cylinder(0.025f, 0.05f, 8), at({0, 0.025f, 0}), ps::Chrome);
+    p.add(render::sphere(0.035f, 4, 8), at({0, 0.07f, 0}), ps::Accent);
+  } else if (v == 2) {
+    p.add(render::box({0.05f, 0.05f, 0.05f}), at({0, 0.025f, 0}), ps::Accent);
+  } else {
+    p.add(render::box({0.12f, 0.05f, 0.07f}), at({0, 0.025f, 0}), ps::Accent);
+  }
+}
+
+void pedals(Parts& p, int v) {
+  for (float x : {-0.09f, 0.0f, 0.1f}) p.add(render::box({v == 2 ? 0.05f : 0.07f, 0.09f, 0.012f}), at({x, 0, 0}) * rotX(-20.0f), v == 2 ? ps::Accent : ps::Chrome);
+}
+
+void speedDial(Parts& p, int v) {
+  const float r = 0.075f;
+  for (int i = 0; i < 12; ++i) {
+    const float a0 = glm::two_pi<float>() * static_cast<float>(i) / 12.0f, a1 = glm::two_pi<float>() * static_cast<float>(i + 1) / 12.0f;
+    p.beam({r * std::cos(a0), r * std::sin(a0), 0}, {r * std::cos(a1), r * std::sin(a1), 0}, 0.012f, v == 2 ? ps::Accent : ps::Chrome);
+  }
+}
+
+void rearViewMirror(Parts& p, int v) {
+  const float w = v == 1 ? 0.3f : 0.22f;
+  p.add(render::roundedBox({w, 0.065f, 0.025f}, 0.01f), glm::mat4(1.0f), ps::Trim);
+  p.add(render::box({w * 0.92f, 0.052f, 0.004f}), at({0, 0, -0.014f}), ps::Chrome);
+  if (v == 2) p.add(render::box({0.05f, 0.04f, 0.04f}), at({w * 0.3f, 0, 0.03f}), ps::Trim);
+}
+
+void trunkSpeakers(Parts& p, int v) {
+  const int n = v == 2 ? 2 : 1;
+  for (int i = 0; i < n; ++i) {
+    const float x = (static_cast<float>(i) - (static_cast<float>(n) - 1) * 0.5f) * 0.36f;
+    p.add(render::box({0.34f, 0.3f, 0.28f}), at({x, 0.15f, 0}), ps::Trim);
+    p.add(render::cylinder(0.12f, 0.02f, 14, Axis::Z), at({x, 0.15f, -0.145f}), ps::Chrome);
+    p.add(render::cylinder(0.05f, 0.025f, 10, Axis::Z), at({x, 0.15f, -0.15f}), ps::Accent);
   }
 }
 
 }  // namespace
 
-render::MeshData partMesh(std::string_view slot, int variant, const content::CarInfo& car, std::string_view mount) {
-  const Frame f = frameOf(car);
+namespace {
+
+// One part shape of the table below: what it makes of a variant at a marker, where its working
+// point is, and its own colour. The catalogue names a slot's shape (its "shape").
+struct Shape {
+  std::string_view name;
+  void (*make)(Parts& p, const Frame& f, int v, std::string_view mount);
+  bool drawsStock = false;                     // variant 0 is drawn too (the car model has none of its own)
+  glm::vec3 anchor{0, 0, 0};                   // the working point, in the marker's frame
+  glm::vec4 (*accent)(int v) = nullptr;        // nullptr: the shared palette
+};
+
+glm::vec4 paletteAccent(int v) {
+  static const glm::vec4 palette[] = {{0.9f, 0.15f, 0.1f, 1}, {1.0f, 0.7f, 0.1f, 1}, {0.15f, 0.5f, 1.0f, 1}, {0.1f, 0.8f, 0.4f, 1}, {0.8f, 0.2f, 0.9f, 1}};
+  return palette[static_cast<std::size_t>(std::max(0, v)) % 5];
+}
+glm::vec4 lampAccent(int v) { return v == 3 ? glm::vec4(0.05f, 0.05f, 0.06f, 0.55f) : glm::vec4(0.2f, 0.6f, 1.0f, 1); }
+glm::vec4 blueAccent(int) { return {0.1f, 0.25f, 1.0f, 1}; }  // the blue half; the lens half is red
+
+const Shape kShapes[] = {
+    {"rim", [](Parts& p, const Frame& f, int v, std::string_view) { rim(p, f, v); }, true, {0, 0, 0},
+     [](int v) { return v == 4 ? glm::vec4(0.85f, 0.62f, 0.18f, 1) : glm::vec4(0.8f, 0.8f, 0.82f, 1); }},
+    {"tyre", [](Parts& p, const Frame& f, int v, std::string_view) { tyre(p, f, v); }, true, {0, 0, 0},
+     [](int v) { return v == 2 ? glm::vec4(0.92f, 0.92f, 0.9f, 1) : glm::vec4(0.85f, 0.1f, 0.08f, 1); }},
+    // the stock plate too: the car model has none of its own; the anchor is the plate's face, where its text goes
+    {"plate", [](Parts& p, const Frame&, int v, std::string_view) { plate(p, v); }, true, {0, 0, kPlateOut + 0.006f},
+     [](int) { return glm::vec4(0.95f, 0.95f, 0.93f, 1); }},
+    {"spoiler", [](Parts& p, const Frame& f, int v, std::string_view) { spoiler(p, f, std::min(v, 5)); }},
+    {"headlamp", [](Parts& p, const Frame& f, int v, std::string_view) { lamp(p, f, v, true); }, false, {0, 0, 0.03f}, lampAccent},
+    {"rearLamp", [](Parts& p, const Frame& f, int v, std::string_view) { lamp(p, f, v, false); }, false, {0, 0, 0.03f}, lampAccent},
+    {"frontBumper", [](Parts& p, const Frame& f, int v, std::string_view) { bumper(p, f, v, 1.0f); }},
+    {"rearBumper", [](Parts& p, const Frame& f, int v, std::string_view) { bumper(p, f, v, -1.0f); }},
+    {"skirt", [](Parts& p, const Frame& f, int v, std::string_view m) { skirt(p, f, v, sideOf(m)); }},
+    {"hoodScoop", [](Parts& p, const Frame& f, int v, std::string_view) { hood(p, f, v); }},
+    {"roofRack", [](Parts& p, const Frame& f, int v, std::string_view) { roof(p, f, v); }, false, {0, 0, 0},
+     [](int) { return glm::vec4(0.1f, 0.1f, 0.12f, 1); }},
+    {"exhaust", [](Parts& p, const Frame& f, int v, std::string_view) { exhaust(p, f, v); }, false, {0, 0, -0.02f}},
+    {"policeBar", [](Parts& p, const Frame& f, int v, std::string_view) { policeBar(p, f, std::min(v, 4)); }, false, {0, 0, 0}, blueAccent},
+    {"mirror", [](Parts& p, const Frame&, int v, std::string_view m) { mirror(p, std::min(v, 4), sideOf(m)); }},
+    {"grille", [](Parts& p, const Frame& f, int v, std::string_view) { grille(p, f, std::min(v, 4)); }},
+    {"antenna", [](Parts& p, const Frame&, int v, std::string_view) { antenna(p, v); }},
+    {"turnSignal", [](Parts& p, const Frame&, int v, std::string_view m) { turnSignal(p, v, sideOf(m)); }, false, {0, 0, 0},
+     [](int) { return glm::vec4(1.0f, 0.55f, 0.05f, 1); }},
+    {"bullBar", [](Parts& p, const Frame& f, int v, std::string_view) { bullBar(p, f, std::min(v, 4)); }},
+    {"wipers", [](Parts& p, const Frame& f, int v, std::string_view) { wipers(p, f, v); }},
+    {"flasher", [](Parts& p, const Frame&, int v, std::string_view) { flasher(p, v); }, false, {0, 0, 0.03f}, blueAccent},
+    {"steeringWheel", [](Parts& p, const Frame&, int v, std::string_view) { steering(p, v); }},
+    {"frontSeat", [](Parts& p, const Frame&, int v, std::string_view) { seat(p, v, 0.5f); }},
+    {"rearSeat", [](Parts& p, const Frame& f, int v, std::string_view) { seat(p, v, f.W * 0.72f); }},
+    {"gauges", [](Parts& p, const Frame&, int v, std::string_view) { gauges(p, v); }},
+    {"doll", [](Parts& p, const Frame&, int v, std::string_view) { doll(p, v); }, false, {0, 0, 0},
+     [](int v) { return v == 2 ? glm::vec4(0.9f, 0.1f, 0.2f, 1) : glm::vec4(1.0f, 0.82f, 0.1f, 1); }},
+    {"speakers", [](Parts& p, const Frame& f, int v, std::string_view) { speakers(p, f, v); }},
+    {"gearKnob", [](Parts& p, const Frame&, int v, std::string_view) { gearKnob(p, v); }},
+    {"hanging", [](Parts& p, const Frame&, int, std::string_view) { hanging(p); }, false, {0, -0.14f, 0}},
+    {"stereo", [](Parts& p, const Frame&, int v, std::string_view) { stereo(p, v); }},
+    {"sunVisor", [](Parts& p, const Frame&, int v, std::string_view) { sunVisor(p, v); }},
+    {"lightWire", [](Parts& p, const Frame& f, int v, std::string_view) { lightWire(p, f, v); }},
+    {"ornament", [](Parts& p, const Frame&, int v, std::string_view) { ornament(p, v); }, false, {0, 0, 0},
+     [](int v) { return v == 1 ? glm::vec4(0.2f, 0.7f, 0.3f, 1) : v == 2 ? glm::vec4(0.9f, 0.3f, 0.1f, 1) : glm::vec4(0.9f, 0.9f, 0.95f, 1); }},
+    {"pedals", [](Parts& p, const Frame&, int v, std::string_view) { pedals(p, v); }},
+    {"speedDial", [](Parts& p, const Frame&, int v, std::string_view) { speedDial(p, v); }},
+    {"rearViewMirror", [](Parts& p, const Frame&, int v, std::string_view) { rearViewMirror(p, v); }},
+    {"trunkSpeakers", [](Parts& p, const Frame&, int v, std::string_view) { trunkSpeakers(p, v); }},
+};
+
+const Shape* shapeNamed(std::string_view name) {
+  for (const Shape& s : kShapes)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+bool hasPartShape(std::string_view shape) { return shapeNamed(shape) != nullptr; }
+
+render::MeshData partMesh(std::string_view shape, int variant, const content::CarInfo& car, std::string_view mount) {
+  const Shape* s = shapeNamed(shape);
   const int v = std::max(0, variant);
+  if (!s || (v == 0 && !s->drawsStock)) return {};  // the car's own model shows the stock part
   Parts p;
-  if (slot == "Ring") rim(p, f, v);
-  else if (slot == "Tire") tyre(p, f, v);
-  else if (slot == "Plate") plate(p, v);  // the stock plate too: the car model has none of its own
-  else if (v == 0) return {};             // the car's own model shows the stock part
-  else if (slot == "Spoiler") spoiler(p, f, std::min(v, 5));
-  else if (slot == "FLight") lamp(p, f, v, true);
-  else if (slot == "BLight") lamp(p, f, v, false);
-  else if (slot == "FBump") bumper(p, f, v, 1.0f);
-  else if (slot == "BBump") bumper(p, f, v, -1.0f);
-  else if (slot == "Side") skirt(p, f, v, sideOf(mount));
-  else if (slot == "Hood") hood(p, f, v);
-  else if (slot == "Roof") roof(p, f, v);
-  else if (slot == "Exhaust") exhaust(p, f, v);
-  else if (slot == "PoliceLight") policeBar(p, f, std::min(v, 4));
-  else if (slot == "Mirror") mirror(p, std::min(v, 4), sideOf(mount));
-  else if (slot == "Grill") grille(p, f, std::min(v, 4));
-  else if (slot == "AntenBak") antenna(p, v);
-  else if (slot == "Rahnama") turnSignal(p, v, sideOf(mount));
-  else if (slot == "Zarbgir") bullBar(p, f, std::min(v, 4));
-  else if (slot == "Wiper") wipers(p, f, v);
-  else if (slot == "Flasher") flasher(p, v);
-  else if (slot == "Steering") steering(p, v);
-  else if (slot == "FrontSeat") seat(p, v, 0.5f);
-  else if (slot == "BackSeat") seat(p, v, f.W * 0.72f);
-  else interiorPiece(p, slot, v, f);
+  s->make(p, frameOf(car), v, mount);
   if (p.list.empty()) return {};
   return p.bake();
 }
 
-glm::vec3 partAnchor(std::string_view slot, int variant, const content::CarInfo& car, std::string_view /*mount*/) {
-  if (slot == "Plate") return {0, 0, kPlateOut + 0.006f};  // the plate's face, where its text goes
-  if (slot == "FLight" || slot == "BLight" || slot == "Flasher") return {0, 0, 0.03f};
-  if (slot == "Exhaust") return {0, 0, -0.02f};
-  if (slot == "Aviz") return {0, -0.14f, 0};
-  (void)variant;
-  (void)car;
-  return {0, 0, 0};
+glm::vec3 partAnchor(std::string_view shape) {
+  const Shape* s = shapeNamed(shape);
+  return s ? s->anchor : glm::vec3(0.0f);
 }
 
-glm::vec4 partAccent(std::string_view slot, int variant) {
-  if (slot == "Ring") return variant == 4 ? glm::vec4(0.85f, 0.62f, 0.18f, 1) : glm::vec4(0.8f, 0.8f, 0.82f, 1);
-  if (slot == "Tire") return variant == 2 ? glm::vec4(0.92f, 0.92f, 0.9f, 1) : glm::vec4(0.85f, 0.1f, 0.08f, 1);
-  if (slot == "PoliceLight" || slot == "Flasher") return {0.1f, 0.25f, 1.0f, 1};  // the blue half; the lens half is red
-  if (slot == "Plate") return {0.95f, 0.95f, 0.93f, 1};
-  if (slot == "Rahnama") return {1.0f, 0.55f, 0.05f, 1};
-  if (slot == "BLight" || slot == "FLight") return variant == 3 ? glm::vec4(0.05f, 0.05f, 0.06f, 0.55f) : glm::vec4(0.2f, 0.6f, 1.0f, 1);
-  if (slot == "Emoji") return variant == 2 ? glm::vec4(0.9f, 0.1f, 0.2f, 1) : glm::vec4(1.0f, 0.82f, 0.1f, 1);
-  if (slot == "Roof") return {0.1f, 0.1f, 0.12f, 1};
-  if (slot == "Decorative") return variant == 1 ? glm::vec4(0.2f, 0.7f, 0.3f, 1) : variant == 2 ? glm::vec4(0.9f, 0.3f, 0.1f, 1) : glm::vec4(0.9f, 0.9f, 0.95f, 1);
-  static const glm::vec4 palette[] = {{0.9f, 0.15f, 0.1f, 1}, {1.0f, 0.7f, 0.1f, 1}, {0.15f, 0.5f, 1.0f, 1}, {0.1f, 0.8f, 0.4f, 1}, {0.8f, 0.2f, 0.9f, 1}};
-  return palette[static_cast<std::size_t>(std::max(0, variant)) % 5];
+glm::vec4 partAccent(std::string_view shape, int variant) {
+  const Shape* s = shapeNamed(shape);
+  return s && s->accent ? s->accent(variant) : paletteAccent(variant);
 }
 
 }  // namespace kb::cars

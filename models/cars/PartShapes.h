@@ -25,16 +25,20 @@ constexpr int Wire = 7;    // the car's lit wire strip
 constexpr int Count = 8;
 }  // namespace part_sub
 
-// Entry `variant` of catalogue slot `slot` ("Spoiler", "Ring", ...) for `car`, at the mount
-// marker named `mount`. Variant 0 is the stock part: an empty mesh where the car's own model
-// already shows it. Unknown slots or variants give the slot's last shape.
-render::MeshData partMesh(std::string_view slot, int variant, const content::CarInfo& car, std::string_view mount);
+// The shapes are a table keyed by name; a catalogue slot names the one its entries are made with
+// (its "shape": "spoiler", "rim", ...). A new slot's shape is one function and one row there.
+bool hasPartShape(std::string_view shape);
 
-// Where the entry's working point is, in the marker's frame: the lens centre of a lamp, the
+// Variant `variant` of the part shape `shape` for `car`, at the mount marker named `mount`.
+// Variant 0 is the stock part: an empty mesh where the car's own model already shows it. Unknown
+// shapes give an empty mesh; variants past a shape's last give its last.
+render::MeshData partMesh(std::string_view shape, int variant, const content::CarInfo& car, std::string_view mount);
+
+// Where the shape's working point is, in the marker's frame: the lens centre of a lamp, the
 // outlet of an exhaust, the plate's face, the hanging ornament's place.
-glm::vec3 partAnchor(std::string_view slot, int variant, const content::CarInfo& car, std::string_view mount);
+glm::vec3 partAnchor(std::string_view shape);
 
 // The entry's own colour (linear RGB, alpha 1).
-glm::vec4 partAccent(std::string_view slot, int variant);
+glm::vec4 partAccent(std::string_view shape, int variant);
 
 }  // namespace kb::cars

@@ -208,15 +208,22 @@ class TypeBuilder {
   // A plain data member: read and written as it is.
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
+    return fieldAt(std::move(name), [member](T& t) -> M& { return t.*member; });
+  }
+
+  // A data member reached through a function of the component (a row of a table it keeps):
+  // `at(component)` gives a reference to it.
+  template <class F>
+  TypeBuilder& fieldAt(std::string name, F at) {
+    using MT = std::remove_cvref_t<decltype(at(std::declval<T&>()))>;
     FieldInfo f;
     f.name = std::move(name);
-    f.get = [member](Component& c) { return conv::to(static_cast<T&>(c).*member); };
-    using MT = std::remove_cvref_t<M>;
+    f.get = [at](Component& c) { return conv::to(at(static_cast<T&>(c))); };
     if constexpr (requires(const Value& v) { conv::from<MT>(v); } && !isList<MT>()) {
-      f.set = [member](Component& c, const Value& v) {
+      f.set = [at](Component& c, const Value& v) {
         auto x = conv::from<MT>(v);
         if (!x) return false;
-        static_cast<T&>(c).*member = *x;
+        at(static_cast<T&>(c)) = *x;
         return true;
       };
     }

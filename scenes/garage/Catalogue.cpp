@@ -3,19 +3,19 @@
 // previous, next, buy, select, the "selected" mark, the price box) and for slots with several
 // markers ("CHCustomizeButtons": the same, with the steps between the markers). The buttons act on
 // the one slot panel that is shown.
+#include "content/Catalogue.h"
 #include "core/TextPrice.h"
-#include "customization/BuyItem.h"
-#include "customization/CatalogueData.h"
-#include "customization/CustomizeBtns.h"
+#include "customization/catalogue/BuyItem.h"
+#include "customization/catalogue/CustomizeBtns.h"
 #include "platform/audio/Generated.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 
 namespace kb::build::garage {
 namespace {
 
-using customization::Catalogue;
-using customization::CatalogueSlot;
+using content::Catalogue;
+using content::CatalogueSlot;
 
 constexpr Color kLock{0.05f, 0.06f, 0.10f, 0.75f};
 constexpr Color kSelected{0.25f, 0.45f, 0.32f, 1.0f};
@@ -121,7 +121,7 @@ GameObject& slotPanel(Scene& s, GameObject& workshop, const CatalogueSlot& slot)
 
 void catalogues(Garage& g, GameObject& workshop) {
   Scene& s = g.s;
-  const Catalogue& catalogue = customization::builtinCatalogue();
+  const Catalogue& catalogue = content::builtinCatalogue();
   auto* btns = workshop.AddComponent<CustomizeBtns>();
   btns->Player = g.sound;
   btns->OpenSound = audio::makeWhoosh();

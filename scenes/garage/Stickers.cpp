@@ -8,15 +8,15 @@
 
 #include "core/FirstScene.h"
 #include "core/TextPrice.h"
-#include "customization/BuySticker.h"
-#include "customization/StickerCatalogue.h"
+#include "customization/stickers/BuySticker.h"
+#include "customization/stickers/StickerCatalogue.h"
 #include "garage/Turntable.h"
 #include "platform/audio/Generated.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Components.h"
 #include "platform/sound/AudioSource.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 
 namespace kb::build::garage {
 namespace {

@@ -14,16 +14,16 @@
 #include "core/StoredKeys.h"
 #include "core/TCoin.h"
 #include "core/TextPrice.h"
-#include "customization/CameraMovment.h"
-#include "customization/CustomizePanel.h"
-#include "customization/PlateChanger.h"
-#include "customization/WheelTransformSlider.h"
+#include "customization/plates/PlateChanger.h"
+#include "customization/workshop/CameraMovment.h"
+#include "customization/workshop/CustomizePanel.h"
+#include "customization/workshop/WheelTransformSlider.h"
 #include "garage/UiManager.h"
 #include "platform/audio/Generated.h"
 #include "platform/graphics/Components.h"
 #include "platform/ui/ColorPicker.h"
-#include "scenes/Texts.h"
 #include "scenes/garage/Garage.h"
+#include "scenes/Texts.h"
 #include "tuning/VehicleCustomizer.h"
 
 namespace kb::build::garage {
@@ -111,34 +111,21 @@ void mainButtons(Scene& s, GameObject& shop, CustomizePanel& cp) {
     ui::Button& b = button(s, grid, name, label, {{0, 0}, {0, 0}, {122, 50}, {0, 0}}, colors::panelLight, 21);
     return b;
   };
-  // the flag-driven slot buttons, each opening its catalogue
-  const std::pair<const char*, const char*> scripts[] = {
-      {"SpoilerBtn", "SpoilerScript"},   {"RingBtn", "RingScript"},       {"FlBtn", "FlScript"},
-      {"BlBtn", "BlScript"},             {"FbBtn", "FbScript"},           {"BbBtn", "BbScript"},
-      {"SideBtn", "SideScript"},         {"HoodBtn", "HoodScript"},       {"RoofBtn", "RoofScript"},
-      {"ExhaustBtn", "ExhaustScript"},   {"ExtraBtn", "ExtraScript"},     {"SteeringBtn", "SteeringScript"},
-      {"PlightBtn", "PlightScript"},     {"EmojiBtn", "EmojiScript"},     {"BandBtn", "BandScript"},
-      {"SardandeBtn", "SardandeScript"}, {"FrontSeatBtn", "FrontSeatScript"}, {"RearSeatBtn", "RearSeatScript"},
-      {"MirrorBtn", "MirrorScript"},     {"AvizBtn", "AvizScript"},       {"ZabtBtn", "ZabtScript"},
-      {"RahnamaBtn", "RahnamaScript"},   {"GrillBtn", "GrillScript"},     {"AftabgirBtn", "AftabgirScript"},
-      {"AntenBakBtn", "AntenBakScript"}, {"LWireBtn", "LWireScript"},     {"DecorativeBtn", "DecorativeScript"},
-      {"PedalBtn", "PedalScript"},       {"KillometrBtn", "KillometrScript"}, {"TireBtn", "TireScript"}};
-  Registry& reg = s.engine().registry();
-  const TypeInfo* type = reg.find("CustomizePanel");
-  for (const auto& [name, script] : scripts) {
-    ui::Button& b = add(name, tx(std::string("workshop.") + name));
+  // the slots' buttons, each opening its catalogue, in the catalogue's order
+  const auto& slots = WorkshopSlots::buttonSlots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    ui::Button& b = add(slots[i]->button, tx("workshop." + slots[i]->button));
     // the catalogue's buttons over the slot's own panel; a slot without a catalogue does nothing
-    b.onClick.addListener([&cp, panelName = std::string(script)](const Value&) {
-      if (!cp.slotPanel(panelName)) return;
-      cp.OpenPnl(cp.CustomizeButtons);
-      cp.OpenScript(panelName);
+    b.onClick.addListener([&cp, panelName = slots[i]->panel](const Value&) {
+      if (!cp.slots.panel(panelName)) return;
+      cp.openPanel(cp.CustomizeButtons);
+      cp.openSlotPanel(panelName);
       if (cp.multiPoint(panelName)) {
         if (cp.CustomizeButtons) cp.CustomizeButtons->SetActive(false);
         if (cp.CHCustomizeButtons) cp.CHCustomizeButtons->SetActive(true);
       }
     });
-    // the field of the same name
-    if (const FieldInfo* f = type ? type->field(name) : nullptr) f->set(cp, Value(&b.gameObject()));
+    cp.slots.buttonAt(i) = &b.gameObject();
   }
   ui::Button& color = add("ColorBtn", tx("workshop.ColorBtn"));
   color.onClick.bind(cp, "ChangePartColor", Value(1));  // the body first

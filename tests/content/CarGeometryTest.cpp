@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/Cars.h"
+#include "content/Catalogue.h"
 #include "models/cars/CarGeometry.h"
 
 using namespace kb;
@@ -90,4 +91,26 @@ TEST(CarGeometry, EveryCarKeepsItsShape) {
     EXPECT_EQ(f.triangles, it->second.triangles);
     EXPECT_EQ(f.hash, it->second.hash);
   }
+}
+
+// A slot's marker the car model does not make stands where the catalogue places it: near a
+// marker the model makes, offset in that marker's frame (the rear markers face backwards), and a
+// marker the model makes already is never moved.
+TEST(CarGeometry, TheCatalogueSlotsPlaceTheMarkersTheModelLacks) {
+  const content::Catalogue c = content::loadCatalogue(R"json({"slots":[
+    {"slot":"Tow","panel":"TowScript","title":"x","mounts":["TowPos","BBumpPos"],
+     "places":{"TowPos":{"near":"BLightPos (L)","offset":[0,-0.1,0.2]},"BBumpPos":{"near":"HoodPos","offset":[0,0,0]}},
+     "entries":[{"name":"a","price":0}]},
+    {"slot":"Lost","panel":"LostScript","title":"x","mounts":["LostPos"],
+     "places":{"LostPos":{"near":"NoSuchPos","offset":[0,0,0]}},"entries":[{"name":"a","price":0}]}]})json");
+  const content::CarInfo& car = content::builtinCars().realCars().front();
+  cars::CarGeometry g = cars::makeCarGeometry(car);
+  const cars::Pose lamp = g.mounts.at("BLightPos (L)");
+  const glm::vec3 bumper = g.mounts.at("BBumpPos").position;
+  cars::placeCatalogueMounts(g, c);
+  ASSERT_TRUE(g.mounts.contains("TowPos"));
+  const glm::vec3 expected = lamp.position + lamp.rotation * glm::vec3(0, -0.1f, 0.2f);
+  EXPECT_NEAR(glm::distance(g.mounts.at("TowPos").position, expected), 0.0f, 1e-5f);
+  EXPECT_EQ(g.mounts.at("BBumpPos").position, bumper) << "a marker the model makes stays where it is";
+  EXPECT_FALSE(g.mounts.contains("LostPos")) << "no neighbour, no marker";
 }

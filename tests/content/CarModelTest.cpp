@@ -5,10 +5,10 @@
 #include <set>
 
 #include "content/Cars.h"
+#include "models/cars/CarBuilder.h"
 #include "platform/graphics/Components.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
-#include "models/cars/CarBuilder.h"
 
 using namespace kb;
 
@@ -43,7 +43,7 @@ TEST(CarModel, EveryTemplateBuildsWithItsNamedPartsMarkersAndMaterials) {
     EXPECT_EQ(root->name, car.templateName + "(Clone)");
     EXPECT_EQ(root->tag, "Car");
     for (const char* name : cars::requiredPartNames()) EXPECT_NE(root->findDeep(name), nullptr) << name;
-    for (const char* name : cars::mountNames()) EXPECT_NE(root->findDeep(name), nullptr) << name;
+    for (const std::string& name : cars::mountNames()) EXPECT_NE(root->findDeep(name), nullptr) << name;
 
     auto* model = root->GetComponent<cars::CarModel>();
     ASSERT_NE(model, nullptr);

@@ -6,7 +6,7 @@
 #include "core/GameFixture.h"
 #include "core/StoredKeys.h"
 #include "customization/CarCustom.h"
-#include "customization/Plak.h"
+#include "customization/plates/Plak.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Scene.h"
@@ -67,11 +67,11 @@ TEST_F(PlateTest, TheStoredTextShowsOnBothPlatesAndANewTextIsStoredAndShownAtOnc
   EXPECT_EQ(p.PlateTxtB->text, "IR 42");
   EXPECT_EQ(plak(bare).PlateTxt->text, "");  // nothing stored: empty plates
 
-  c.Plate("ABC 123");
+  c.setPlateText("ABC 123");
   EXPECT_EQ(SecurePrefs::GetString(keys::carPlate("Car2(Clone)")), "ABC 123");
   EXPECT_EQ(p.PlateTxt->text, "ABC 123");
   EXPECT_EQ(p.PlateTxtB->text, "ABC 123");
-  c.Plate("ABC/123 with far too many");  // refused: the plate keeps its text
+  c.setPlateText("ABC/123 with far too many");  // refused: the plate keeps its text
   EXPECT_EQ(c.CarPlate, "ABC 123");
   EXPECT_EQ(SecurePrefs::GetString(keys::carPlate("Car2(Clone)")), "ABC 123");
 }
@@ -132,7 +132,7 @@ TEST_F(PlateTest, AFittedPlateStyleTakesOverFromTheCarsOwnPlatesAndKeepsTheText)
   // the black plate style of the catalogue, stored for this car before it is made
   SecurePrefs::SetInt(*keys::catalogueSlotKey("PlatePartsCar1(Clone)PlatePos Front"), 2);
   CarCustom& c = spawn("Car1", {0, 0, 0});
-  c.Plate("KB 77");
+  c.setPlateText("KB 77");
   frames(70);
   ASSERT_NE(c.Platepos, nullptr);
   EXPECT_EQ(c.Platepos->name, "Plate2(Clone)");

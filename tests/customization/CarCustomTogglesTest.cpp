@@ -7,7 +7,7 @@
 #include "core/GameFixture.h"
 #include "core/StoredKeys.h"
 #include "customization/CarCustom.h"
-#include "customization/Plak.h"
+#include "customization/plates/Plak.h"
 #include "drive/Loadplayer.h"
 #include "platform/graphics/Animation.h"
 #include "platform/graphics/Components.h"

@@ -4,20 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Catalogue.h"
 #include "core/StoredKeys.h"
 #include "core/TextPrice.h"
-#include "customization/BuyItem.h"
-#include "customization/CarCatalogue.h"
-#include "customization/CatalogueData.h"
-#include "customization/CatalogueSlots.h"
-#include "customization/CustomizeBtns.h"
-#include "customization/Fittings.h"
-#include "customization/RandomParts.h"
-#include "platform/runtime/Random.h"
+#include "customization/catalogue/BuyItem.h"
+#include "customization/catalogue/CarCatalogue.h"
+#include "customization/catalogue/CatalogueSlots.h"
+#include "customization/catalogue/CustomizeBtns.h"
+#include "customization/catalogue/Fittings.h"
+#include "customization/catalogue/RandomParts.h"
 #include "drive/Loadplayer.h"
-#include "platform/graphics/Components.h"
 #include "models/cars/CarBuilder.h"
 #include "models/cars/CarModel.h"
+#include "models/cars/PartShapes.h"
+#include "platform/graphics/Components.h"
+#include "platform/runtime/Random.h"
 #include "tests/garage/GarageRig.h"
 
 namespace kb::testing {
@@ -41,7 +42,7 @@ class CatalogueTest : public GarageFixture {
     shop.findChild("CustomizeButtons")->SetActive(!severalPoints);
     shop.findChild("CHCustomizeButtons")->SetActive(severalPoints);
     BuyItemUI& ui = *obj(panel).GetComponent<BuyItemUI>();
-    ui.Find();
+    ui.findSlot();
     return ui;
   }
   CustomizeBtns& buttons() { return *scene().findObjectOfType<CustomizeBtns>(true); }
@@ -323,20 +324,18 @@ TEST_F(CatalogueTest, TheFlasherAlternatesTheHeadlightsBySecondAndFadesWhenOff) 
 // [SECTION] the data
 
 TEST(CatalogueDataTest, TheBuiltInCatalogueHasEveryPanelAndStockPartsFirst) {
-  const auto& c = customization::builtinCatalogue();
+  const auto& c = content::builtinCatalogue();
   EXPECT_EQ(c.slots.size(), 36u);
   for (const char* panel : {"SpoilerScript", "RingScript", "TireScript", "PlateScript", "M_MirrorScript", "FlasherScript"}) {
     bool found = false;
     for (const auto& s : c.slots) found = found || s.panel == panel;
     EXPECT_TRUE(found) << panel;
   }
-  const auto markers = cars::mountNames();
   for (const auto& s : c.slots) {
     EXPECT_EQ(s.entries.front().price, 0) << s.slot;
     EXPECT_GE(s.entries.size(), 3u) << s.slot;
-    // a marker the car models do not have would leave the slot off every car without a word
-    for (std::size_t m = 0; m < (s.multi ? 1 : s.mounts.size()); ++m)
-      EXPECT_NE(std::find(markers.begin(), markers.end(), s.mounts[m]), markers.end()) << s.slot << ": " << s.mounts[m];
+    // a shape name the part shapes do not know would draw nothing, without a word
+    EXPECT_TRUE(cars::hasPartShape(s.shape)) << s.slot << ": " << s.shape;
   }
 }
 
@@ -352,12 +351,16 @@ TEST(CatalogueDataTest, ABadFileIsRefusedNamingWhereItIsWrong) {
       {R"({"slots":[)" + slot + R"([{"name":"a","price":0},{"name":"b","price":"9"}]}]})", "slots[0].entries[1].price: expected a whole number"},
       {R"({"slots":[)" + slot + R"([{"name":"a","price":0,"currency":"euro"}]}]})", "slots[0].entries[0].currency"},
       {R"({"slots":[)" + slot + R"([{"name":"a","price":0}]},)" + slot + R"([{"name":"a","price":0}]}]})", "slots[1].slot: \"Hood\" is listed twice"},
+      {R"({"slots":[{"slot":"Hood","panel":"HoodScript","title":"x","mounts":["HoodPos"],"places":{"Elsewhere":{"near":"RoofPos","offset":[0,0,0]}},"entries":[{"name":"a","price":0}]}]})",
+       "slots[0].places.Elsewhere: not one of the slot's mounts"},
+      {R"({"slots":[{"slot":"Hood","panel":"HoodScript","title":"x","mounts":["HoodPos"],"places":{"HoodPos":{"near":"RoofPos","offset":[0,1]}},"entries":[{"name":"a","price":0}]}]})",
+       "slots[0].places.HoodPos.offset: expected three numbers"},
   };
   for (const Case& c : cases) {
     try {
-      customization::loadCatalogue(c.text, "test.json");
+      content::loadCatalogue(c.text, "test.json");
       ADD_FAILURE() << "accepted: " << c.text;
-    } catch (const customization::CatalogueError& e) {
+    } catch (const content::CatalogueError& e) {
       EXPECT_NE(std::string(e.what()).find("test.json: " + c.expected), std::string::npos) << e.what();
     }
   }

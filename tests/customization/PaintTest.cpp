@@ -1,15 +1,16 @@
 // The car's paint: the first-start defaults, what is stored and put back in the garage, after a
 // restart and on the car the city spawns, the transparency that was never set, the effects of
 // fitted catalogue entries on the car's materials, and the random body colour.
-#include "customization/BodyVinyl.h"
-#include "customization/ColorPreview.h"
-#include "customization/CustomizePanel.h"
-#include "customization/GetClr.h"
-#include "customization/Killometr.h"
-#include "customization/RandomColors.h"
-#include "customization/UnderLight.h"
-#include "platform/graphics/Components.h"
+#include "customization/catalogue/BodyVinyl.h"
+#include "customization/catalogue/Killometr.h"
+#include "customization/catalogue/UnderLight.h"
+#include "customization/paint/ColorPreview.h"
+#include "customization/paint/GetClr.h"
+#include "customization/paint/RandomColors.h"
+#include "customization/workshop/CustomizePanel.h"
+#include "drive/Loadplayer.h"
 #include "models/cars/CarModel.h"
+#include "platform/graphics/Components.h"
 #include "tests/drive/CityRig.h"
 #include "tests/garage/GarageRig.h"
 
@@ -94,6 +95,24 @@ TEST_F(PaintTest, PaintComesBackAfterARestartInTheGarageAndInTheCity) {
       EXPECT_NE(m->visuals.materials.BodyMat->mainColor().g, 0.6f) << "a traffic car wears the player's paint";
     }
   }
+}
+
+// Outside the garage the car's preview listens to the loader's paint picker, when it has one.
+TEST_F(PaintTest, InTheCityThePreviewListensToTheLoadersPicker) {
+  ownAndSelect(1);
+  engine().loadSceneNow(2);
+  run(1.0f);
+  GameObject* player = scene().findWithTag("Player");
+  auto* loader = scene().findObjectOfType<Loadplayer>(true);
+  ASSERT_TRUE(player && loader);
+  auto* p = player->GetComponent<ColorPreview>();
+  ASSERT_NE(p, nullptr);
+  loader->BodyClr = scene().create("CityPicker").AddComponent<ui::ColorPicker>();
+  p->listenToPicker();
+  EXPECT_EQ(p->colorPicker, loader->BodyClr);
+  loader->BodyClr = nullptr;
+  p->listenToPicker();
+  EXPECT_EQ(p->colorPicker, nullptr) << "no picker, nothing to listen to";
 }
 
 // A transparency never set would read 0 and make the glass vanish: only a stored one applies.

@@ -3,11 +3,11 @@
 // text, the camera rig and the program-wide picker outliving its scene.
 #include <tuple>
 
-#include "customization/CameraMovment.h"
-#include "customization/ColorPreview.h"
-#include "customization/CustomizePanel.h"
-#include "customization/PlateChanger.h"
-#include "customization/WheelTransformSlider.h"
+#include "customization/paint/ColorPreview.h"
+#include "customization/plates/PlateChanger.h"
+#include "customization/workshop/CameraMovment.h"
+#include "customization/workshop/CustomizePanel.h"
+#include "customization/workshop/WheelTransformSlider.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ColorPicker.h"
 #include "tests/garage/GarageRig.h"
@@ -27,14 +27,14 @@ class WorkshopTest : public GarageFixture {
   bool shown(GameObject* o) { return o && o->activeSelf(); }
   std::vector<std::string> shownFlagButtons() {
     std::vector<std::string> out;
-    for (const auto& [flag, button] : CustomizePanel::flagButtons())
-      if (shown(panel().slotButton(button))) out.emplace_back(button);
+    for (const auto* slot : WorkshopSlots::buttonSlots())
+      if (!slot->flag.empty() && shown(panel().slots.button(slot->button))) out.emplace_back(slot->button);
     return out;
   }
   std::vector<std::string> expectedButtons(const content::CarInfo& car) {
     std::vector<std::string> out;
-    for (const auto& [flag, button] : CustomizePanel::flagButtons())
-      if (car.slots.has(flag)) out.emplace_back(button);
+    for (const auto* slot : WorkshopSlots::buttonSlots())
+      if (!slot->flag.empty() && car.slots.has(slot->flag)) out.emplace_back(slot->button);
     return out;
   }
 };
@@ -230,9 +230,9 @@ TEST_F(WorkshopTest, ASlotPanelOpensAloneAndTheMenusBackShowsThemAll) {
   GameObject& buttons = *shop.findDeep("CustomizeButtons");
   openWorkshop();
   CustomizePanel& cp = panel();
-  EXPECT_EQ(cp.slotPanel("SpoilerScript"), &spoiler);
+  EXPECT_EQ(cp.slots.panel("SpoilerScript"), &spoiler);
   EXPECT_EQ(cp.CustomizeButtons, &buttons);
-  cp.slotButton("RingBtn")->GetComponent<ui::Button>()->onClick.fire();
+  cp.slots.button("RingBtn")->GetComponent<ui::Button>()->onClick.fire();
   EXPECT_TRUE(ring.activeSelf());
   EXPECT_FALSE(spoiler.activeSelf());
   EXPECT_TRUE(buttons.activeSelf()) << "the catalogue's buttons come up over the slot";
