@@ -5,7 +5,7 @@
 #include "media/ScreenShot.h"
 #include "platform/simulation/ChaseCamera.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build {
 

@@ -2,7 +2,7 @@
 // shows the live score and the multiplier while a drift counts; "DriftTotals" under the header
 // keeps the total drift score and the drift coins of this visit in view.
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/DriftScore.h"
 #include "world/DriftManager.h"
 

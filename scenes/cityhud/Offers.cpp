@@ -16,7 +16,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "tuning/VehicleCustomizer.h"
 #include "tuning/VehicleSetup.h"
 #include "world/GasStation.h"

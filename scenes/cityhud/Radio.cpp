@@ -2,7 +2,7 @@
 
 #include "media/Build.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build::cityhud {
 

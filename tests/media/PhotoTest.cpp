@@ -14,7 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/simulation/ChaseCamera.h"
 #include "scenes/PhotoPanel.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
