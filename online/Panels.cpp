@@ -57,7 +57,7 @@ GetData& buildGiftCodePanel(GameObject& parent, TCoin* wallet) {
   cover.SetActive(false);
   gift->_loadingPnl = &cover;
 
-  GameObject& dialog = panel(root, "DetailsPnl", box({0.5f, 0.5f}, {620, 300}), Color::white());
+  GameObject& dialog = build::dialog(root.scene(), root, "DetailsPnl", box({0.5f, 0.5f}, {620, 300}), Color::white());
   gift->headerTxt = &label(dialog, "headerTxt", "", box({0.5f, 0.22f}, {560, 60}), type::title, Color{1, 0, 0, 1});
   gift->dialogTxt = &label(dialog, "dialogTxt", "", box({0.5f, 0.5f}, {560, 60}), type::body, Color{0.1f, 0.1f, 0.1f, 1});
   closes(button(dialog, "Btn_Ok", texts::Ok, box({0.5f, 0.82f}, {200, 64}), colors::panel), dialog);
@@ -71,13 +71,13 @@ SystemMessage& buildSystemMessage(GameObject& parent, std::string version) {
   auto* message = root.AddComponent<SystemMessage>();
   message->_version = std::move(version);
 
-  GameObject& notice = panel(root, "_updatePnl", box({0.5f, 0.5f}, {640, 320}), colors::panel);
+  GameObject& notice = build::dialog(root.scene(), root, "_updatePnl", box({0.5f, 0.5f}, {640, 320}), colors::panel);
   label(notice, "Text", texts::UpdateNotice, box({0.5f, 0.38f}, {580, 160}), type::heading);
   closes(button(notice, "Btn_Close", texts::Close, box({0.5f, 0.82f}, {200, 64})), notice);
   notice.SetActive(false);
   message->_updatePnl = &notice;
 
-  GameObject& server = panel(root, "_systemMessagepnl", box({0.5f, 0.5f}, {720, 400}), colors::panel);
+  GameObject& server = build::dialog(root.scene(), root, "_systemMessagepnl", box({0.5f, 0.5f}, {720, 400}), colors::panel);
   message->_systemMessage = &label(server, "_systemMessage", "", box({0.5f, 0.4f}, {660, 260}), type::body);
   closes(button(server, "Btn_Close", texts::Close, box({0.5f, 0.86f}, {200, 64})), server);
   server.SetActive(false);

@@ -37,7 +37,11 @@ ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const 
 ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min = 0, float max = 1,
                    float value = 0);
 ui::RectTransform& rect(GameObject& o, const Rect& r);
-// A modal panel: an object that fills the parent, holding a dimming backdrop "Dim" (which also
+// A dialog: a panel of the given rectangle on the modal layer, opaque; the layers dim and block
+// the screen around it while it shows.
+GameObject& dialog(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,
+                   float cornerRadius = 24);
+// A modal panel, on the modal layer (above every panel and the HUD): an object that fills the parent, holding a dimming backdrop "Dim" (which also
 // catches the touches meant for what is behind; it leaves topInset reference pixels at the top
 // undimmed, for a header that stays in use) and the dialog "Card" of the given rectangle and look.
 // Children added to the returned object are laid out over the whole screen.

@@ -129,7 +129,7 @@ void kitRows(Garage& g, GameObject& shop, Tuning& tuning) {
 // yellow when refused at a cap, green when a kit was installed
 void resultDialog(Garage& g, Tuning& tuning) {
   Scene& s = g.s;
-  GameObject& dialog = panel(s, g.canvas, "Sucsess", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, Color::white(), 24);
+  GameObject& dialog = build::dialog(s, g.canvas, "Sucsess", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, Color::white(), 24);
   tuning.Sucsess = &dialog;
   tuning.Background = dialog.GetComponent<ui::Image>();
   tuning.HeaderDialog = &text(s, dialog, "HeaderDialog", "", {{0.5f, 0.22f}, {0, 0}, {560, 60}}, 36, Color::black());
