@@ -114,6 +114,7 @@ bool isBackButton(const GameObject& o) {
   if (name.find("Exit") != std::string::npos) return false;  // leaving the game is no way back
   for (const char* word : {"Back", "back", "Close", "close", "Return", "Cancel"})
     if (name.find(word) != std::string::npos) return true;
+  if (name.size() >= 3 && name.compare(name.size() - 3, 3, "_Ok") == 0) return true;  // a notice's OK closes it
   auto backIcon = [](const GameObject& g) {
     const auto* img = g.GetComponent<Image>();
     return img && (img->sprite == "back" || img->sprite == "close");

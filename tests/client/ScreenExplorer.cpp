@@ -150,6 +150,7 @@ void ScreenExplorer::fresh() {
   game_ = Game::start(o, &error);
   game_->engine().loadSceneNow(opt_.scene);
   settle(opt_.scene == 1 ? 200 : 90);  // the garage's car restores its parts within 3 s
+  for (const std::string& t : opt_.start) tap(t);
 }
 
 bool ScreenExplorer::tap(const std::string& path) {
@@ -218,6 +219,18 @@ ScreenExplorer::Screen ScreenExplorer::look(const Path& where, bool check) {
       if (!ui::within(list, i, modal) && list[static_cast<std::size_t>(i)].layer < ui::Layer::Notice)
         fail(where, list[static_cast<std::size_t>(i)].object->path() + " is drawn above the modal " +
                         list[static_cast<std::size_t>(modal)].object->path());
+  // two texts over each other cannot be read (stale panels left on screen show so)
+  std::vector<const ui::Drawn*> texts;
+  for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+    const ui::Drawn& d = list[static_cast<std::size_t>(i)];
+    const auto* t = d.object->GetComponent<ui::Text>();
+    if (t && t->enabled() && !t->text.empty() && reachable(i)) texts.push_back(&d);
+  }
+  for (std::size_t a = 0; a < texts.size(); ++a)
+    for (std::size_t b = a + 1; b < texts.size(); ++b)
+      if (!related(*texts[a]->object, *texts[b]->object) && texts[a]->object->parent() != texts[b]->object->parent() &&
+          overlap(texts[a]->rect, texts[b]->rect))
+        fail(where, texts[a]->object->path() + " and " + texts[b]->object->path() + " are drawn over each other");
   for (const ui::Drawn& d : list) {
     const auto* t = d.object->GetComponent<ui::Text>();
     if (!t || !t->enabled() || t->text.empty()) continue;
@@ -268,12 +281,14 @@ ExploreReport ScreenExplorer::run() {
         if (sameScene) queue.push_back(next);
       }
       if (!sameScene) continue;  // another scene is explored from its own first screen
+      // the garage's main menu and the city's driving controls are home: no way back is needed there
+      const bool home = t.key.find("/Canvas/MainMenu/") != std::string::npos || t.key.find("/Canvas/DrivingControls/") != std::string::npos;
       backKey();
       const Screen back = look(next, false);
       if (back.key == s.key) {
         atHere = true;
       } else if (!seen.count(back.key) || back.key == t.key) {
-        if (isNew) fail(next, "no way back: the back key leads nowhere seen before");
+        if (isNew && !home) fail(next, "no way back: the back key leads nowhere seen before");
       }
     }
   }

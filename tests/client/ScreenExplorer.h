@@ -25,6 +25,7 @@ struct ExploreOptions {
   int scene = 1;          // the build index explored
   int32_t coins = 0;      // the wallet the player starts with
   int32_t gems = 0;
+  std::vector<std::string> start;  // taps that lead to the first screen (paths of buttons)
   int depth = 2;          // taps from the first screen
   int maxStates = 200;    // screens expanded at most
   Vec2 screen{1280, 720};
@@ -54,7 +55,7 @@ class ScreenExplorer {
   void fresh();                            // the game on a copy of the prepared store, the scene loaded
   bool replay(const Path& taps);           // fresh, then the taps; false when a tap found no button
   void frame(const client::UiInput& in = {});
-  void settle(int frames = 20);
+  void settle(int frames = 30);
   bool tap(const std::string& path);       // a finger on the button's centre, through the drawer
   void backKey();
   Screen look(const Path& where, bool check);

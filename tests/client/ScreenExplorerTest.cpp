@@ -16,6 +16,7 @@ struct Case {
   int scene;
   int32_t coins, gems;
   int depth;
+  std::vector<std::string> start = {};
 };
 
 void explore(const Case& c, int maxStates) {
@@ -24,6 +25,7 @@ void explore(const Case& c, int maxStates) {
   o.coins = c.coins;
   o.gems = c.gems;
   o.depth = c.depth;
+  o.start = c.start;
   o.maxStates = maxStates;
   ScreenExplorer explorer(o);
   const ExploreReport r = explorer.run();
@@ -37,6 +39,7 @@ void explore(const Case& c, int maxStates) {
 // The quick walk: two taps deep from the garage and the city.
 TEST(ScreenExplorer, QuickWalkFindsNoTrapNoHiddenDialogAndNoCutText) {
   for (const Case& c : {Case{"garage, rich", 1, 2000000, 20000, 2}, Case{"garage, empty", 1, 0, 0, 2},
-                        Case{"city, rich", 2, 2000000, 20000, 2}})
+                        Case{"city, rich", 2, 2000000, 20000, 2},
+                        Case{"workshop, rich", 1, 2000000, 20000, 3, {"/Canvas/MainMenu/Btn_CarCustom"}}})
     explore(c, 60);
 }
