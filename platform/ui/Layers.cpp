@@ -13,11 +13,11 @@ namespace {
 
 struct Walk {
   std::vector<Drawn> items;
-  std::vector<std::tuple<int, int, int>> keys;  // layer, canvas, place in the tree
+  std::vector<std::tuple<int, int, int, int>> keys;  // layer, modals it lies in, canvas, place in the tree
   int canvas = 0;
 };
 
-void collect(Walk& w, GameObject& o, const ScreenRect& parentRect, int parent, Layer inherited, float scale) {
+void collect(Walk& w, GameObject& o, const ScreenRect& parentRect, int parent, Layer inherited, int modals, float scale) {
   if (!o.activeSelf()) return;
   Drawn d;
   d.object = &o;
@@ -27,9 +27,10 @@ void collect(Walk& w, GameObject& o, const ScreenRect& parentRect, int parent, L
   d.rect = (rt && !o.GetComponent<Canvas>()) ? place(*rt, parentRect, scale) : parentRect;
   d.layerRoot = rt && rt->layer != Layer::Inherit;
   d.layer = d.layerRoot ? rt->layer : inherited;
+  if (d.layerRoot && d.layer == Layer::Modal) ++modals;  // a dialog opened from a dialog stands above all of it
   const int index = static_cast<int>(w.items.size());
   w.items.push_back(d);
-  w.keys.emplace_back(static_cast<int>(d.layer), w.canvas, index);
+  w.keys.emplace_back(static_cast<int>(d.layer), modals, w.canvas, index);
 
   std::vector<GameObject*> kids(o.children().begin(), o.children().end());
   std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
@@ -37,7 +38,7 @@ void collect(Walk& w, GameObject& o, const ScreenRect& parentRect, int parent, L
     const auto* rb = b->GetComponent<RectTransform>();
     return (ra ? ra->order : 0) < (rb ? rb->order : 0);
   });
-  for (GameObject* k : kids) collect(w, *k, d.rect, index, d.layer, scale);
+  for (GameObject* k : kids) collect(w, *k, d.rect, index, d.layer, modals, scale);
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ std::vector<Drawn> drawList(Scene& scene, Vec2 screenPixels) {
   std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
   Walk w;
   for (Canvas* c : canvases) {
-    collect(w, c->gameObject(), {{0, 0}, screenPixels}, -1, Layer::Panel, uiScale(screenPixels, c->referenceSize));
+    collect(w, c->gameObject(), {{0, 0}, screenPixels}, -1, Layer::Panel, 0, uiScale(screenPixels, c->referenceSize));
     ++w.canvas;
   }
 
