@@ -39,7 +39,7 @@ Music_Player& buildRadioPanel(Scene& s, GameObject& parent) {
   auto* player = radio.AddComponent<Music_Player>();
 
   // the top row: the track's name and the folder button
-  player->trackNameText = &build::text(s, radio, "TrackName", "", rect({0.5f, 0}, {-50, 30}, {420, 36}), type::small);
+  player->trackNameText = &build::text(s, radio, "TrackName", "", rect({0.5f, 0}, {-20, 30}, {380, 36}), type::small);
   ui::Button& folder = button(s, radio, "Folder", "پوشه", {1, 0}, {-50, 30}, {80, 40});
 
   // the bottom row: the on/off switch with its label, pause and play, then the track buttons

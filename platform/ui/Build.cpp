@@ -93,17 +93,24 @@ ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const 
   return *sl;
 }
 
+void onLayer(GameObject& o, ui::Layer layer) {
+  auto* rt = o.GetComponent<ui::RectTransform>();
+  if (!rt) rt = &rect(o, stretch());
+  rt->layer = layer;
+}
+
 GameObject& dialog(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg, float cornerRadius) {
   bg.a = 1.0f;
   GameObject& d = panel(s, parent, name, r, bg, cornerRadius);
-  d.GetComponent<ui::RectTransform>()->layer = ui::Layer::Modal;
+  onLayer(d, ui::Layer::Modal);
   return d;
 }
 
 GameObject& modalPanel(Scene& s, GameObject& parent, const std::string& name, const Rect& card, Color bg, float cornerRadius,
                        float topInset) {
   GameObject& m = s.create(name, &parent);
-  rect(m, stretch()).layer = ui::Layer::Modal;
+  rect(m, stretch());
+  onLayer(m, ui::Layer::Modal);
   Rect dim = stretch();
   dim.position = {0, topInset * 0.5f};
   dim.size = {0, -topInset};

@@ -37,6 +37,10 @@ ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const 
 ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min = 0, float max = 1,
                    float value = 0);
 ui::RectTransform& rect(GameObject& o, const Rect& r);
+// Puts an object (and what it holds) on a layer of the interface; an object without a rectangle
+// gets one that fills its parent, as it covered it before.
+void onLayer(GameObject& o, ui::Layer layer);
+
 // A dialog: a panel of the given rectangle on the modal layer, opaque; the layers dim and block
 // the screen around it while it shows.
 GameObject& dialog(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,

@@ -201,6 +201,11 @@ ScreenExplorer::Screen ScreenExplorer::look(const Path& where, bool check) {
     out.key += "|" + o.path();
     if (o.GetComponent<ui::Button>()) out.buttons.push_back(o.path());
   }
+  // and the panels shown: a screen that leaves a stale panel up is another screen
+  for (const ui::Drawn& d : list)
+    if (const auto* img = d.object->GetComponent<ui::Image>(); img && img->raycastTarget && !isControl(*d.object) && d.parent >= 0 &&
+                                                              list[static_cast<std::size_t>(d.parent)].parent < 0)
+      out.key += "|" + d.object->path();
   if (!check || scene->buildIndex() != opt_.scene) return out;
 
   for (std::size_t a = 0; a < controls.size(); ++a) {
