@@ -113,8 +113,11 @@ bool isBackButton(const GameObject& o) {
   if (!o.GetComponent<Button>()) return false;
   const std::string& name = o.name;
   if (name.find("Exit") != std::string::npos) return false;  // leaving the game is no way back
-  for (const char* word : {"Back", "back", "Close", "close", "Return", "Cancel"})
-    if (name.find(word) != std::string::npos) return true;
+  // "BackButton", "Btn_Back", "CloseBtn", "Btn_Cancel"; not "ViewBack" (the car seen from behind)
+  for (const char* word : {"Back", "Close", "Return", "Cancel"}) {
+    const std::string w(word);
+    if (name.rfind(w, 0) == 0 || name.find("_" + w) != std::string::npos) return true;
+  }
   if (name.size() >= 3 && name.compare(name.size() - 3, 3, "_Ok") == 0) return true;  // a notice's OK closes it
   auto backIcon = [](const GameObject& g) {
     const auto* img = g.GetComponent<Image>();

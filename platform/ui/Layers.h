@@ -40,7 +40,8 @@ int topModal(const std::vector<Drawn>& list);
 // True when item i lies under the item at index root (or is it).
 bool within(const std::vector<Drawn>& list, int i, int root);
 
-// A button that takes the player back: named for it (Back, Close, Return, Cancel, a notice's _Ok) or showing the
+// A button that takes the player back: named for it (starting with Back, Close, Return or Cancel,
+// or with the word after an underscore, as Btn_Back; a notice's _Ok) or showing the
 // back or close icon. The back key presses the one on top.
 bool isBackButton(const GameObject& o);
 

@@ -205,7 +205,10 @@ ScreenExplorer::Screen ScreenExplorer::look(const Path& where, bool check) {
   for (const ui::Drawn& d : list)
     if (const auto* img = d.object->GetComponent<ui::Image>(); img && img->raycastTarget && !isControl(*d.object) && d.parent >= 0 &&
                                                               list[static_cast<std::size_t>(d.parent)].parent < 0)
+    {
       out.key += "|" + d.object->path();
+      out.panels.insert(d.object->path());
+    }
   if (!check || scene->buildIndex() != opt_.scene) return out;
 
   for (std::size_t a = 0; a < controls.size(); ++a) {
@@ -251,6 +254,14 @@ ScreenExplorer::Screen ScreenExplorer::look(const Path& where, bool check) {
   return out;
 }
 
+// The back key took away what the tap opened (a purchase may have changed the screen under it).
+bool ScreenExplorer::closesWhatOpened(const Screen& before, const Screen& opened, const Screen& back) {
+  if (back.key == opened.key) return false;
+  for (const std::string& p : opened.panels)
+    if (!before.panels.count(p) && back.panels.count(p)) return false;
+  return true;
+}
+
 ExploreReport ScreenExplorer::run() {
   prepareStore();
   fresh();
@@ -292,8 +303,11 @@ ExploreReport ScreenExplorer::run() {
       const Screen back = look(next, false);
       if (back.key == s.key) {
         atHere = true;
-      } else if (!seen.count(back.key) || back.key == t.key) {
-        if (isNew && !home) fail(next, "no way back: the back key leads nowhere seen before");
+      } else if (!seen.count(back.key) && !closesWhatOpened(s, t, back)) {
+        if (isNew && !home) {
+          fail(next, "no way back: the back key leads nowhere seen before");
+          if (std::getenv("KB_EXPLORE_VERBOSE")) std::cout << "  screen: " << t.key << "\n  after back: " << back.key << "\n";
+        }
       }
     }
   }

@@ -49,6 +49,7 @@ class ScreenExplorer {
   struct Screen {
     std::string key;                       // the scene and the controls a touch reaches
     std::vector<std::string> buttons;      // paths of the buttons to tap, in screen order
+    std::set<std::string> panels;          // the panels shown (top objects of a canvas)
   };
 
   void prepareStore();                     // a returning player: named, notices seen, the wallet set
@@ -60,6 +61,7 @@ class ScreenExplorer {
   void backKey();
   Screen look(const Path& where, bool check);
   void fail(const Path& where, const std::string& what);
+  static bool closesWhatOpened(const Screen& before, const Screen& opened, const Screen& back);
   static std::string describe(const Path& p);
 
   ExploreOptions opt_;
