@@ -18,6 +18,18 @@ constexpr const char* kEngineAtBest = "موتور در بهترین سطح خو�
 constexpr const char* kBrakeAtBest = "ترمز در بهترین سطح خود است";
 constexpr const char* kSuccessHeader = "ارتقا موفقیت امیز بود";
 
+constexpr int32_t kLevelCap = 6, kBrakeCap = 7;
+
+// "3/6" in Persian digits
+std::string levelOf(int32_t level, int32_t cap) {
+  auto digits = [](int32_t n) {
+    std::string out;
+    for (char c : std::to_string(n)) out += std::string("\xDB") + static_cast<char>(0xB0 + (c - '0'));  // U+06F0..U+06F9
+    return out;
+  };
+  return digits(level) + "/" + digits(cap);
+}
+
 void setShaped(ui::Text* t, const char* logical) {
   if (!t) return;
   t->text = text::shape(logical);
@@ -44,7 +56,7 @@ void Tuning::buyLevel(Upgrade u) {
   if (!item || !PriceTXT) return;  // nothing on display: nothing to tune
   const int32_t price = item->TuningPrice;
   int32_t* counter = u == Upgrade::Engine ? &item->EngineLevel : u == Upgrade::Brake ? &item->BrakeLevel : &item->SpeedLevel;
-  const int32_t cap = u == Upgrade::Brake ? 7 : 6;
+  const int32_t cap = u == Upgrade::Brake ? kBrakeCap : kLevelCap;
   // a player short of coins is sent to the shop even when the level is at its best
   if (!wallet::covers(PriceTXT->balance(Currency::Coins), price)) {
     show(Shop, true);
@@ -67,6 +79,9 @@ void Tuning::buyLevel(Upgrade u) {
     ShowCarPower();
     SaveTunings();
     if (Player) Player->PlayOneShot(Wrench);
+    // the purchase answers: the level it reached
+    showDialog(kGreen, kSuccessHeader, "");
+    if (SucsessDialog) SucsessDialog->text = levelOf(*counter, cap);
   }
   if (coin) coin->RefreshData();
   Invoke("ShowCarPower", 1.0f);
@@ -184,6 +199,15 @@ void Tuning::ShowCarPower() {
   if (EnginePower) EnginePower->setValue(f.maxEngineRPM);
   if (MaxSpeed) MaxSpeed->setValue(f.maxSpeed);
   if (Braak) Braak->setValue(f.brakeTorque);
+  showLevels();
+}
+
+void Tuning::showLevels() {
+  const ItemProperty* item = shownCar();
+  if (!item) return;
+  if (EngineLevelTxt) EngineLevelTxt->text = levelOf(item->EngineLevel, kLevelCap);
+  if (BrakeLevelTxt) BrakeLevelTxt->text = levelOf(item->BrakeLevel, kBrakeCap);
+  if (SpeedLevelTxt) SpeedLevelTxt->text = levelOf(item->SpeedLevel, kLevelCap);
 }
 
 }  // namespace kb
