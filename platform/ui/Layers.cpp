@@ -30,7 +30,8 @@ void collect(Walk& w, GameObject& o, const ScreenRect& parentRect, int parent, L
   if (d.layerRoot && d.layer == Layer::Modal) ++modals;  // a dialog opened from a dialog stands above all of it
   const int index = static_cast<int>(w.items.size());
   w.items.push_back(d);
-  w.keys.emplace_back(static_cast<int>(d.layer), modals, w.canvas, index);
+  // a canvas itself goes first: every layer of it lies over it
+  w.keys.emplace_back(parent < 0 ? static_cast<int>(Layer::World) : static_cast<int>(d.layer), modals, w.canvas, index);
 
   std::vector<GameObject*> kids(o.children().begin(), o.children().end());
   std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
