@@ -43,6 +43,8 @@ void registerMedia(Registry& r) {
       .field("Distance", &ScreenShot::Distance)
       .field("Offset", &ScreenShot::Offset)
       .field("cameraObject", &ScreenShot::cameraObject)
+      .field("SavedNotice", &ScreenShot::SavedNotice)
+      .field("SavedTxt", &ScreenShot::SavedTxt)
       .property("saved", &ScreenShot::saved)
       .property("capturing", &ScreenShot::capturing)
       .property("lastFileName", &ScreenShot::lastFileName)
@@ -55,7 +57,8 @@ void registerMedia(Registry& r) {
       .op("SetRotX", &ScreenShot::SetRotX)
       .op("SetRotY", &ScreenShot::SetRotY)
       .op("SetRotZ", &ScreenShot::SetRotZ)
-      .op("TakeScreenShot", &ScreenShot::TakeScreenShot);
+      .op("TakeScreenShot", &ScreenShot::TakeScreenShot)
+      .op("HideSavedNotice", &ScreenShot::HideSavedNotice);
 }
 
 }  // namespace kb

@@ -39,6 +39,9 @@ class ScreenShot : public Component {
   // A camera of photo mode's own (the garage's, since its showroom camera stands still), shown
   // while the object holding this component is active; nullptr where the driving camera serves.
   GameObject* cameraObject = nullptr;
+  // The notice a photo ends with: saved in its album (named), or not saved; it goes by itself.
+  GameObject* SavedNotice = nullptr;
+  ui::Text* SavedTxt = nullptr;
 
   // [SECTION] operations bound to the panel
   void Save();                     // remember the framing (photo mode opens)
@@ -51,6 +54,7 @@ class ScreenShot : public Component {
   void SetRotY(float value);
   void SetRotZ(float value);
   void TakeScreenShot();
+  void HideSavedNotice();
 
   // [SECTION] checks
   bool saved() const { return saved_; }          // a Save has remembered a framing

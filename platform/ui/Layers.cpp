@@ -59,9 +59,30 @@ std::vector<Drawn> drawList(Scene& scene, Vec2 screenPixels) {
   // a full panel leaves the HUD out
   const bool fullPanel = std::any_of(w.items.begin(), w.items.end(),
                                      [](const Drawn& d) { return d.layerRoot && d.layer == Layer::Panel; });
+  // One dialog at a time: the one on top (and the dialogs it was opened from); the others wait
+  // under it unseen, so two dimmings never stack and no dialog peeks out from under another.
+  const auto count = static_cast<int>(w.items.size());
+  auto isModalRoot = [&](int i) {
+    const Drawn& d = w.items[static_cast<std::size_t>(i)];
+    return d.layerRoot && d.layer == Layer::Modal;
+  };
+  int top = -1;
+  for (int i = 0; i < count; ++i)
+    if (isModalRoot(i) && (top < 0 || w.keys[static_cast<std::size_t>(top)] < w.keys[static_cast<std::size_t>(i)])) top = i;
+  std::vector<bool> waiting(w.items.size(), false);
+  for (int i = 0; i < count; ++i) {
+    const int parent = w.items[static_cast<std::size_t>(i)].parent;
+    if (parent >= 0 && waiting[static_cast<std::size_t>(parent)]) waiting[static_cast<std::size_t>(i)] = true;
+    if (!isModalRoot(i) || i == top) continue;
+    bool opensTop = false;  // an ancestor of the dialog on top
+    for (int j = top; j >= 0; j = w.items[static_cast<std::size_t>(j)].parent)
+      if (j == i) opensTop = true;
+    if (!opensTop) waiting[static_cast<std::size_t>(i)] = true;
+  }
   std::vector<int> order;
-  for (int i = 0; i < static_cast<int>(w.items.size()); ++i)
-    if (!(fullPanel && w.items[static_cast<std::size_t>(i)].layer == Layer::Hud)) order.push_back(i);
+  for (int i = 0; i < count; ++i)
+    if (!waiting[static_cast<std::size_t>(i)] && !(fullPanel && w.items[static_cast<std::size_t>(i)].layer == Layer::Hud))
+      order.push_back(i);
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return w.keys[static_cast<std::size_t>(a)] < w.keys[static_cast<std::size_t>(b)]; });
 

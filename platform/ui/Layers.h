@@ -8,7 +8,8 @@
 //
 // While a full panel (an object set to the Panel layer itself) shows, the HUD is left out: the
 // player looks at the panel. A modal dims and blocks what lies below it: a dialog smaller than the
-// screen gets a backdrop over the whole screen, just under it.
+// screen gets a backdrop over the whole screen, just under it. One dialog shows at a time: the
+// one on top (with those it was opened from); another opened meanwhile waits, unseen, until it closes.
 #include <vector>
 
 #include "platform/ui/Layout.h"

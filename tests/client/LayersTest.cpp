@@ -3,6 +3,7 @@
 // the back key takes for a way back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,18 @@ TEST_F(Layers, ADialogOpenedFromADialogStandsAboveAllOfItAndAFullPanelSendsTheHu
   build::onLayer(photo, ui::Layer::Panel);
   got = order();
   EXPECT_EQ(std::count(got.begin(), got.end(), "Speed"), 0) << "the HUD is away while a full panel shows";
+}
+
+TEST_F(Layers, OneDialogShowsAtATimeTheOthersWaitUnseenUntilItCloses) {
+  GameObject& notice = build::dialog(*s, *c, "Notice", box({400, 200}));
+  GameObject& welcome = build::dialog(*s, *c, "Welcome", box({500, 300}));
+  std::vector<std::string> got = order();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "Notice"), 0);
+  EXPECT_EQ(std::count(got.begin(), got.end(), "~"), 1) << "one dimming, not two";
+  welcome.SetActive(false);
+  got = order();
+  EXPECT_EQ(got.back(), "Notice");
+  (void)notice;
 }
 
 TEST_F(Layers, TheBackKeyKnowsABackButtonByItsNameOrIcon) {
