@@ -68,7 +68,8 @@ void hideOnClick(ui::Button& b, GameObject& o) {
 
 // A notice line over the screen's lower middle.
 GameObject& notice(Scene& s, GameObject& canvas, const std::string& name, const std::string& label, Color bg) {
-  GameObject& p = panel(s, canvas, name, {{0.5f, 1}, {0, -250}, {640, 64}}, bg, 16);
+  // under the header, clear of the dialogs' buttons it may follow
+  GameObject& p = panel(s, canvas, name, {{0.5f, 0}, {0, 144}, {640, 64}}, bg, 16);
   onLayer(p, ui::Layer::Notice);
   text(s, p, "Text", label, stretch(), 25, colors::text);
   p.SetActive(false);

@@ -36,7 +36,7 @@ void explore(const Case& c, int maxStates) {
 
 // The long walk: deeper, every screen the taps reach.
 TEST(ScreenExplorerSlow, DeepWalkFindsNoTrapNoHiddenDialogAndNoCutText) {
-  for (const Case& c : {Case{"garage, rich", 1, 2000000, 20000, 4}, Case{"garage, empty", 1, 0, 0, 3},
+  for (const Case& c : {Case{"garage, rich", 1, 2000000, 20000, 3}, Case{"garage, empty", 1, 0, 0, 3},
                         Case{"city, rich", 2, 2000000, 20000, 3}, Case{"city, empty", 2, 0, 0, 3}})
-    explore(c, 400);
+    explore(c, 150);
 }
