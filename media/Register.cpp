@@ -57,8 +57,7 @@ void registerMedia(Registry& r) {
       .op("SetRotX", &ScreenShot::SetRotX)
       .op("SetRotY", &ScreenShot::SetRotY)
       .op("SetRotZ", &ScreenShot::SetRotZ)
-      .op("TakeScreenShot", &ScreenShot::TakeScreenShot)
-      .op("HideSavedNotice", &ScreenShot::HideSavedNotice);
+      .op("TakeScreenShot", &ScreenShot::TakeScreenShot);
 }
 
 }  // namespace kb

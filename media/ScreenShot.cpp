@@ -74,17 +74,14 @@ Routine ScreenShot::capture() {
       const content::TextTable& texts = content::builtinTexts();
       SavedTxt->text = stored ? texts.get("photo.Saved") + " «" + name + "»" : texts.get("photo.NotSaved");
     }
+    show(SavedNotice, false);  // shown again: its clock starts over
     show(SavedNotice, true);
-    CancelInvoke("HideSavedNotice");
-    Invoke("HideSavedNotice", 2.5f);
   }
   if (Ui) Ui->SetActive(true);
   if (Logo) Logo->SetActive(false);
   shot_.reset();  // the picture goes with it
   capturing_ = false;
 }
-
-void ScreenShot::HideSavedNotice() { show(SavedNotice, false); }
 
 void ScreenShot::onEnable() {
   if (cameraObject) cameraObject->SetActive(true);

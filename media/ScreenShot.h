@@ -39,7 +39,8 @@ class ScreenShot : public Component {
   // A camera of photo mode's own (the garage's, since its showroom camera stands still), shown
   // while the object holding this component is active; nullptr where the driving camera serves.
   GameObject* cameraObject = nullptr;
-  // The notice a photo ends with: saved in its album (named), or not saved; it goes by itself.
+  // The notice a photo ends with: saved in its album (named), or not saved; it goes by itself
+  // (a ui::Toast).
   GameObject* SavedNotice = nullptr;
   ui::Text* SavedTxt = nullptr;
 
@@ -54,7 +55,6 @@ class ScreenShot : public Component {
   void SetRotY(float value);
   void SetRotZ(float value);
   void TakeScreenShot();
-  void HideSavedNotice();
 
   // [SECTION] checks
   bool saved() const { return saved_; }          // a Save has remembered a framing

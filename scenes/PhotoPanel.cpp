@@ -74,6 +74,7 @@ PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera, const R
   // the notice that says where the photo went, over everything but the advertisement
   GameObject& saved = panel(s, root, "SavedNotice", {{0.5f, 1}, {0, -120}, {560, 64}}, colors::panel, 16);
   onLayer(saved, ui::Layer::Notice);
+  saved.AddComponent<ui::Toast>()->seconds = 2.5f;
   photo->SavedTxt = &text(s, saved, "Text", "", stretch(8), 24, colors::text);
   photo->SavedNotice = &saved;
   saved.SetActive(false);

@@ -126,6 +126,17 @@ class Dropdown : public Component {
   int value_ = 0;
 };
 
+// A notice that goes by itself: hides its object some seconds after it shows.
+class Toast : public Component {
+ public:
+  float seconds = 3;            // of game time on screen
+  void onEnable() override { left_ = seconds; }
+  void update() override;
+
+ private:
+  float left_ = 0;
+};
+
 // Registers the widget types and their fields with the registry.
 void registerWidgets(Registry& r);
 

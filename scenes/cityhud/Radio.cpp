@@ -21,9 +21,9 @@ void radio(Scene& s, GameObject& canvas) {
   image(s, close.gameObject(), "Icon", "close", stretch(8));
   close.onClick.addListener([radioCanvas](const Value&) { radioCanvas->setEnabled(false); });
 
-  // left of the city's title in the header
+  // right of the city's title in the header (the mission's clock takes its left)
   GameObject* header = s.find("Header");
-  ui::Button& b = button(s, header ? *header : canvas, "RadioBtn", tx("online.Radio"), {{0.5f, 0.5f}, {-170, 0}, {150, 64}},
+  ui::Button& b = button(s, header ? *header : canvas, "RadioBtn", tx("online.Radio"), {{0.5f, 0.5f}, {150, 0}, {140, 64}},
                          colors::panelLight, 26);
   b.onClick.addListener([radioCanvas](const Value&) { radioCanvas->setEnabled(!radioCanvas->enabled()); });
 }

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "content/Cars.h"
@@ -52,6 +53,25 @@ bool related(const GameObject& a, const GameObject& b) {
 }
 
 }  // namespace
+
+ExploreOptions walk(int scene, int32_t coins, int32_t gems, int depth, int maxStates, std::vector<std::string> start) {
+  ExploreOptions o;
+  o.scene = scene;
+  o.coins = coins;
+  o.gems = gems;
+  o.depth = depth;
+  o.maxStates = maxStates;
+  o.start = std::move(start);
+  return o;
+}
+
+void expectCleanWalk(const char* name, const ExploreOptions& o) {
+  ScreenExplorer explorer(o);
+  const ExploreReport r = explorer.run();
+  std::cout << name << ": " << r.summary() << "\n";
+  EXPECT_GT(r.states, 1) << name;
+  EXPECT_TRUE(r.failures.empty()) << name << ": " << r.summary();
+}
 
 std::string ExploreReport::summary() const {
   std::ostringstream s;

@@ -38,6 +38,11 @@ struct ExploreReport {
   std::string summary() const;
 };
 
+// A walk of one scene with that wallet, to that depth, at most maxStates screens expanded.
+ExploreOptions walk(int scene, int32_t coins, int32_t gems, int depth, int maxStates, std::vector<std::string> start = {});
+// Runs the walk, prints its tally and expects every screen it reached to hold to the checks.
+void expectCleanWalk(const char* name, const ExploreOptions& o);
+
 class ScreenExplorer {
  public:
   explicit ScreenExplorer(ExploreOptions o);

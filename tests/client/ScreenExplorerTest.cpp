@@ -1,45 +1,15 @@
 // Every screen of the garage and the city, reached by tapping as a player does, with a full
-// wallet and an empty one (see ScreenExplorer.h for what each screen must hold to).
+// wallet and an empty one (see ScreenExplorer.h for what each screen must hold to): the quick
+// walk, two taps deep, and three into the workshop.
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 #include "tests/client/ScreenExplorer.h"
 
-using namespace kb;
 using namespace kb::testing;
 
-namespace {
-
-struct Case {
-  const char* name;
-  int scene;
-  int32_t coins, gems;
-  int depth;
-  std::vector<std::string> start = {};
-};
-
-void explore(const Case& c, int maxStates) {
-  ExploreOptions o;
-  o.scene = c.scene;
-  o.coins = c.coins;
-  o.gems = c.gems;
-  o.depth = c.depth;
-  o.start = c.start;
-  o.maxStates = maxStates;
-  ScreenExplorer explorer(o);
-  const ExploreReport r = explorer.run();
-  std::cout << c.name << ": " << r.summary() << "\n";
-  EXPECT_GT(r.states, 1) << c.name;
-  EXPECT_TRUE(r.failures.empty()) << c.name << ": " << r.summary();
-}
-
-}  // namespace
-
-// The quick walk: two taps deep from the garage and the city.
 TEST(ScreenExplorer, QuickWalkFindsNoTrapNoHiddenDialogAndNoCutText) {
-  for (const Case& c : {Case{"garage, rich", 1, 2000000, 20000, 2}, Case{"garage, empty", 1, 0, 0, 2},
-                        Case{"city, rich", 2, 2000000, 20000, 2},
-                        Case{"workshop, rich", 1, 2000000, 20000, 3, {"/Canvas/MainMenu/Btn_CarCustom"}}})
-    explore(c, 60);
+  expectCleanWalk("garage, rich", walk(1, 2000000, 20000, 2, 60));
+  expectCleanWalk("garage, empty", walk(1, 0, 0, 2, 60));
+  expectCleanWalk("city, rich", walk(2, 2000000, 20000, 2, 60));
+  expectCleanWalk("workshop, rich", walk(1, 2000000, 20000, 3, 60, {"/Canvas/MainMenu/Btn_CarCustom"}));
 }
