@@ -241,3 +241,15 @@ TEST_F(Widgets, TheBackKeyTapsTheBackButtonOnTopAndADialogTakesTheTouchOverAPane
   key([](client::UiInput& in) { in.escape = true; });
   EXPECT_EQ(panelBacks, 1);
 }
+
+// What the screen explorer measures: a text fits its box at its own size, wrapped as drawn.
+TEST_F(Widgets, ATextFitsItsBoxOnlyWhenItsShapedLinesDoAtTheirOwnSize) {
+  frame();
+  ui::Text t;
+  t.fontSize = 20;
+  t.text = "خرید";
+  EXPECT_TRUE(ui.measure(t, {{0, 0}, {200, 40}}).fits);
+  t.text = "سکه کافی ندارید برای خرید این قطعه";
+  EXPECT_FALSE(ui.measure(t, {{0, 0}, {120, 40}}).fits) << "one line high: it would have to shrink";
+  EXPECT_TRUE(ui.measure(t, {{0, 0}, {200, 200}}).fits) << "a tall box takes it in wrapped lines";
+}
