@@ -219,7 +219,7 @@ ScreenExplorer::Screen ScreenExplorer::look(const Path& where, bool check) {
   for (int i : controls) {
     GameObject& o = *list[static_cast<std::size_t>(i)].object;
     out.key += "|" + o.path();
-    if (o.GetComponent<ui::Button>()) out.buttons.push_back(o.path());
+    if (o.GetComponent<ui::Button>() || o.GetComponent<ui::Toggle>()) out.buttons.push_back(o.path());
   }
   // and the panels shown: a screen that leaves a stale panel up is another screen
   for (const ui::Drawn& d : list)

@@ -1,8 +1,8 @@
 #pragma once
 // An explorer of the game's screens as a player meets them: the real game on a prepared store,
 // its canvases laid out and touched by the client's own UI drawer (ImGui with the game's fonts,
-// no window). From a scene's first screen it taps every visible button, breadth first, to a
-// bounded depth, and checks every screen it reaches:
+// no window). From a scene's first screen it taps every visible button and switch, breadth
+// first, to a bounded depth, and checks every screen it reaches:
 //   - a way back: the back key (or a visible back or close button) leads to a screen seen before;
 //   - no two controls a touch can reach overlap, and a tap on a control's centre reaches it;
 //   - nothing is drawn above the modal on top but its own children and notices;
@@ -53,7 +53,7 @@ class ScreenExplorer {
   using Path = std::vector<std::string>;  // the objects tapped, by path
   struct Screen {
     std::string key;                       // the scene and the controls a touch reaches
-    std::vector<std::string> buttons;      // paths of the buttons to tap, in screen order
+    std::vector<std::string> buttons;      // paths of the buttons and switches to tap, in screen order
     std::set<std::string> panels;          // the panels shown (top objects of a canvas)
   };
 
