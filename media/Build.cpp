@@ -4,73 +4,48 @@
 
 #include "platform/audio/Music.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/Theme.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Build.h"
 
 namespace kb {
 namespace {
 
-constexpr Color kPanel = ui::theme::panel;
-constexpr Color kButton = ui::theme::accent;
-constexpr Color kText = ui::theme::text;
+namespace colors = ui::theme;
+namespace type = ui::theme::type;
 
-GameObject& place(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& o = s.create(name, &parent);
-  auto* r = o.AddComponent<ui::RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->position = position;
-  r->size = size;
-  return o;
+build::Rect rect(Vec2 anchor, Vec2 position, Vec2 size) {
+  build::Rect r;
+  r.anchor = anchor;
+  r.position = position;
+  r.size = size;
+  return r;
 }
 
-ui::Text& label(Scene& s, GameObject& parent, const std::string& text, float fontSize) {
-  GameObject& o = place(s, parent, "Text", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* r = o.GetComponent<ui::RectTransform>();
-  r->anchorMin = {0, 0};
-  r->anchorMax = {1, 1};
-  auto* t = o.AddComponent<ui::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = kText;
-  return *t;
+GameObject& place(Scene& s, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+  return build::place(s, parent, name, rect(anchor, position, size));
 }
 
 ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
                    Vec2 position, Vec2 size) {
-  GameObject& o = place(s, parent, name, anchor, position, size);
-  auto* img = o.AddComponent<ui::Image>();
-  img->color = kButton;
-  img->cornerRadius = 14;
-  label(s, o, text, 22);
-  return *o.AddComponent<ui::Button>();
+  ui::Button& b = build::button(s, parent, name, text, rect(anchor, position, size), colors::accent, type::small);
+  b.gameObject().GetComponent<ui::Image>()->cornerRadius = 14;
+  return b;
 }
 
 }  // namespace
 
 Music_Player& buildRadioPanel(Scene& s, GameObject& parent) {
-  GameObject& radio = place(s, parent, "Radio", {0.5f, 0}, {0, 72}, {560, 120});
-  auto* bg = radio.AddComponent<ui::Image>();
-  bg->color = kPanel;
-  bg->cornerRadius = 18;
+  GameObject& radio = build::panel(s, parent, "Radio", rect({0.5f, 0}, {0, 72}, {560, 120}));
   radio.AddComponent<AudioSource>();
   auto* player = radio.AddComponent<Music_Player>();
 
   // the top row: the track's name and the folder button
-  GameObject& name = place(s, radio, "TrackName", {0.5f, 0}, {-50, 30}, {420, 36});
-  auto* nameText = name.AddComponent<ui::Text>();
-  nameText->fontSize = 22;
-  nameText->color = kText;
-  player->trackNameText = nameText;
+  player->trackNameText = &build::text(s, radio, "TrackName", "", rect({0.5f, 0}, {-20, 30}, {380, 36}), type::small);
   ui::Button& folder = button(s, radio, "Folder", "پوشه", {1, 0}, {-50, 30}, {80, 40});
 
   // the bottom row: the on/off switch with its label, pause and play, then the track buttons
   GameObject& off = place(s, radio, "OffBtn", {0, 1}, {80, -36}, {140, 44});
   auto* offToggle = off.AddComponent<ui::Toggle>();
-  GameObject& offLabel = place(s, off, "Label", {1, 0.5f}, {-28, 0}, {56, 36});
-  auto* offText = offLabel.AddComponent<ui::Text>();
-  offText->text = "رادیو";
-  offText->fontSize = 20;
-  offText->color = kText;
+  build::text(s, off, "Label", "رادیو", rect({1, 0.5f}, {-28, 0}, {56, 36}), type::caption);
   player->_offBtn = offToggle;
 
   // the pause switch and the play button share a place: the button shows while paused or off
@@ -79,7 +54,7 @@ Music_Player& buildRadioPanel(Scene& s, GameObject& parent) {
   player->_pause = pauseToggle;
   GameObject& play = place(s, radio, "PlayBtn", {0, 1}, {200, -36}, {84, 44});
   auto* playImage = play.AddComponent<ui::Image>();
-  playImage->color = kButton;
+  playImage->color = colors::accent;
   playImage->cornerRadius = 14;
   playImage->raycastTarget = false;  // the pause switch under it takes the touch
   GameObject& playIcon = place(s, play, "Icon", {0.5f, 0.5f}, {0, 0}, {28, 28});

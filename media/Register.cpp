@@ -50,6 +50,8 @@ void registerMedia(Registry& r) {
       .field("Distance", &ScreenShot::Distance)
       .field("Offset", &ScreenShot::Offset)
       .field("cameraObject", &ScreenShot::cameraObject)
+      .field("SavedNotice", &ScreenShot::SavedNotice)
+      .field("SavedTxt", &ScreenShot::SavedTxt)
       .property("saved", &ScreenShot::saved)
       .property("capturing", &ScreenShot::capturing)
       .property("lastFileName", &ScreenShot::lastFileName)

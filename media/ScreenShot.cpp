@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "content/Texts.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/ui/Widgets.h"
 #include "platform/services/Services.h"
 #include "platform/simulation/ChaseCamera.h"
 
@@ -73,7 +75,13 @@ Routine ScreenShot::capture() {
   if (shot_ && shot_->picture) {
     const std::string& name = services::config(engine()).photoName;
     lastFileName_ = fileName(name, engine().localNow());
-    services::gallery(engine()).saveImage(*shot_->picture, name, lastFileName_);
+    const bool stored = services::gallery(engine()).saveImage(*shot_->picture, name, lastFileName_);
+    if (SavedTxt) {
+      const content::TextTable& texts = content::builtinTexts();
+      SavedTxt->text = stored ? texts.get("photo.Saved") + " «" + name + "»" : texts.get("photo.NotSaved");
+    }
+    show(SavedNotice, false);  // shown again: its clock starts over
+    show(SavedNotice, true);
   }
   if (Ui) Ui->SetActive(true);
   if (Logo) Logo->SetActive(false);

@@ -39,6 +39,10 @@ class ScreenShot : public Component {
   // A camera of photo mode's own (the garage's, since its showroom camera stands still), shown
   // while the object holding this component is active; nullptr where the driving camera serves.
   GameObject* cameraObject = nullptr;
+  // The notice a photo ends with: saved in its album (named), or not saved; it goes by itself
+  // (a ui::Toast).
+  GameObject* SavedNotice = nullptr;
+  ui::Text* SavedTxt = nullptr;
 
   // [SECTION] operations bound to the panel
   void Save();                     // remember the framing (photo mode opens)

@@ -222,6 +222,7 @@ void Levels::LvlEnd() {
   addExperience(LvlXp[n]);
   Checking();
   setText(TimerObj, "");
+  show(LostNotice, true);
   if (vehicleCustomizer) vehicleCustomizer->BrakeUp();
   MiniMapIcon();  // the next start point's icon comes with the next offer
   pointCompassAt(nullptr);
@@ -235,6 +236,7 @@ void Levels::LoseLevel() {
   WRew = 0;
   Checking();
   setText(TimerObj, "");
+  show(LostNotice, true);
   if (vehicleCustomizer) vehicleCustomizer->BrakeUp();
   MiniMapIcon();  // the next start point's icon comes with the next offer
   pointCompassAt(nullptr);

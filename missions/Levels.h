@@ -67,6 +67,7 @@ class Levels : public Component, public RunningMission {
   ui::Text* TimerObj = nullptr;                       // the HUD countdown, cleared at start and end
   GameObject* PanelStart = nullptr;
   GameObject* PanelEnd = nullptr;
+  GameObject* LostNotice = nullptr;                   // says why a mission was lost (the police)
   Ref<GameObject> PoliceObj;                          // the running mission's police car
   Ref<GameObject> ContentsObj;                        // its cargo on the car
   Ref<GameObject> LvlTimer;                           // its countdown object (removes itself after 00:00)

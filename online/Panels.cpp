@@ -3,61 +3,36 @@
 #include "online/Texts.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
-#include "platform/ui/Theme.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/Build.h"
 
 namespace kb::online {
 
 namespace {
 
-// The palette of the game's menus
-constexpr Color kPanel = ui::theme::panel;
-constexpr Color kPanelLight = ui::theme::panelLight;
-constexpr Color kAccent = ui::theme::accent;
-constexpr Color kText = ui::theme::text;
-constexpr Color kCover = ui::theme::cover;
+namespace colors = ui::theme;
+namespace type = ui::theme::type;
 
-struct Box {
-  Vec2 anchor{0.5f, 0.5f};
-  Vec2 position{0, 0};
-  Vec2 size{100, 40};
-  bool stretch = false;  // fills the parent (size is added to it)
-};
-
-GameObject& object(GameObject& parent, const std::string& name, const Box& b) {
-  GameObject& o = parent.scene().create(name, &parent);
-  auto* rt = o.AddComponent<ui::RectTransform>();
-  rt->anchorMin = b.stretch ? Vec2{0, 0} : b.anchor;
-  rt->anchorMax = b.stretch ? Vec2{1, 1} : b.anchor;
-  rt->position = b.position;
-  rt->size = b.stretch ? Vec2{0, 0} : b.size;
-  return o;
+// A rectangle of the given size centred at anchor (0..1 of the parent), moved by position.
+build::Rect box(Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
+  build::Rect r;
+  r.anchor = anchor;
+  r.position = position;
+  r.size = size;
+  return r;
 }
 
-GameObject& panel(GameObject& parent, const std::string& name, const Box& b, Color bg) {
-  GameObject& o = object(parent, name, b);
-  auto* img = o.AddComponent<ui::Image>();
-  img->color = bg;
-  img->cornerRadius = 18;
-  return o;
+GameObject& panel(GameObject& parent, const std::string& name, const build::Rect& r, Color bg) {
+  return build::panel(parent.scene(), parent, name, r, bg);
 }
 
-ui::Text& label(GameObject& parent, const std::string& name, std::string_view value, const Box& b, float fontSize,
-                Color color = kText) {
-  auto* t = object(parent, name, b).AddComponent<ui::Text>();
-  t->text = std::string(value);
-  t->fontSize = fontSize;
-  t->color = color;
-  return *t;
+ui::Text& label(GameObject& parent, const std::string& name, std::string_view value, const build::Rect& r, float fontSize,
+                Color color = colors::text) {
+  return build::text(parent.scene(), parent, name, std::string(value), r, fontSize, color);
 }
 
-ui::Button& button(GameObject& parent, const std::string& name, std::string_view caption, const Box& b,
-                   Color bg = kAccent) {
-  GameObject& o = panel(parent, name, b, bg);
-  o.GetComponent<ui::Image>()->cornerRadius = 16;
-  auto* btn = o.AddComponent<ui::Button>();
-  label(o, "Text", caption, Box{.stretch = true}, 26);
-  return *btn;
+ui::Button& button(GameObject& parent, const std::string& name, std::string_view caption, const build::Rect& r,
+                   Color bg = colors::accent) {
+  return build::button(parent.scene(), parent, name, std::string(caption), r, bg, type::button);
 }
 
 void closes(ui::Button& b, GameObject& target) {
@@ -67,51 +42,51 @@ void closes(ui::Button& b, GameObject& target) {
 }  // namespace
 
 GetData& buildGiftCodePanel(GameObject& parent, TCoin* wallet) {
-  GameObject& root = panel(parent, "GiftCode", {{0.5f, 0.5f}, {0, 0}, {560, 260}}, kPanel);
+  GameObject& root = panel(parent, "GiftCode", box({0.5f, 0.5f}, {560, 260}), colors::panel);
   auto* gift = root.AddComponent<GetData>();
   gift->PriceTXT = wallet;
 
-  GameObject& field = panel(root, "gcInput", {{0.5f, 0.3f}, {0, 0}, {480, 64}}, kPanelLight);
+  GameObject& field = panel(root, "gcInput", box({0.5f, 0.3f}, {480, 64}), colors::panelLight);
   gift->gcInput = field.AddComponent<ui::InputField>();
   gift->gcInput->placeholder = std::string(texts::GiftPlaceholder);
   gift->gcInput->characterLimit = 64;
-  button(root, "Btn_Redeem", texts::GiftRedeem, {{0.5f, 0.72f}, {0, 0}, {260, 64}}).onClick.bind(*gift, "CheckGC");
+  button(root, "Btn_Redeem", texts::GiftRedeem, box({0.5f, 0.72f}, {260, 64})).onClick.bind(*gift, "CheckGC");
 
-  GameObject& cover = panel(root, "_loadingPnl", Box{.stretch = true}, kCover);
-  label(cover, "Text", texts::Loading, Box{.stretch = true}, 30);
+  GameObject& cover = panel(root, "_loadingPnl", build::stretch(), colors::cover);
+  label(cover, "Text", texts::Loading, build::stretch(), type::heading);
   cover.SetActive(false);
   gift->_loadingPnl = &cover;
 
-  GameObject& dialog = panel(root, "DetailsPnl", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, Color::white());
-  gift->headerTxt = &label(dialog, "headerTxt", "", {{0.5f, 0.22f}, {0, 0}, {560, 60}}, 34, Color{1, 0, 0, 1});
-  gift->dialogTxt = &label(dialog, "dialogTxt", "", {{0.5f, 0.5f}, {0, 0}, {560, 60}}, 28, Color{0.1f, 0.1f, 0.1f, 1});
-  closes(button(dialog, "Btn_Ok", texts::Ok, {{0.5f, 0.82f}, {0, 0}, {200, 64}}, kPanel), dialog);
+  GameObject& dialog = build::dialog(root.scene(), root, "DetailsPnl", box({0.5f, 0.5f}, {620, 300}), Color::white());
+  gift->headerTxt = &label(dialog, "headerTxt", "", box({0.5f, 0.22f}, {560, 60}), type::title, Color{1, 0, 0, 1});
+  gift->dialogTxt = &label(dialog, "dialogTxt", "", box({0.5f, 0.5f}, {560, 60}), type::body, Color{0.1f, 0.1f, 0.1f, 1});
+  closes(button(dialog, "Btn_Ok", texts::Ok, box({0.5f, 0.82f}, {200, 64}), colors::panel), dialog);
   dialog.SetActive(false);
   gift->DetailsPnl = &dialog;
   return *gift;
 }
 
 SystemMessage& buildSystemMessage(GameObject& parent, std::string version) {
-  GameObject& root = object(parent, "SystemMessage", Box{.stretch = true});
+  GameObject& root = build::place(parent.scene(), parent, "SystemMessage", build::stretch());
   auto* message = root.AddComponent<SystemMessage>();
   message->_version = std::move(version);
 
-  GameObject& notice = panel(root, "_updatePnl", {{0.5f, 0.5f}, {0, 0}, {640, 320}}, kPanel);
-  label(notice, "Text", texts::UpdateNotice, {{0.5f, 0.38f}, {0, 0}, {580, 160}}, 30);
-  closes(button(notice, "Btn_Close", texts::Close, {{0.5f, 0.82f}, {0, 0}, {200, 64}}), notice);
+  GameObject& notice = build::dialog(root.scene(), root, "_updatePnl", box({0.5f, 0.5f}, {640, 320}), colors::panel);
+  label(notice, "Text", texts::UpdateNotice, box({0.5f, 0.38f}, {580, 160}), type::heading);
+  closes(button(notice, "Btn_Close", texts::Close, box({0.5f, 0.82f}, {200, 64})), notice);
   notice.SetActive(false);
   message->_updatePnl = &notice;
 
-  GameObject& server = panel(root, "_systemMessagepnl", {{0.5f, 0.5f}, {0, 0}, {720, 400}}, kPanel);
-  message->_systemMessage = &label(server, "_systemMessage", "", {{0.5f, 0.4f}, {0, 0}, {660, 260}}, 28);
-  closes(button(server, "Btn_Close", texts::Close, {{0.5f, 0.86f}, {0, 0}, {200, 64}}), server);
+  GameObject& server = build::dialog(root.scene(), root, "_systemMessagepnl", box({0.5f, 0.5f}, {720, 400}), colors::panel);
+  message->_systemMessage = &label(server, "_systemMessage", "", box({0.5f, 0.4f}, {660, 260}), type::body);
+  closes(button(server, "Btn_Close", texts::Close, box({0.5f, 0.86f}, {200, 64})), server);
   server.SetActive(false);
   message->_systemMessagepnl = &server;
   return *message;
 }
 
 RewardSocial& buildSocialPage(GameObject& parent, AudioSource* player, AudioClip click) {
-  GameObject& root = panel(parent, "SocialPage", {{0.5f, 0.5f}, {0, 0}, {640, 420}}, kPanel);
+  GameObject& root = panel(parent, "SocialPage", box({0.5f, 0.5f}, {640, 420}), colors::panel);
   auto* social = root.AddComponent<RewardSocial>();
   social->Player = player;
   social->clickSound = std::move(click);
@@ -126,10 +101,10 @@ RewardSocial& buildSocialPage(GameObject& parent, AudioSource* player, AudioClip
                {"Tab_Instagram", "InstagramPnl", "Btn_insta", "Btn_insta", texts::Instagram}};
   for (int i = 0; i < 2; ++i) {
     const auto& p = pages[i];
-    button(root, p.tab, p.caption, {{0.5f, 0.14f}, {i == 0 ? -150.0f : 150.0f, 0}, {280, 56}}, kPanelLight)
+    button(root, p.tab, p.caption, box({0.5f, 0.14f}, {280, 56}, {i == 0 ? -150.0f : 150.0f, 0}), colors::panelLight)
         .onClick.bind(*social, "Tab", Value(static_cast<int32_t>(i)));
-    GameObject& page = object(root, p.panel, {{0.5f, 0.6f}, {0, 0}, {600, 280}});
-    button(page, p.button, p.caption, {{0.5f, 0.5f}, {0, 0}, {340, 80}}).onClick.bind(*social, p.operation);
+    GameObject& page = build::place(root.scene(), root, p.panel, box({0.5f, 0.6f}, {600, 280}));
+    button(page, p.button, p.caption, box({0.5f, 0.5f}, {340, 80})).onClick.bind(*social, p.operation);
     page.SetActive(i == 0);
     social->Panels.push_back(&page);
   }

@@ -9,7 +9,7 @@
 #include "platform/simulation/Colliders.h"
 #include "platform/simulation/DrivingControls.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "models/city/CityLayout.h"
 #include "scenes/cityhud/Offers.h"
 #include "world/CarWash.h"

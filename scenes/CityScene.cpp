@@ -130,6 +130,7 @@ void buildCityScene(Scene& s) {
   GameObject& c = canvas(s);
   cityhud::build(s, c, layout);  // header, minimap, gauges, extras, and the loader that spawns the car
   drivingControls(s, c);
+  onLayer(*c.findChild("DrivingControls"), ui::Layer::Hud);
   cityhud::hydraulics(s, c);
   cityhud::photoMode(s, c, chase);
   cityhud::settings(s, c, cam);

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces that several scenes share: the wallet in a header, the loading panel.
 #include "core/TCoin.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build {
 

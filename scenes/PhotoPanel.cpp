@@ -5,7 +5,7 @@
 #include "media/ScreenShot.h"
 #include "platform/simulation/ChaseCamera.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build {
 
@@ -71,6 +71,13 @@ PhotoPanel photoPanel(Scene& s, GameObject& canvas, ChaseCamera* camera, const R
   mark.SetActive(false);
   photo->Ui = &controls;
   photo->Logo = &mark;
+  // the notice that says where the photo went, over everything but the advertisement
+  GameObject& saved = panel(s, root, "SavedNotice", {{0.5f, 1}, {0, -120}, {560, 64}}, colors::panel, 16);
+  onLayer(saved, ui::Layer::Notice);
+  saved.AddComponent<ui::Toast>()->seconds = 2.5f;
+  photo->SavedTxt = &text(s, saved, "Text", "", stretch(8), 24, colors::text);
+  photo->SavedNotice = &saved;
+  saved.SetActive(false);
   if (camera) {  // the sliders start at the camera's own framing; Save moves them when photo mode opens
     const float values[] = {camera->fieldOfView, camera->distance, camera->offsetX, camera->offsetY,
                             camera->offset.x, camera->offset.y, camera->offset.z};

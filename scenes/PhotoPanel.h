@@ -5,7 +5,7 @@
 // left. The ScreenShot component sits on the panel; the scene wires the close button.
 #include "platform/runtime/Scene.h"
 #include "platform/ui/Widgets.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb {
 class ChaseCamera;

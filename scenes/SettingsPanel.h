@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/Scene.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb {
 class Setting;

@@ -18,6 +18,16 @@ constexpr const char* kEngineAtBest = "موتور در بهترین سطح خو�
 constexpr const char* kBrakeAtBest = "ترمز در بهترین سطح خود است";
 constexpr const char* kSuccessHeader = "ارتقا موفقیت امیز بود";
 
+// "3/6" in Persian digits
+std::string levelOf(int32_t level, int32_t cap) {
+  auto digits = [](int32_t n) {
+    std::string out;
+    for (char c : std::to_string(n)) out += std::string("\xDB") + static_cast<char>(0xB0 + (c - '0'));  // U+06F0..U+06F9
+    return out;
+  };
+  return digits(level) + "/" + digits(cap);
+}
+
 void setShaped(ui::Text* t, const char* logical) {
   if (!t) return;
   t->text = text::shape(logical);
@@ -67,6 +77,9 @@ void Tuning::buyLevel(Upgrade u) {
     ShowCarPower();
     SaveTunings();
     if (Player) Player->PlayOneShot(Wrench);
+    // the purchase answers: the level it reached
+    showDialog(kGreen, kSuccessHeader, "");
+    if (SucsessDialog) SucsessDialog->text = levelOf(*counter, cap);
   }
   if (coin) coin->RefreshData();
   Invoke("ShowCarPower", 1.0f);
@@ -184,6 +197,15 @@ void Tuning::ShowCarPower() {
   if (EnginePower) EnginePower->setValue(f.maxEngineRPM);
   if (MaxSpeed) MaxSpeed->setValue(f.maxSpeed);
   if (Braak) Braak->setValue(f.brakeTorque);
+  showLevels();
+}
+
+void Tuning::showLevels() {
+  const ItemProperty* item = shownCar();
+  if (!item) return;
+  if (EngineLevelTxt) EngineLevelTxt->text = levelOf(item->EngineLevel, EngineCap);
+  if (BrakeLevelTxt) BrakeLevelTxt->text = levelOf(item->BrakeLevel, BrakeCap);
+  if (SpeedLevelTxt) SpeedLevelTxt->text = levelOf(item->SpeedLevel, SpeedCap);
 }
 
 }  // namespace kb

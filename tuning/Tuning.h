@@ -37,6 +37,9 @@ class Tuning : public Component {
   ui::Text* EnginePriceTxt = nullptr;
   ui::Text* BrakePriceTxt = nullptr;
   ui::Text* SpeedPriceTxt = nullptr;
+  ui::Text* EngineLevelTxt = nullptr;  // the levels bought, "۳/۶", by their bars
+  ui::Text* BrakeLevelTxt = nullptr;
+  ui::Text* SpeedLevelTxt = nullptr;
   GameObject* EngineTuned = nullptr;  // fully-tuned markers, shown instead of the price at the cap
   GameObject* BrakeTuned = nullptr;
   GameObject* SpeedTuned = nullptr;
@@ -82,7 +85,7 @@ class Tuning : public Component {
   void checkP();
 
   // [SECTION] power bars
-  void ShowCarPower();  // engine ← max RPM, top speed ← max speed, brake ← brake torque
+  void ShowCarPower();  // engine ← max RPM, top speed ← max speed, brake ← brake torque; the levels bought
 
  private:
   enum class Upgrade { Engine, Brake, Speed };
@@ -90,6 +93,7 @@ class Tuning : public Component {
   void buyLevel(Upgrade u);
   void buyKit(Kit k);
   void showDialog(Color background, const char* header, const char* body);
+  void showLevels();
   ItemProperty* shownCar() const;
   static void pair(GameObject* installedLabel, GameObject* priceObject, bool installed);
 };

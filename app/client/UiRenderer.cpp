@@ -41,6 +41,15 @@ std::string printable(const std::string& s) {
   return out;
 }
 
+std::vector<std::string> splitOn(const std::string& s, char sep) {
+  std::vector<std::string> out(1);
+  for (char c : s) {
+    if (c == sep) out.emplace_back();
+    else out.back() += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool hasRightToLeft(const std::string& utf8) {
@@ -86,13 +95,14 @@ ui::ScreenRect UiRenderer::touchRect(const ui::ScreenRect& r) const {
 }
 
 // [SECTION] layout
-void UiRenderer::collect(GameObject& o, const ui::ScreenRect& parentRect, int parent, float scale) {
-  if (!o.activeSelf()) return;
+UiRenderer::Node UiRenderer::nodeOf(const ui::Drawn& d) {
   Node n;
+  GameObject& o = *d.object;
   n.object = &o;
-  n.parent = parent;
-  const auto* rt = o.GetComponent<ui::RectTransform>();
-  n.rect = (rt && !o.GetComponent<ui::Canvas>()) ? ui::place(*rt, parentRect, scale) : parentRect;
+  n.parent = d.parent;
+  n.rect = d.rect;
+  n.backdrop = d.backdrop;
+  if (n.backdrop) return n;
   auto on = [](auto* c) { return c && c->enabled() ? c : nullptr; };
   n.image = on(o.GetComponent<ui::Image>());
   n.text = on(o.GetComponent<ui::Text>());
@@ -104,23 +114,13 @@ void UiRenderer::collect(GameObject& o, const ui::ScreenRect& parentRect, int pa
   n.picker = on(o.GetComponent<ui::ColorPicker>());
   n.minimap = on(o.GetComponent<ui::MiniMap>());
   n.compass = on(o.GetComponent<ui::Compass>());
-  const int index = static_cast<int>(nodes_.size());
-  nodes_.push_back(n);
-
-  std::vector<GameObject*> kids(o.children().begin(), o.children().end());
-  std::stable_sort(kids.begin(), kids.end(), [](GameObject* a, GameObject* b) {
-    const auto* ra = a->GetComponent<ui::RectTransform>();
-    const auto* rb = b->GetComponent<ui::RectTransform>();
-    return (ra ? ra->order : 0) < (rb ? rb->order : 0);
-  });
-  const ui::ScreenRect mine = n.rect;
-  for (GameObject* k : kids) collect(*k, mine, index, scale);
+  return n;
 }
 
 int UiRenderer::hitTest(Vec2 p) const {
   for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
     const Node& n = nodes_[static_cast<std::size_t>(i)];
-    const bool blocks = n.control() || (n.image && n.image->raycastTarget && n.image->color.a > 0.01f);
+    const bool blocks = n.backdrop || n.control() || (n.image && n.image->raycastTarget && n.image->color.a > 0.01f);
     if (!blocks) continue;
     const ui::ScreenRect r = n.control() ? touchRect(n.rect) : n.rect;
     if (!r.contains(p)) continue;
@@ -135,15 +135,10 @@ int UiRenderer::hitTest(Vec2 p) const {
 void UiRenderer::layout(Scene& scene, Vec2 screen) {
   screen_ = screen;
   nodes_.clear();
-  std::vector<ui::Canvas*> canvases;
-  for (ui::Canvas* c : scene.findObjectsOfType<ui::Canvas>())
-    if (c->enabled() && !(c->gameObject().parent() && c->gameObject().parent()->GetComponentInParent<ui::Canvas>()))
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
-  for (ui::Canvas* c : canvases) {
-    scale_ = ui::uiScale(screen, c->referenceSize);
-    collect(c->gameObject(), {{0, 0}, screen}, -1, scale_);
-  }
+  const std::vector<ui::Drawn> list = ui::drawList(scene, screen);
+  scale_ = list.empty() ? ui::uiScale(screen) : list.front().scale;
+  nodes_.reserve(list.size());
+  for (const ui::Drawn& d : list) nodes_.push_back(nodeOf(d));
 }
 
 bool UiRenderer::coversScreen(Scene& scene, Vec2 screen) {
@@ -186,6 +181,35 @@ UiOutcome UiRenderer::draw(Scene& scene, ImDrawList* dl, Vec2 screen, const UiIn
   for (auto& a : actions_) a();
   actions_.clear();
   return out;
+}
+
+GameObject* UiRenderer::objectAt(Vec2 p) const {
+  for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+    const Node& n = nodes_[static_cast<std::size_t>(i)];
+    const bool blocks = n.backdrop || n.control() || (n.image && n.image->raycastTarget && n.image->color.a > 0.01f);
+    if (!blocks || !(n.control() ? touchRect(n.rect) : n.rect).contains(p)) continue;
+    for (int j = i; j >= 0; j = nodes_[static_cast<std::size_t>(j)].parent)
+      if (nodes_[static_cast<std::size_t>(j)].control()) return nodes_[static_cast<std::size_t>(j)].object;
+    return n.object;
+  }
+  return nullptr;
+}
+
+UiRenderer::TextFit UiRenderer::measure(const ui::Text& t, const ui::ScreenRect& r) {
+  TextFit fit;
+  if (t.text.empty()) return fit;
+  const float px = t.fontSize * scale_, room = std::max(1.0f, r.size().x), lineHeight = px * 1.2f;
+  const bool wrap = r.size().y >= lineHeight * 1.9f;
+  ImFont* font = fonts_.pick(px, t.bold);
+  int lines = 0;
+  for (const std::string& hard : splitOn(t.text, '\n')) {
+    std::vector<std::string> shown = wrap ? wrapLine(hard, t.alreadyShaped, px, t.bold, room)
+                                          : std::vector<std::string>{t.alreadyShaped ? hard : shaped(hard)};
+    for (const std::string& l : shown) fit.widest = std::max(fit.widest, font->CalcTextSizeA(px, FLT_MAX, 0, l.c_str()).x);
+    lines += static_cast<int>(shown.size());
+  }
+  fit.fits = fit.widest <= room + 0.5f && static_cast<float>(lines) * lineHeight <= std::max(r.size().y * 1.05f, lineHeight);
+  return fit;
 }
 
 void UiRenderer::drawOnly(Scene& scene, const GameObject& root, ImDrawList* dl, Vec2 screen) {
@@ -257,6 +281,17 @@ void UiRenderer::handleKeyboard(const UiInput& in, UiOutcome& out) {
     open_.set(nullptr);
     out.escapeUsed = true;
     return;
+  }
+  if (in.escape) {
+    // The back key: the back or close button on top, one a touch could reach (on the modal
+    // when one shows), as if it were tapped.
+    for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+      const Node& n = nodes_[static_cast<std::size_t>(i)];
+      if (!n.button || !n.interactable() || !ui::isBackButton(*n.object) || objectAt(n.rect.center()) != n.object) continue;
+      actions_.push_back([b = n.button] { b->press(); });
+      out.escapeUsed = true;
+      return;
+    }
   }
   if (in.tab || in.shiftTab) {
     std::vector<const Node*> order;
@@ -366,16 +401,6 @@ float UiRenderer::drawLabel(const std::string& text, const ui::ScreenRect& r, fl
   return size.x;
 }
 
-namespace {
-std::vector<std::string> splitOn(const std::string& s, char sep) {
-  std::vector<std::string> out(1);
-  for (char c : s) {
-    if (c == sep) out.emplace_back();
-    else out.back() += c;
-  }
-  return out;
-}
-}  // namespace
 
 std::vector<std::string> UiRenderer::wrapLine(const std::string& line, bool alreadyShaped, float px, bool bold, float room) {
   ImFont* font = fonts_.pick(px, bold);
@@ -661,6 +686,10 @@ void UiRenderer::drawColorPicker(const ui::ColorPicker& p, const ui::ScreenRect&
 }
 
 void UiRenderer::drawNode(const Node& n, bool hovered, const UiInput& in) {
+  if (n.backdrop) {
+    dl_->AddRectFilled(iv(n.rect.min), iv(n.rect.max), rgba(ui::theme::cover));
+    return;
+  }
   if (n.button) drawButton(n, hovered);
   else if (n.image) drawImage(*n.image, n.rect);
   if (n.slider) drawSlider(*n.slider, n.rect, hovered);

@@ -18,6 +18,7 @@
 #include "app/client/Fonts.h"
 #include "platform/runtime/Scene.h"
 #include "platform/ui/ColorPicker.h"
+#include "platform/ui/Layers.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/MiniMap.h"
 #include "platform/ui/Widgets.h"
@@ -56,6 +57,18 @@ class UiRenderer {
   // A field is being typed in or a list is open: keys belong to the UI, not to the car.
   bool holdsKeyboard() const { return editing_.get() || open_.get(); }
 
+  // [SECTION] what the last frame laid out, for tests that look at the screen as the player does
+  // The object a touch at p reaches: a control (or what holds the label hit), a panel that takes
+  // the touch, or null where the touch goes through to the world.
+  GameObject* objectAt(Vec2 p) const;
+  // The lines of a text at its own size in box r (wrapped as drawn, not shrunk): whether they
+  // fit, and the widest line's width in pixels.
+  struct TextFit {
+    bool fits = true;
+    float widest = 0;
+  };
+  TextFit measure(const ui::Text& t, const ui::ScreenRect& r);
+
  private:
   // A weak handle on a component: it reads as null once the component is gone.
   struct Ref {
@@ -85,12 +98,13 @@ class UiRenderer {
     ui::ColorPicker* picker = nullptr;
     ui::MiniMap* minimap = nullptr;
     ui::Compass* compass = nullptr;
+    bool backdrop = false;  // the dimming under a modal dialog: drawn, and blocks the pointer
     Component* control() const;
     bool interactable() const;
   };
 
-  void layout(Scene& scene, Vec2 screen);  // fills nodes_ in drawing order
-  void collect(GameObject& o, const ui::ScreenRect& parentRect, int parent, float scale);
+  void layout(Scene& scene, Vec2 screen);  // fills nodes_ in drawing order, the layers' order
+  static Node nodeOf(const ui::Drawn& d);
   int hitTest(Vec2 p) const;
   void handlePointer(const UiInput& in, int hoverControl);
   void handleKeyboard(const UiInput& in, UiOutcome& out);

@@ -215,36 +215,27 @@ void CustomizePanel::OpenTrunk(GameObject* PnlName) {
   show(ItemPrice, true);
 }
 
-void CustomizePanel::BackBtn() {
-  if (CarCustom* hub = carCustom()) hub->InteriorOff();
+// The grid of slot buttons alone: no slot's panel, catalogue arrows or back button.
+void CustomizePanel::showGrid() {
   KillAll();
-  show(CustomizeButtons, false);
-  show(CHCustomizeButtons, false);
+  KillPnls();
+  for (GameObject* o : {CustomizeButtons, CHCustomizeButtons, BackSystemBtn, BackBtnTrunk, ImgLft, ImgRght, ItemPrice}) show(o, false);
   show(MainButtons, true);
   show(CloseButton, true);
-  show(BackSystemBtn, false);
-  show(ImgLft, false);
-  show(ImgRght, false);
-  OnPnls();
+}
+
+void CustomizePanel::BackBtn() {
+  if (CarCustom* hub = carCustom()) hub->InteriorOff();
+  showGrid();
   showCameras(false);
   cameramode = false;
   play(BackSound);
-  show(ItemPrice, false);
   if (VehicleCustomizer* vc = customizer()) vc->LoadStats();  // unsaved hydraulics are dropped; the spacers stay as they are on screen
 }
 
 void CustomizePanel::BackBtnTr() {
-  KillAll();
+  showGrid();
   showCameras(false);  // the flag is left as it is
-  show(CustomizeButtons, false);
-  show(CHCustomizeButtons, false);
-  show(MainButtons, true);
-  show(CloseButton, true);
-  show(BackSystemBtn, false);
-  show(BackBtnTrunk, false);
-  show(ImgLft, false);
-  show(ImgRght, false);
-  OnPnls();
   play(BackSound);
   if (CarCustom* hub = carCustom()) hub->CloseTrunk();
   if (VehicleCustomizer* vc = customizer()) vc->LoadStats();

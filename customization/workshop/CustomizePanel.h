@@ -90,7 +90,13 @@ class CustomizePanel : public Component, public WorkshopPanel {
   void KillAll();
   void KillPnls();
   void OnPnls();
-  void workshopOpened() override { LoadBtns(); SetBtns(); }
+  void showGrid();  // the grid of slot buttons alone (the back buttons and a fresh opening)
+  // The workshop opens on its grid of slot buttons, whatever screen it was left on.
+  void workshopOpened() override {
+    showGrid();
+    LoadBtns();
+    SetBtns();
+  }
   void workshopClosed() override { OnPnls(); }
   void ColorPickerPanel();
   void OpenPlateChanger();

@@ -17,4 +17,14 @@ inline constexpr Color green{0.20f, 0.75f, 0.40f, 1.0f};        // success, a to
 inline constexpr Color red{0.90f, 0.25f, 0.25f, 1.0f};          // refusal, danger
 inline constexpr Color cover{0.0f, 0.0f, 0.0f, 0.6f};           // the dimming behind a modal
 
+// Type sizes, reference pixels of the 1280×720 screen.
+namespace type {
+inline constexpr float title = 34;    // a dialog's header
+inline constexpr float heading = 30;  // a panel's title, a notice
+inline constexpr float body = 28;     // texts on a panel, the default of a label
+inline constexpr float button = 26;   // a dialog's buttons
+inline constexpr float small = 22;    // the radio's row, secondary lines
+inline constexpr float caption = 20;  // labels beside switches
+}  // namespace type
+
 }  // namespace kb::ui::theme

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Registry.h"
 #include "platform/ui/WorldText.h"
@@ -76,6 +77,11 @@ void Dropdown::setValue(int v) {
   onValueChanged.fire(Value(value_));
 }
 
+void Toast::update() {
+  left_ -= engine().time().deltaTime;
+  if (left_ <= 0) gameObject().SetActive(false);
+}
+
 void registerWidgets(Registry& r) {
   r.add<RectTransform>("RectTransform");
   r.add<Canvas>("Canvas");
@@ -94,6 +100,7 @@ void registerWidgets(Registry& r) {
       .property("text", &InputField::text, &InputField::setText)
       .op("endEdit", &InputField::endEdit);
   r.add<Dropdown>("Dropdown").property("value", &Dropdown::value, &Dropdown::setValue).field("options", &Dropdown::options);
+  r.add<Toast>("Toast").field("seconds", &Toast::seconds);
   registerWorldText(r);
 }
 

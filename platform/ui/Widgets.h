@@ -1,6 +1,7 @@
 #pragma once
 // The retained widgets of the user interface, as data. They run headless; the desktop client
 // draws them and feeds them touches. Panels are plain objects shown and hidden with SetActive.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Anchor {
       Right{1, 0.5f}, BottomLeft{0, 1}, Bottom{0.5f, 1}, BottomRight{1, 1};
 };
 
+// The layers of the interface, bottom to top (platform/ui/Layers.h draws them in this order).
+enum class Layer : int8_t { Inherit = -1, World, Hud, Panel, Modal, Notice, Advert };
+
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rectangle, y down
@@ -24,7 +28,8 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};      // point of this rectangle placed at the anchor
   Vec2 position{0, 0};         // offset of the pivot from the anchor, reference pixels
   Vec2 size{100, 40};          // reference pixels (added to the stretch when anchors differ)
-  int order = 0;               // drawing order among siblings (then creation order)
+  int order = 0;               // drawing order among siblings of one layer (then creation order)
+  Layer layer = Layer::Inherit;  // its own layer, or its parent's (a canvas's top: Panel)
 };
 
 class Canvas : public Component {
@@ -119,6 +124,17 @@ class Dropdown : public Component {
 
  private:
   int value_ = 0;
+};
+
+// A notice that goes by itself: hides its object some seconds after it shows.
+class Toast : public Component {
+ public:
+  float seconds = 3;            // of game time on screen
+  void onEnable() override { left_ = seconds; }
+  void update() override;
+
+ private:
+  float left_ = 0;
 };
 
 // Registers the widget types and their fields with the registry.

@@ -2,7 +2,7 @@
 // shows the live score and the multiplier while a drift counts; "DriftTotals" under the header
 // keeps the total drift score and the drift coins of this visit in view.
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/DriftScore.h"
 #include "world/DriftManager.h"
 
@@ -22,6 +22,8 @@ DriftManager& driftScore(Scene& s, GameObject& canvas) {
 
   // one row under the header: the total (right, read first) and this visit's drift coins
   GameObject& totals = panel(s, canvas, "DriftTotals", {{0.5f, 0}, {0, 140}, {540, 48}}, Color{0.05f, 0.06f, 0.10f, 0.72f}, 14);
+  onLayer(live, ui::Layer::Hud);
+  onLayer(totals, ui::Layer::Hud);
   text(s, totals, "TotalLabel", tx("world.DriftTotal"), {{1, 0.5f}, {-80, 0}, {150, 32}}, 20, colors::muted);
   dm->totalDriftScoreText = &text(s, totals, "Total", "", {{1, 0.5f}, {-215, 0}, {120, 32}}, 22, colors::text);
   text(s, totals, "CoinsLabel", tx("world.DriftCoins"), {{0, 0.5f}, {200, 0}, {120, 32}}, 20, colors::muted);

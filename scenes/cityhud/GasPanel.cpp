@@ -4,7 +4,7 @@
 // above its buttons for the pay-with-an-advertisement button (cityhud/Offers.cpp).
 #include "platform/runtime/GameObject.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/GasPanel.h"
 #include "world/GasStation.h"
 

@@ -30,7 +30,7 @@ LevelXp& level(Scene& s, GameObject& parent) {
 GameObject& header(Scene& s, GameObject& c, Hud& hud) {
   GameObject& h = panel(s, c, "Header", topBar(104), Color{0.05f, 0.06f, 0.10f, 0.6f}, 0);
   hud.level = &level(s, h);
-  text(s, h, "Title", tx("common.City"), {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 44, colors::muted);
+  text(s, h, "Title", tx("common.City"), {{0.5f, 0.5f}, {0, 0}, {160, 70}}, 44, colors::muted);
   hud.wallet = &wallet(s, h);
   hud.header = &h;
   // On the canvas itself, over the header's left end, where scripts and the settings panel find

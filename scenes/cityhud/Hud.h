@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/Scene.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb {
 class AudioSource;

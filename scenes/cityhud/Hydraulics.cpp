@@ -4,7 +4,7 @@
 #include <string>
 
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/Hydraulics.h"
 #include "tuning/VehicleCustomizer.h"
 

@@ -39,6 +39,8 @@ Hud build(Scene& s, GameObject& c, const city::CityLayout& layout) {
   extras(s, c, hud);
   loader(s, layout, hud);
   toggles(s, hud);
+  // all of it is the HUD: under every panel, and away while a full panel (photo mode) shows
+  for (GameObject* o : c.children()) onLayer(*o, ui::Layer::Hud);
   return hud;
 }
 

@@ -47,6 +47,13 @@ void deliveryPanels(Scene& s, GameObject& canvas, Levels& levels) {
   levels.ContentsEndTxt->gameObject().SetActive(false);
   end.SetActive(false);
   levels.PanelEnd = &end;
+  // why a mission was lost, for a few seconds under the header
+  GameObject& lost = panel(s, canvas, "MissionLost", {{0.5f, 0}, {0, 144}, {640, 64}}, Color{0.5f, 0.1f, 0.1f, 0.95f}, 16);
+  onLayer(lost, ui::Layer::Notice);
+  text(s, lost, "Text", tx("missions.Lost"), stretch(8), 25, colors::text);
+  lost.AddComponent<ui::Toast>();
+  lost.SetActive(false);
+  levels.LostNotice = &lost;
 
   // [SECTION] the clock
   GameObject& clock = s.create("MissionTimer", &canvas);

@@ -10,7 +10,7 @@ class DriftManager;
 
 #include <string>
 
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build::cityhud {
 // A small box of a mission panel: its caption above, its value below (returned).

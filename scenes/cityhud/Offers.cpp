@@ -16,7 +16,7 @@
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "tuning/VehicleCustomizer.h"
 #include "tuning/VehicleSetup.h"
 #include "world/GasStation.h"
@@ -68,7 +68,9 @@ void hideOnClick(ui::Button& b, GameObject& o) {
 
 // A notice line over the screen's lower middle.
 GameObject& notice(Scene& s, GameObject& canvas, const std::string& name, const std::string& label, Color bg) {
-  GameObject& p = panel(s, canvas, name, {{0.5f, 1}, {0, -250}, {640, 64}}, bg, 16);
+  // under the header, clear of the dialogs' buttons it may follow
+  GameObject& p = panel(s, canvas, name, {{0.5f, 0}, {0, 144}, {640, 64}}, bg, 16);
+  onLayer(p, ui::Layer::Notice);
   text(s, p, "Text", label, stretch(), 25, colors::text);
   p.SetActive(false);
   return p;
@@ -156,6 +158,7 @@ void offers(Scene& s, GameObject& canvas) {
   // [SECTION] the offers button and its menu
   // in the right-hand column of buttons, under the horn
   ui::Button& open = button(s, canvas, "OffersBtn", tx("ads.Offers"), {{1, 0}, {-95, 355}, {150, 56}}, Color{0.55f, 0.22f, 0.75f, 0.9f}, 26);
+  onLayer(open.gameObject(), ui::Layer::Hud);
   GameObject& menu = modalPanel(s, canvas, "OffersMenu", {{0.5f, 0.5f}, {0, 0}, {560, 560}}, kCard, 22);
   GameObject& card = *menu.findChild("Card");
   text(s, card, "Title", tx("ads.OffersTitle"), {{0.5f, 0}, {0, 46}, {480, 44}}, 32, colors::accent).bold = true;
@@ -198,6 +201,7 @@ void offers(Scene& s, GameObject& canvas) {
   // [SECTION] covers and notices
   auto makeCover = [&](const std::string& name) -> GameObject& {
     GameObject& c = panel(s, canvas, name, stretch(), Color{0, 0, 0, 0.78f}, 0);
+    onLayer(c, ui::Layer::Modal);  // the game waits on the advertisement: nothing under it takes a touch
     text(s, c, "Text", tx("ads.Loading"), {{0.5f, 0.5f}, {0, 0}, {600, 60}}, 34, colors::text);
     c.SetActive(false);
     return c;

@@ -12,7 +12,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/MiniMap.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build::cityhud {
 namespace {

@@ -14,6 +14,7 @@ void photoMode(Scene& s, GameObject& canvas, ChaseCamera* camera) {
   // at the left under the header: the wallet and the settings button keep the top right
   const PhotoPanel p = photoPanel(s, canvas, camera, {{0, 0}, {20, 112}, {380, 596}, {0, 0}});
   ScreenShot* photo = p.photo;
+  onLayer(*p.panel, ui::Layer::Panel);  // a full panel: the HUD goes while the player frames a photo
   Scene* scene = &s;
   p.close->onClick.addListener([scene, photo](const Value&) {
     if (Component* st = scene->findComponentByTypeName("Setting", true)) {

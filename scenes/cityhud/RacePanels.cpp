@@ -3,7 +3,7 @@
 #include "missions/StreetRace.h"
 #include "platform/runtime/GameObject.h"
 #include "scenes/Texts.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/Race.h"
 
 namespace kb::build::cityhud {

@@ -2,7 +2,7 @@
 // the minimap on the left and the extras and pneumatics on the right, clear of the driving
 // controls. The icon stands at the right, where a Persian line begins; the caption reads from it
 // towards the coins.
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "scenes/cityhud/RewardPanel.h"
 #include "world/events/RewardPanel.h"
 

@@ -108,7 +108,7 @@ GameObject& severalPointButtons(Garage& g, GameObject& workshop, CustomizeBtns& 
 
 // A slot panel: the slot's heading, the name of the part on the car and where it is in the list.
 GameObject& slotPanel(Scene& s, GameObject& workshop, const CatalogueSlot& slot) {
-  GameObject& p = panel(s, workshop, slot.panel, {{0, 1}, {290, -70}, {520, 96}}, colors::panel, 18);
+  GameObject& p = panel(s, workshop, slot.panel, {{0, 1}, {720, -70}, {520, 96}}, colors::panel, 18);  // clear of the back buttons
   text(s, p, "Title", slot.title, {{0.5f, 0}, {0, 22}, {480, 36}}, 26, colors::muted);
   auto* ui = p.AddComponent<BuyItemUI>();
   ui->SearchPart = slot.objectName();

@@ -8,7 +8,7 @@
 
 #include "content/Cars.h"
 #include "platform/runtime/Scene.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb {
 class AudioSource;

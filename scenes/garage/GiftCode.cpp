@@ -11,6 +11,7 @@ namespace kb::build::garage {
 GameObject& giftCode(Garage& g) {
   Scene& s = g.s;
   GameObject& page = panel(s, g.canvas, "GiftCodePage", stretch(), Color{0, 0, 0, 0.55f}, 0);
+  onLayer(page, ui::Layer::Modal);  // over the garage, dimmed by the page itself
   text(s, page, "Title", tx("online.GiftTitle"), {{0.5f, 0.5f}, {0, -175}, {500, 60}}, 40, colors::accent);
   online::buildGiftCodePanel(page, g.header.wallet);
   // the profile panel is the one that holds the profile's face

@@ -43,7 +43,7 @@ Header header(Scene& s, GameObject& c) {
   h.avatar = &image(s, frame, "Avatar", kAvatars[0], {{0.5f, 0.5f}, {0, 0}, {76, 76}});
   h.name = &text(s, p, "UserName", "", {{0, 0.5f}, {270, -12}, {280, 50}}, 32, colors::text, ui::TextAlign::Left);
   h.level = &level(s, p, frame);
-  text(s, p, "Title", tx("common.Garage"), {{0.5f, 0.5f}, {0, 0}, {260, 70}}, 44, colors::muted);
+  text(s, p, "Title", tx("common.Garage"), {{0.5f, 0.5f}, {0, 0}, {120, 70}}, 44, colors::muted);
   h.wallet = &wallet(s, p);
   h.price = h.wallet->gameObject().AddComponent<TextPrice>();
   return h;

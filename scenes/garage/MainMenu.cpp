@@ -15,7 +15,7 @@ struct MenuEntry {
 };
 
 void exitButton(Garage& g) {
-  ui::Button& b = button(g.s, g.canvas, "Btn_Exit", "", {{1, 0}, {-440, 20}, {64, 64}, {1, 0}}, colors::panelLight);
+  ui::Button& b = button(g.s, g.canvas, "Btn_Exit", "", {{1, 0}, {-516, 20}, {64, 64}, {1, 0}}, colors::panelLight);
   image(g.s, b.gameObject(), "Icon", "close", {{0.5f, 0.5f}, {0, 0}, {36, 36}});
   b.gameObject().setParent(g.header.panel);
   b.onClick.bind(*g.ui, "ExitGame");

@@ -13,7 +13,7 @@
 namespace kb::build::garage {
 
 void fundsNotice(Garage& g) {
-  GameObject& shop = panel(g.s, g.canvas, "Shop", {{0.5f, 0.5f}, {0, 0}, {560, 260}}, colors::panel, 24);
+  GameObject& shop = dialog(g.s, g.canvas, "Shop", {{0.5f, 0.5f}, {0, 0}, {560, 260}}, colors::panel, 24);
   text(g.s, shop, "Text", tx("garage.NoMoney"), {{0.5f, 0.3f}, {0, 0}, {500, 60}}, 34, colors::coin);
   ui::Button& ok = button(g.s, shop, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {220, 70}});
   ok.onClick.addListener([&shop](const Value&) { shop.SetActive(false); });
@@ -32,7 +32,7 @@ void fundsNotice(Garage& g) {
 
 Notices notices(Garage& g) {
   Notices n;
-  GameObject& mostBuy = panel(g.s, g.canvas, "MostBuyCar", {{0.5f, 0.5f}, {0, 0}, {620, 240}}, colors::panel, 24);
+  GameObject& mostBuy = dialog(g.s, g.canvas, "MostBuyCar", {{0.5f, 0.5f}, {0, 0}, {620, 240}}, colors::panel, 24);
   text(g.s, mostBuy, "Text", tx("garage.MostBuyCar"), {{0.5f, 0.32f}, {0, 0}, {580, 60}}, 30, colors::coin);
   button(g.s, mostBuy, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {200, 64}})
       .onClick.addListener([&mostBuy](const Value&) { mostBuy.SetActive(false); });
@@ -43,7 +43,7 @@ Notices notices(Garage& g) {
 }
 
 void saveFolderNotice(Garage& g) {
-  GameObject& notice = panel(g.s, g.canvas, "SaveFolderPanel", {{0.5f, 0.5f}, {0, 0}, {820, 260}}, colors::panel, 24);
+  GameObject& notice = dialog(g.s, g.canvas, "SaveFolderPanel", {{0.5f, 0.5f}, {0, 0}, {820, 260}}, colors::panel, 24);
   text(g.s, notice, "Text", tx("garage.SaveFolderReadOnly"), {{0.5f, 0.32f}, {0, 0}, {780, 60}}, 30, colors::coin);
   button(g.s, notice, "Btn_Ok", tx("garage.Ok"), {{0.5f, 0.75f}, {0, 0}, {200, 64}})
       .onClick.addListener([&notice](const Value&) { notice.SetActive(false); });

@@ -45,11 +45,11 @@ void profilePanel(Garage& g) {
   Scene& s = g.s;
   ChangeProfile& profile = controller(g);
   g.profile = &profile;
-  GameObject& p = panel(s, g.canvas, "ProfilePanel", {{0.5f, 0.5f}, {0, 40}, {640, 420}}, colors::panel, 24);
+  GameObject& p = dialog(s, g.canvas, "ProfilePanel", {{0.5f, 0.5f}, {0, 40}, {640, 420}}, colors::panel, 24);
   text(s, p, "Title", tx("garage.Profile"), {{0.5f, 0}, {0, 40}, {300, 50}}, 36, colors::accent);
   profile.Avatar = &image(s, p, "Avatar", kAvatars[0], {{0.5f, 0}, {0, 140}, {120, 120}});
   avatarArrows(s, p, profile, 120, 140, 64);
-  button(s, p, "Btn_ChangeAvatar", tx("garage.SaveAvatar"), {{0.5f, 0}, {220, 140}, {150, 56}}, colors::green, 24)
+  button(s, p, "Btn_ChangeAvatar", tx("garage.SaveAvatar"), {{0.5f, 0}, {240, 140}, {150, 56}}, colors::green, 24)
       .onClick.bind(profile, "ChangeAvatar");
   nameField(s, p, profile);
   ui::Button& close = button(s, p, "Btn_Close", "", {{1, 0}, {-20, 20}, {60, 60}, {1, 0}}, colors::panelLight);

@@ -10,6 +10,7 @@ namespace kb::build::garage {
 GameObject& socialPage(Garage& g) {
   Scene& s = g.s;
   GameObject& page = panel(s, g.canvas, "SocialPanel", stretch(), Color{0, 0, 0, 0.55f}, 0);
+  onLayer(page, ui::Layer::Modal);  // over the garage, dimmed by the page itself
   text(s, page, "Title", tx("online.SocialTitle"), {{0.5f, 0.5f}, {0, -232}, {560, 50}}, 34, colors::accent);
   online::buildSocialPage(page, g.sound, audio::makeWhoosh());
   ui::Button& close = button(s, page, "Btn_Close", "", {{0.5f, 0.5f}, {320, -210}, {60, 60}}, colors::panelLight);

@@ -44,6 +44,7 @@ struct UpgradeRow {
   ui::Slider** bar;
   ui::Text** price;
   GameObject** tuned;
+  ui::Text** level;  // the levels bought, by the bar
 };
 
 }  // namespace
@@ -70,9 +71,12 @@ void upgradeRows(Garage& g, GameObject& shop, Tuning& tuning) {
   // so every upgrade of every car still moves its bar.
   const BarRanges range = barRanges(g.table);
   const UpgradeRow rows[] = {
-      {"Engine", tx("garage.Engine"), "TuningEngine", range.engine, &tuning.EnginePower, &tuning.EnginePriceTxt, &tuning.EngineTuned},
-      {"Brake", tx("garage.Brake"), "TuningBrake", range.brake, &tuning.Braak, &tuning.BrakePriceTxt, &tuning.BrakeTuned},
-      {"Speed", tx("garage.TopSpeed"), "TuningSpeed", range.speed, &tuning.MaxSpeed, &tuning.SpeedPriceTxt, &tuning.SpeedTuned}};
+      {"Engine", tx("garage.Engine"), "TuningEngine", range.engine, &tuning.EnginePower, &tuning.EnginePriceTxt, &tuning.EngineTuned,
+       &tuning.EngineLevelTxt},
+      {"Brake", tx("garage.Brake"), "TuningBrake", range.brake, &tuning.Braak, &tuning.BrakePriceTxt, &tuning.BrakeTuned,
+       &tuning.BrakeLevelTxt},
+      {"Speed", tx("garage.TopSpeed"), "TuningSpeed", range.speed, &tuning.MaxSpeed, &tuning.SpeedPriceTxt, &tuning.SpeedTuned,
+       &tuning.SpeedLevelTxt}};
   for (int i = 0; i < 3; ++i) {
     const UpgradeRow& r = rows[i];
     const float y = 140.0f + i * 74.0f;
@@ -80,6 +84,7 @@ void upgradeRows(Garage& g, GameObject& shop, Tuning& tuning) {
     text(s, shop, n + "Label", r.label, {{1, 0}, {-70, y}, {120, 44}}, 28, colors::text, ui::TextAlign::Right);
     ui::Slider& bar = slider(s, shop, n + "Bar", {{0.5f, 0}, {10, y}, {260, 18}}, 0, r.barMax, 0);
     bar.interactable = false;
+    *r.level = &text(s, shop, n + "Level", "", {{0.5f, 0}, {10, y + 24}, {260, 26}}, 20, colors::muted);
     ui::Button& up = button(s, shop, "Btn_" + n, "", {{0, 0}, {100, y}, {160, 60}}, colors::green);
     text(s, up.gameObject(), "Label", tx("garage.Upgrade"), {{0.5f, 0.5f}, {-36, 0}, {80, 40}}, 24);
     ui::Text& price = text(s, up.gameObject(), n + "PriceTxt", "", {{0.5f, 0.5f}, {34, 0}, {80, 40}}, 24, colors::coin);
@@ -132,7 +137,7 @@ void kitRows(Garage& g, GameObject& shop, Tuning& tuning) {
 // yellow when refused at a cap, green when a kit was installed
 void resultDialog(Garage& g, Tuning& tuning) {
   Scene& s = g.s;
-  GameObject& dialog = panel(s, g.canvas, "Sucsess", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, Color::white(), 24);
+  GameObject& dialog = build::dialog(s, g.canvas, "Sucsess", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, Color::white(), 24);
   tuning.Sucsess = &dialog;
   tuning.Background = dialog.GetComponent<ui::Image>();
   tuning.HeaderDialog = &text(s, dialog, "HeaderDialog", "", {{0.5f, 0.22f}, {0, 0}, {560, 60}}, 36, Color::black());

@@ -357,7 +357,8 @@ Workshop workshop(Garage& g) {
   cp->wheelTransform = wt;
   VehicleCustomizer* vc = VehicleCustomizer::instance(s);
 
-  text(s, shop, "Title", tx("workshop.Title"), {{0.5f, 0}, {0, 136}, {400, 56}}, 40, colors::accent);
+  // the title beside the way out, clear of the panels on the right
+  text(s, shop, "Title", tx("workshop.Title"), {{0, 0}, {110, 126}, {360, 56}, {0, 0}}, 40, colors::accent);
   cp->CloseButton = &closeButton(s, shop, *g.ui, "Btn_Back");
   cp->CloseButton->GetComponent<ui::RectTransform>()->position = {20, 118};
   mainButtons(s, shop, *cp);
@@ -371,6 +372,9 @@ Workshop workshop(Garage& g) {
   for (GameObject* o : {cp->ColorPnl, cp->BC ? &cp->BC->gameObject() : nullptr, cp->SuspensionPnl, cp->LightClrPnl,
                         cp->SmokeClrPnl, cp->ChangePlatetxtPnl, &trunk})
     if (o) o->SetActive(false);
+  // the trunk's panel goes with its back button and with the workshop
+  for (GameObject* b : {cp->BackBtnTrunk, cp->CloseButton})
+    b->GetComponent<ui::Button>()->onClick.addListener([&trunk](const Value&) { trunk.SetActive(false); });
 
   const Cameras cams = cameras(s);
   cp->_tpsCamera = cams.outside;

@@ -209,3 +209,47 @@ TEST_F(Widgets, TheColourPickerRingSetsTheHueAndTheSquareTheShade) {
 }
 
 }  // namespace
+
+// The back key taps the back button on top: a dialog's own before the panel's under it, and a
+// button a panel covers not at all. A dialog built before the panel still takes the touch.
+TEST_F(Widgets, TheBackKeyTapsTheBackButtonOnTopAndADialogTakesTheTouchOverAPanel) {
+  auto backButton = [&](const std::string& name, Vec2 centre, int& count, GameObject* parent = nullptr) -> ui::RectTransform& {
+    GameObject& o = at(name, centre, {80, 80}, parent);
+    o.AddComponent<ui::Image>();
+    o.AddComponent<ui::Button>()->onClick.addListener([&count](const Value&) { ++count; });
+    return *o.GetComponent<ui::RectTransform>();
+  };
+  int dialogCloses = 0, panelBacks = 0;
+  GameObject& dialog = at("Dialog", {640, 360}, {400, 300});
+  dialog.AddComponent<ui::Image>();
+  dialog.GetComponent<ui::RectTransform>()->layer = ui::Layer::Modal;
+  backButton("Btn_Close", {0, 0}, dialogCloses, &dialog);
+  backButton("Btn_Back", {200, 200}, panelBacks);
+  GameObject& shop = at("Shop", {640, 360}, {1000, 600});
+  shop.AddComponent<ui::Image>();  // a panel built after the dialog
+
+  key([](client::UiInput& in) { in.escape = true; });
+  EXPECT_EQ(dialogCloses, 1);
+  EXPECT_EQ(panelBacks, 0);
+  click({640, 360});
+  EXPECT_EQ(dialogCloses, 2) << "the dialog lies over the panel built after it";
+
+  dialog.SetActive(false);
+  key([](client::UiInput& in) { in.escape = true; });
+  EXPECT_EQ(panelBacks, 0) << "the shop covers the back button: the key does not reach under it";
+  shop.SetActive(false);
+  key([](client::UiInput& in) { in.escape = true; });
+  EXPECT_EQ(panelBacks, 1);
+}
+
+// What the screen explorer measures: a text fits its box at its own size, wrapped as drawn.
+TEST_F(Widgets, ATextFitsItsBoxOnlyWhenItsShapedLinesDoAtTheirOwnSize) {
+  frame();
+  ui::Text t;
+  t.fontSize = 20;
+  t.text = "خرید";
+  EXPECT_TRUE(ui.measure(t, {{0, 0}, {200, 40}}).fits);
+  t.text = "سکه کافی ندارید برای خرید این قطعه";
+  EXPECT_FALSE(ui.measure(t, {{0, 0}, {120, 40}}).fits) << "one line high: it would have to shrink";
+  EXPECT_TRUE(ui.measure(t, {{0, 0}, {200, 200}}).fits) << "a tall box takes it in wrapped lines";
+}

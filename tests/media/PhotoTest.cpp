@@ -14,7 +14,7 @@
 #include "platform/services/Services.h"
 #include "platform/simulation/ChaseCamera.h"
 #include "scenes/PhotoPanel.h"
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 #include "tests/core/GameFixture.h"
 
 using namespace kb;
@@ -128,6 +128,9 @@ TEST_F(PhotoTest, ACaptureShowsTheLogoWithoutTheControlsAndSavesThePicture) {
   const std::vector<fs::path> saved = photos();
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].filename(), "Khiaban2025-05-07-03-04-09.png");
+  // the photo says where it went: its album by name
+  EXPECT_TRUE(photo->SavedNotice->activeSelf());
+  EXPECT_NE(photo->SavedTxt->text.find("Khiaban"), std::string::npos) << photo->SavedTxt->text;
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(saved[0].c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr);

@@ -250,7 +250,7 @@ TEST_F(RadioTest, AFolderOfManyBrokenFilesIsSkippedInOneFrameWithOneLine) {
   frames(1);
   EXPECT_FALSE(r._playing);
   EXPECT_FALSE(r._offBtn->isOn());
-  EXPECT_EQ(name(), "آهنگی برای پخش پیدا نشد");
+  EXPECT_EQ(name(), "موسیقی پیدا نشد");
   ASSERT_EQ(log::lines().size(), 1u);
   EXPECT_NE(log::lines()[0].find(std::to_string(kBroken) + " tracks unreadable in " + music.string()), std::string::npos);
   EXPECT_NE(log::lines()[0].find("can be played; the radio is off"), std::string::npos);

@@ -199,6 +199,8 @@ TEST_F(MissionDeliveryTest, ThreePoliceTouchesFailTheDeliveryWithNothingPaid) {
       engine().dispatchTrigger(volume(hits->gameObject()), *car_, TriggerPhase::Exit);
     }
     EXPECT_FALSE(levels_->running());
+    ASSERT_NE(levels_->LostNotice, nullptr);
+    EXPECT_TRUE(levels_->LostNotice->activeInHierarchy()) << "the player is told why the mission was lost";
     frames(1);
     EXPECT_EQ(traffic->police(), nullptr);
     EXPECT_TRUE(scene().findAllWithTag("Cargo").empty());
@@ -212,6 +214,8 @@ TEST_F(MissionDeliveryTest, ThreePoliceTouchesFailTheDeliveryWithNothingPaid) {
     EXPECT_EQ(n(), (m + 1) % static_cast<size_t>(levels_->missionCount()));
     EXPECT_TRUE(levels_->LevelsStart[n()]->activeSelf());
     EXPECT_FALSE(levels_->LevelsEnd[m]->activeSelf());
+    seconds(2.0);
+    EXPECT_FALSE(levels_->LostNotice->activeSelf()) << "the notice goes by itself";
   }
 }
 

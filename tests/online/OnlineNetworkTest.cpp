@@ -144,7 +144,9 @@ TEST_F(OnlineServer, EveryServerFailureIsNoDataWithNothingGrantedAndTheFramesRun
     EXPECT_GT(client->inFlight(), 0u);
     const int ran = settleWeb(2000);
     ASSERT_GE(ran, 0) << "every request ends";
-    EXPECT_GT(counter->updates - frames0, 1) << "frames ran while the requests were out";
+    // the network has a thread of its own: a refused connection may be answered by the next
+    // frame, a slow server only many frames later, and no frame waits for either
+    EXPECT_GE(counter->updates - frames0, 1) << "frames ran while the requests were out";
     EXPECT_TRUE(errorShown());
     EXPECT_EQ(gift->headerTxt->text, c.unreachable ? "اتصال به اینترنت برقرار نیست" : "!ﺖﺳﺍ ﻩﺎﺒﺘﺷﺍ ﺎﯾ ﻩﺪﺷ ﯽﻀﻘﻨﻣ ﻪﯾﺪﻫ ﺪﻛ");
     EXPECT_FALSE(shown(gift->_loadingPnl));

@@ -89,6 +89,9 @@ inline void buildShopRig(Scene& s) {
   tuning->EnginePriceTxt = child(tuningObj, "EnginePriceTxt").AddComponent<ui::Text>();
   tuning->BrakePriceTxt = child(tuningObj, "BrakePriceTxt").AddComponent<ui::Text>();
   tuning->SpeedPriceTxt = child(tuningObj, "SpeedPriceTxt").AddComponent<ui::Text>();
+  tuning->EngineLevelTxt = child(tuningObj, "EngineLevel").AddComponent<ui::Text>();
+  tuning->BrakeLevelTxt = child(tuningObj, "BrakeLevel").AddComponent<ui::Text>();
+  tuning->SpeedLevelTxt = child(tuningObj, "SpeedLevel").AddComponent<ui::Text>();
   tuning->EngineTuned = &child(tuningObj, "EngineTuned", false);
   tuning->BrakeTuned = &child(tuningObj, "BrakeTuned", false);
   tuning->SpeedTuned = &child(tuningObj, "SpeedTuned", false);

@@ -35,7 +35,15 @@ TEST_F(TuningTest, LevelsStopAtTheirCapsWithTheCapDialog) {
     EXPECT_EQ(car().*c.counter, c.cap) << c.key;
     EXPECT_EQ(SecurePrefs::GetInt(c.key + car().CarName), c.cap) << c.key;
     EXPECT_EQ(wallet().getMoney(), car().TuningPrice) << c.key;
-    EXPECT_FALSE(visible("Sucsess"));
+    // each level bought answers with the level it reached, in Persian digits, by its bar too
+    EXPECT_TRUE(visible("Sucsess")) << c.key;
+    const std::string reached = c.cap == 7 ? "۷/۷" : "۶/۶";
+    EXPECT_EQ(tuning().SucsessDialog->text, reached) << c.key;
+    tuning().ShowCarPower();
+    const ui::Text* level = c.cap == 7 ? tuning().BrakeLevelTxt : c.key == std::string("Engine") ? tuning().EngineLevelTxt : tuning().SpeedLevelTxt;
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->text, reached) << c.key;
+    scene().find("Sucsess")->SetActive(false);
     (tuning().*c.buy)();  // one past the cap
     EXPECT_EQ(car().*c.counter, c.cap) << c.key;
     EXPECT_EQ(wallet().getMoney(), car().TuningPrice) << "nothing charged at the cap: " << c.key;

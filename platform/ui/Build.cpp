@@ -1,4 +1,4 @@
-#include "scenes/UiBuild.h"
+#include "platform/ui/Build.h"
 
 namespace kb::build {
 
@@ -37,9 +37,14 @@ GameObject& canvas(Scene& s, const std::string& name) {
   return o;
 }
 
-GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg, float cornerRadius) {
+GameObject& place(Scene& s, GameObject& parent, const std::string& name, const Rect& r) {
   GameObject& o = s.create(name, &parent);
   rect(o, r);
+  return o;
+}
+
+GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg, float cornerRadius) {
+  GameObject& o = place(s, parent, name, r);
   auto* img = o.AddComponent<ui::Image>();
   img->color = bg;
   img->cornerRadius = cornerRadius;
@@ -48,8 +53,7 @@ GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const R
 
 ui::Text& text(Scene& s, GameObject& parent, const std::string& name, const std::string& value, const Rect& r,
                float fontSize, Color color, ui::TextAlign align) {
-  GameObject& o = s.create(name, &parent);
-  rect(o, r);
+  GameObject& o = place(s, parent, name, r);
   auto* t = o.AddComponent<ui::Text>();
   t->text = value;
   t->fontSize = fontSize;
@@ -60,8 +64,7 @@ ui::Text& text(Scene& s, GameObject& parent, const std::string& name, const std:
 
 ui::Image& image(Scene& s, GameObject& parent, const std::string& name, const std::string& sprite, const Rect& r,
                  Color color) {
-  GameObject& o = s.create(name, &parent);
-  rect(o, r);
+  GameObject& o = place(s, parent, name, r);
   auto* img = o.AddComponent<ui::Image>();
   img->sprite = sprite;
   img->color = color;
@@ -71,8 +74,7 @@ ui::Image& image(Scene& s, GameObject& parent, const std::string& name, const st
 
 ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const std::string& label, const Rect& r,
                    Color bg, float fontSize) {
-  GameObject& o = s.create(name, &parent);
-  rect(o, r);
+  GameObject& o = place(s, parent, name, r);
   auto* img = o.AddComponent<ui::Image>();
   img->color = bg;
   img->cornerRadius = 16;
@@ -83,8 +85,7 @@ ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const 
 
 ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min, float max,
                    float value) {
-  GameObject& o = s.create(name, &parent);
-  rect(o, r);
+  GameObject& o = place(s, parent, name, r);
   auto* sl = o.AddComponent<ui::Slider>();
   sl->setMinValue(min);
   sl->setMaxValue(max);
@@ -92,14 +93,28 @@ ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const 
   return *sl;
 }
 
+void onLayer(GameObject& o, ui::Layer layer) {
+  auto* rt = o.GetComponent<ui::RectTransform>();
+  if (!rt) rt = &rect(o, stretch());
+  rt->layer = layer;
+}
+
+GameObject& dialog(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg, float cornerRadius) {
+  bg.a = 1.0f;
+  GameObject& d = panel(s, parent, name, r, bg, cornerRadius);
+  onLayer(d, ui::Layer::Modal);
+  return d;
+}
+
 GameObject& modalPanel(Scene& s, GameObject& parent, const std::string& name, const Rect& card, Color bg, float cornerRadius,
                        float topInset) {
   GameObject& m = s.create(name, &parent);
   rect(m, stretch());
+  onLayer(m, ui::Layer::Modal);
   Rect dim = stretch();
   dim.position = {0, topInset * 0.5f};
   dim.size = {0, -topInset};
-  panel(s, m, "Dim", dim, Color{0.0f, 0.0f, 0.0f, 0.62f}, 0);
+  panel(s, m, "Dim", dim, colors::cover, 0);
   bg.a = 1.0f;  // nothing behind shows through the dialog itself
   panel(s, m, "Card", card, bg, cornerRadius);
   return m;

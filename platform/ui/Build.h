@@ -1,6 +1,7 @@
 #pragma once
-// Small builders for the user-interface objects of the scenes: every widget gets its rectangle
-// (anchor, position, size in reference pixels of a 1280×720 screen).
+// The game's one interface kit: builders for the user-interface objects of the scenes, the online
+// panels and the radio. Every widget gets its rectangle (anchor, position, size in reference
+// pixels of a 1280×720 screen), the theme's colours and type sizes.
 #include <string>
 
 #include "platform/runtime/Scene.h"
@@ -23,18 +24,28 @@ Rect topBar(float height);       // across the whole top edge, whatever the scre
 namespace colors = ui::theme;
 
 GameObject& canvas(Scene& s, const std::string& name = "Canvas");
+// A bare object with its rectangle, for groups and for components that draw themselves.
+GameObject& place(Scene& s, GameObject& parent, const std::string& name, const Rect& r);
 GameObject& panel(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,
                   float cornerRadius = 18);
 ui::Text& text(Scene& s, GameObject& parent, const std::string& name, const std::string& value, const Rect& r,
-               float fontSize = 28, Color color = colors::text, ui::TextAlign align = ui::TextAlign::Center);
+               float fontSize = ui::theme::type::body, Color color = colors::text, ui::TextAlign align = ui::TextAlign::Center);
 ui::Image& image(Scene& s, GameObject& parent, const std::string& name, const std::string& sprite, const Rect& r,
                  Color color = Color::white());
 ui::Button& button(Scene& s, GameObject& parent, const std::string& name, const std::string& label, const Rect& r,
-                   Color bg = colors::accent, float fontSize = 28);
+                   Color bg = colors::accent, float fontSize = ui::theme::type::body);
 ui::Slider& slider(Scene& s, GameObject& parent, const std::string& name, const Rect& r, float min = 0, float max = 1,
                    float value = 0);
 ui::RectTransform& rect(GameObject& o, const Rect& r);
-// A modal panel: an object that fills the parent, holding a dimming backdrop "Dim" (which also
+// Puts an object (and what it holds) on a layer of the interface; an object without a rectangle
+// gets one that fills its parent, as it covered it before.
+void onLayer(GameObject& o, ui::Layer layer);
+
+// A dialog: a panel of the given rectangle on the modal layer, opaque; the layers dim and block
+// the screen around it while it shows.
+GameObject& dialog(Scene& s, GameObject& parent, const std::string& name, const Rect& r, Color bg = colors::panel,
+                   float cornerRadius = 24);
+// A modal panel, on the modal layer (above every panel and the HUD): an object that fills the parent, holding a dimming backdrop "Dim" (which also
 // catches the touches meant for what is behind; it leaves topInset reference pixels at the top
 // undimmed, for a header that stays in use) and the dialog "Card" of the given rectangle and look.
 // Children added to the returned object are laid out over the whole screen.
