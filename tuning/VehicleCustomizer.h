@@ -12,6 +12,10 @@
 // height while a hop is still up never mistakes the raised height for the rest height.
 //
 // Without an active player vehicle every operation does nothing.
+//
+// One component behind the registered names, in four sources by concern: this class's state,
+// menus, save and revert (VehicleCustomizer.cpp), the hydraulics (VehicleHydraulics.cpp), the
+// handling editor's controls (VehicleEditorControls.cpp) and the gearbox (VehicleGearbox.cpp).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -159,7 +159,7 @@ void VehicleSetup::LoadStats(VehicleController* v) {
   SetEngineCutoff(v, loadFigure(v, setup::MaxEngineRpm, f.maxEngineRPM));
   SetGearShiftingThreshold(v, loadFigure(v, setup::GearShiftingThreshold, f.gearShiftingThreshold));
   SetClutchThreshold(v, loadFigure(v, setup::ClutchingThreshold, f.clutchInertia));
-  SetEngineInerita(v, loadFigure(v, setup::EngineInertia, f.engineInertia));
+  setEngineInertia(v, loadFigure(v, setup::EngineInertia, f.engineInertia));
   SetCounterSteering(v, loadFlag(key(v, setup::CounterSteering), f.counterSteering));
   for (const Kit& k : kKits) k.set(v, loadFlag(key(v, k.suffix), f.*k.figure));
   SetRevLimiter(v, loadFlag(key(v, setup::RevLimiter), f.revLimiter));
@@ -279,7 +279,7 @@ void VehicleSetup::SetMaximumSpeed(VehicleController* v, float x) { if (CheckVeh
 void VehicleSetup::SetMaximumTorque(VehicleController* v, float x) { if (CheckVehicle(v)) model(v).setMaximumTorque(x); }
 void VehicleSetup::SetMaximumBrake(VehicleController* v, float x) { if (CheckVehicle(v)) model(v).setMaximumBrake(x); }
 void VehicleSetup::SetEngineCutoff(VehicleController* v, float x) { if (CheckVehicle(v)) model(v).setEngineCutoff(x); }
-void VehicleSetup::SetEngineInerita(VehicleController* v, float x) { if (CheckVehicle(v)) model(v).setEngineInertia(x); }
+void VehicleSetup::setEngineInertia(VehicleController* v, float x) { if (CheckVehicle(v)) model(v).setEngineInertia(x); }
 void VehicleSetup::SetGearShiftingThreshold(VehicleController* v, float x) {
   if (CheckVehicle(v)) model(v).setGearShiftingThreshold(x);
 }
@@ -386,7 +386,7 @@ void registerVehicleSetup(Registry& r) {
       .op("SetMaximumTorque", &VehicleSetup::SetMaximumTorque)
       .op("SetMaximumBrake", &VehicleSetup::SetMaximumBrake)
       .op("SetEngineCutoff", &VehicleSetup::SetEngineCutoff)
-      .op("SetEngineInerita", &VehicleSetup::SetEngineInerita)
+      .op("SetEngineInerita", &VehicleSetup::setEngineInertia)
       .op("SetGearShiftingThreshold", &VehicleSetup::SetGearShiftingThreshold)
       .op("SetClutchThreshold", &VehicleSetup::SetClutchThreshold)
       .op("SetDrivetrainMode", &VehicleSetup::SetDrivetrainMode)

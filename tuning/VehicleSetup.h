@@ -54,7 +54,7 @@ struct VehicleSetup {
   static void SetMaximumTorque(VehicleController* vehicle, float targetValue);  // 50..50000
   static void SetMaximumBrake(VehicleController* vehicle, float targetValue);   // 0..50000
   static void SetEngineCutoff(VehicleController* vehicle, float targetValue);   // rpm
-  static void SetEngineInerita(VehicleController* vehicle, float targetValue);
+  static void setEngineInertia(VehicleController* vehicle, float targetValue);  // registered as "SetEngineInerita"
   static void SetGearShiftingThreshold(VehicleController* vehicle, float targetValue);
   static void SetClutchThreshold(VehicleController* vehicle, float targetValue);
   static void SetDrivetrainMode(VehicleController* vehicle, int mode);  // FWD 0, RWD 1, AWD 2, BIASED 3
