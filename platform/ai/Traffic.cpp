@@ -143,6 +143,7 @@ void TrafficManager::put(Driver& d, int lane, float along, bool recycled) {
     if (const GameObject* p = playerObject()) pl.player = p->transform.position();
     cameraPose(pl.cameraPosition, pl.cameraForward);
     pl.recycled = recycled;
+    pl.car = &d.car().gameObject();
     onPlace(pl);
   }
 }

@@ -58,6 +58,7 @@ class TrafficManager : public Component {
   struct Placement {
     Vec3 position{0.0f}, player{0.0f}, cameraPosition{0.0f}, cameraForward{0, 0, 1};
     bool recycled = false;
+    GameObject* car = nullptr;        // the car placed
   };
   std::function<void(const Placement&)> onPlace;
 
