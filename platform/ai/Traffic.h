@@ -39,7 +39,8 @@ class TrafficManager : public Component {
   float nearPlayer = 60.0f;           // m: nothing appears or vanishes closer to the player
   float spawnReach = 160.0f;          // m: new cars appear within this of the player
   float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
-  float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
+  float leftBehind = 100.0f;          // m: a car this far behind a moving player is moved ahead of it
+  float stallLimit = 20.0f;           // s stalled or standing (queued too) before the car is moved away
   uint32_t seed = 1;
   // Ground the traffic keeps off (a race's course): no car is placed there, and a car found there
   // is moved away once out of sight. Unset: everywhere is fine.
@@ -71,7 +72,8 @@ class TrafficManager : public Component {
   float policeSpeedCap = 25.0f;       // m/s
   float chaseDirectWithin = 35.0f;    // m: closer than this the police drives straight at the player
 
-  // Whether `p` is in the camera's sight cone (conservative: occlusion is not counted).
+  // Whether a car at `p` may be seen: in the camera's sight cone (wider than the lens) and not
+  // hidden whole behind the city's buildings.
   bool inView(const Vec3& p) const;
 
   void start() override;
@@ -81,12 +83,15 @@ class TrafficManager : public Component {
  private:
   Driver::Chooser randomTurn();
   Driver::Chooser towardsPlayer();
-  bool findSpot(int& lane, float& along, Vec3& where);
+  // A free spot out of sight, within reach of the player and not too near; `meet`: where the
+  // player will meet the car (ahead, coming towards the player) rather than anywhere.
+  bool findSpot(int& lane, float& along, Vec3& where, bool meet);
   void put(Driver& d, int lane, float along, bool recycled);
   void cameraPose(Vec3& pos, Vec3& fwd) const;
   GameObject* playerObject() const;
   Driver* make(GameObject& o, const DriverTuning& tuning);
   std::vector<Obstacle> obstacles_;
+  std::vector<int> near_;
   std::vector<std::unique_ptr<Driver>> drivers_;
   std::unique_ptr<Driver> police_;
   GameObject* policeObject_ = nullptr;
