@@ -115,7 +115,7 @@ void Driver::append(const Vec3& p) {
 }
 
 void Driver::place(int lane, float along, const Chooser& choose) {
-  stalled_ = reverseFor_ = frozen_ = waited_ = blocked_ = crossingFor_ = 0.0f;
+  stalled_ = reverseFor_ = frozen_ = standoff_ = waited_ = blocked_ = crossingFor_ = 0.0f;
   tries_ = 0;
   restart(lane, along, 0.0f, 0.0f, choose);
 }
@@ -273,9 +273,9 @@ bool Driver::tryLaneChange(float v, const std::vector<Obstacle>& others, const C
   const Vec3 pos = car_->gameObject().transform.position();
   const float along = glm::dot(flat(pos - sib.a), sib.dir);
   const float across = glm::dot(flat(pos - (sib.a + sib.dir * along)), rightOf(sib.dir));
-  const float over = std::max(14.0f, v * 2.5f);
-  // on the lane proper, with the change done well before the junction ahead
-  if (along < graph_->junctionRadius(sib.from) + 1.0f || along + over + 6.0f > sib.length - graph_->junctionRadius(sib.to) - 14.0f) return false;
+  const float over = std::max(10.0f, v * 2.5f);
+  // on the lane proper, with the change done before the junction ahead
+  if (along < graph_->junctionRadius(sib.from) + 1.0f || along + over > sib.length - graph_->junctionRadius(sib.to) - 1.0f) return false;
   if (!laneClear(cur.sibling, along, halfLength_ + 6.0f, over + 8.0f, others)) return false;
   restart(cur.sibling, along, across, over, choose);
   ++laneChanges_;
@@ -284,7 +284,8 @@ bool Driver::tryLaneChange(float v, const std::vector<Obstacle>& others, const C
 
 bool Driver::tryDetour(const Obstacle& blocker, const Chooser& choose) {
   const int lane = currentLane();
-  if (lane < 0 || crossings_.empty() || crossings_.front().committed) return false;
+  if (lane < 0 || crossings_.empty()) return false;
+  if (crossings_.front().committed && s_ - halfLength_ > crossings_.front().sIn + 3.0f) return false;
   const Lane& cur = graph_->lanes()[static_cast<size_t>(lane)];
   if (cur.to != crossings_.front().junction || cur.next.size() < 2) return false;
   const Vec3 pos = car_->gameObject().transform.position();
@@ -381,6 +382,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     crossings_.erase(crossings_.begin());
   }
   bool waiting = false;
+  Crossing* commitNow = nullptr;  // at the stop line with room beyond: it crosses unless it gives way
   const int wasInside = inside_;
   inside_ = -1;
   exitLane_ = -1;
@@ -414,7 +416,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
         }
         if (!room) break;
       }
-      if (room && toStop < 0.5f) c.committed = true;
+      if (room && toStop < 0.5f) commitNow = &c;
       if (!room) {
         waiting = true;
         if (toStop < gap) {
@@ -425,41 +427,58 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     }
     if (c.committed && s_ + halfLength_ > c.sIn && s_ - halfLength_ < c.sOut) inside_ = c.junction;
   }
-  crossingFor_ = inside_ >= 0 && inside_ == wasInside ? crossingFor_ + dt : 0.0f;
 
-  // [SECTION] the sweep: where this car and another would meet within 2 s, the one behind in the
-  // order gives way
+  // [SECTION] the sweep: where this car and another would meet within 2 s, one of them gives way:
+  // the one that would drive into the other where it stands now, else the one behind in the order
   const Obstacle* yieldTo = nullptr;
   if (!chase) {
     const float vs = std::max(v, kSweepSpeed);
     const auto mine = order(inside_ >= 0, waited_, rank);
+    std::array<Vec3, kSamples + 1> sweep, sweepDir;
+    for (int k = 0; k <= kSamples; ++k) {
+      const float ahead = std::min(vs * kSweep * static_cast<float>(k) / static_cast<float>(kSamples), followGap + 1.0f);
+      sweep[static_cast<size_t>(k)] = flat(k == 0 ? pos : pointAt(s_ + ahead));
+      sweepDir[static_cast<size_t>(k)] = k == 0 ? fwd : directionAt(s_ + ahead);
+    }
     for (const Obstacle& o : others) {
       if (o.who == this || &o == leader) continue;
       const Vec3 rel = flat(o.position - pos);
       const float range = (vs + glm::length(flat(o.velocity))) * kSweep + halfLength_ + o.halfLength + 2.0f;
       if (glm::dot(rel, rel) > range * range) continue;
       if (glm::dot(rel, fwd) < -halfLength_) continue;  // behind: it sees this car ahead of it
-      const bool first = o.rank < 0 || order(o.junction >= 0, o.waited, o.rank) < mine;
-      if (!first) continue;
       const Vec3 of = headingOf(o);
+      int hit = -1;
+      for (int k = 0; k <= kSamples && hit < 0; ++k) {
+        const float tau = kSweep * static_cast<float>(k) / static_cast<float>(kSamples);
+        if (meet(sweep[static_cast<size_t>(k)], sweepDir[static_cast<size_t>(k)], halfLength_, halfWidth_, futureOf(o, tau), of, o.halfLength, o.halfWidth))
+          hit = k;
+      }
+      if (hit < 0) continue;
+      if (hit == 0 && glm::dot(rel, fwd) < 0.0f) continue;  // touching from the side behind the middle: drive on
+      bool itInMyWay = false, meInItsWay = false;
       for (int k = 0; k <= kSamples; ++k) {
         const float tau = kSweep * static_cast<float>(k) / static_cast<float>(kSamples);
-        const float ahead = std::min(vs * tau, followGap + 1.0f);
-        const Vec3 p = flat(pointAt(s_ + ahead)), q = futureOf(o, tau);
-        const Vec3 f = k == 0 ? fwd : directionAt(s_ + ahead);
-        if (!meet(p, f, halfLength_, halfWidth_, q, of, o.halfLength, o.halfWidth)) continue;
-        if (k == 0 && glm::dot(rel, fwd) < 0.0f) break;  // touching from the side behind the middle: drive on
-        const float g = std::max(0.0f, ahead - 1.0f);
-        if (g < gap) {
-          gap = g;
-          leaderV = 0.0f;
-          yieldTo = &o;
-        }
-        waiting = true;
-        break;
+        itInMyWay = itInMyWay || meet(sweep[static_cast<size_t>(k)], sweepDir[static_cast<size_t>(k)], halfLength_, halfWidth_, flat(o.position), of,
+                                      o.halfLength, o.halfWidth);
+        meInItsWay = meInItsWay || meet(flat(pos), fwd, halfLength_, halfWidth_, futureOf(o, tau), of, o.halfLength, o.halfWidth);
       }
+      const bool first = o.rank < 0 || order(o.junction >= 0, o.waited, o.rank) < mine;
+      if (!(itInMyWay && !meInItsWay) && !(itInMyWay == meInItsWay && first)) continue;
+      const float ahead = std::min(vs * kSweep * static_cast<float>(hit) / static_cast<float>(kSamples), followGap + 1.0f);
+      const float g = std::max(0.0f, ahead - 1.0f);
+      if (g < gap) {
+        gap = g;
+        leaderV = 0.0f;
+        yieldTo = &o;
+      }
+      waiting = true;
     }
   }
+  if (commitNow && !yieldTo) {
+    commitNow->committed = true;
+    if (s_ + halfLength_ > commitNow->sIn) inside_ = commitNow->junction;
+  }
+  crossingFor_ = inside_ >= 0 && inside_ == wasInside ? crossingFor_ + dt : 0.0f;
   gap_ = gap;
   waiting_ = waiting || (leader && leader->waiting && followGap < tuning_.minGap + 6.0f);
   if (waiting_ && v < 1.0f) waited_ += dt;
@@ -518,11 +537,15 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     reverseFor_ -= dt;
     throttle = handbrake = 0.0f;
     brake = 0.7f;
-    steer = -steer;
+    steer = changeAfterReverse_ || backedOff_ ? 0.0f : -steer;
   }
   if (v > 5.0f) tries_ = 0;
-  if (v < 0.5f) frozen_ += dt;
-  else if (v > 1.5f) frozen_ = 0.0f;
+  if (v < 0.5f) {
+    frozen_ += dt;
+    standoff_ += dt;
+  } else if (v > 1.5f) {
+    frozen_ = standoff_ = 0.0f;
+  }
   car_->setScriptInputs(throttle, brake, steer, handbrake);
 
   // [SECTION] round what does not move: a stopped or slow car ahead in the lane (the player's
@@ -530,18 +553,61 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
   // another way through it; after a knock the car finds its lane again
   if (chase) return;
   const Obstacle* blocker = yieldTo ? yieldTo : leader;
+  heldBy_ = blocker && gap < 30.0f ? blocker->who : nullptr;
   const float blockerV = blocker ? glm::length(flat(blocker->velocity)) : 1e9f;
-  const bool stuckBehind = blocker && !blocker->waiting && gap < 30.0f &&
-                           (blockerV < 0.5f || (blocker == leader && blockerV < std::min(6.0f, 0.5f * tuning_.desiredSpeed)));
+  const bool standing = blocker && !blocker->waiting && blockerV < 0.5f;
+  const bool stuckBehind = blocker && !blocker->waiting && gap < 35.0f &&
+                           (standing || (blocker == leader && blockerV < std::min(6.0f, 0.5f * tuning_.desiredSpeed)));
   blocked_ = stuckBehind ? blocked_ + dt : 0.0f;
-  if (sinceRestart_ < 2.0f) return;
-  if (blocked_ > 2.0f) {
-    const bool moved = (blocker == leader && tryLaneChange(v, others, choose)) || (blockerV < 0.5f && tryDetour(*blocker, choose)) ||
-                       (blocker != leader && tryLaneChange(v, others, choose));
+  if (changeAfterReverse_ && reverseFor_ <= 0.0f) {
+    changeAfterReverse_ = false;
+    if (tryLaneChange(v, others, choose)) blocked_ = 0.0f;
+    return;
+  }
+  if (sinceRestart_ < 2.0f || reverseFor_ > 0.0f) return;
+  // a car standing in the lane is seen coming: change lane on the way up to it
+  if (blocked_ > (standing && v > 2.0f ? 0.3f : 2.0f)) {
+    bool moved = false;
+    if (blocker == leader) {
+      moved = tryLaneChange(v, others, choose);
+      if (!moved && standing && v < 0.5f && gap < 6.0f && currentLane() >= 0 &&
+          graph_->lanes()[static_cast<size_t>(currentLane())].sibling >= 0) {
+        // too close to pull out: back off first
+        reverseFor_ = 1.5f;
+        changeAfterReverse_ = true;
+        moved = true;
+      }
+    } else {
+      moved = (standing && tryDetour(*blocker, choose)) || tryLaneChange(v, others, choose);
+    }
     if (moved) blocked_ = 0.0f;
-  } else if (lost() && v < 3.0f && reverseFor_ <= 0.0f && tries_ < 3) {
+  } else if (blocker && v < 0.5f && gap < 3.0f && blockerV < 0.5f &&
+             (standoff_ > 10.0f ||
+              (standoff_ > 4.0f && (blocker->rank < 0 || order(blocker->junction >= 0, blocker->waited, blocker->rank) < order(inside_ >= 0, waited_, rank)))) &&
+             roomBehind(others)) {
+    // two cars nose to nose (or one against a car that will not move): the one behind in the
+    // order backs off, then takes another way if it has one
+    reverseFor_ = 1.5f;
+    standoff_ = 0.0f;
+    backedOff_ = true;
+  } else if (backedOff_) {
+    backedOff_ = false;
+    if (blocker && blockerV < 0.5f) tryDetour(*blocker, choose);
+  } else if (lost() && v < 3.0f && tries_ < 3) {
     tryRejoin(choose);
   }
+}
+
+bool Driver::roomBehind(const std::vector<Obstacle>& others) const {
+  const Transform& t = car_->gameObject().transform;
+  const Vec3 pos = t.position(), fwd = flat(t.rotation() * Vec3(0, 0, 1));
+  for (const Obstacle& o : others) {
+    if (o.who == this) continue;
+    const Vec3 rel = flat(o.position - pos);
+    const float back = -glm::dot(rel, fwd), side = std::abs(glm::dot(rel, rightOf(fwd)));
+    if (back > 0.0f && back < halfLength_ + o.halfLength + 2.0f && side < halfWidth_ + reachAcross(o, rightOf(fwd)) + 0.5f) return false;
+  }
+  return true;
 }
 
 }  // namespace kb::ai

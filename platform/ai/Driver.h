@@ -87,6 +87,8 @@ class Driver {
   float frozenFor() const { return frozen_; }       // s standing, for whatever reason (queued too)
   float crossingFor() const { return crossingFor_; }  // s inside the junction it is crossing (0 outside)
   int crossing() const { return inside_; }          // the junction it is inside, -1 none
+  bool waiting() const { return waiting_; }         // held up on purpose (giving way, no room, queued)
+  const void* heldBy() const { return heldBy_; }    // what it follows or gives way to (its Obstacle's who), nullptr none
   bool lost() const;                                // knocked off its path for good
   float halfLength() const { return halfLength_; }
   float halfWidth() const { return halfWidth_; }
@@ -118,6 +120,7 @@ class Driver {
   bool tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose);
   bool tryDetour(const Obstacle& blocker, const Chooser& choose);
   bool tryRejoin(const Chooser& choose);
+  bool roomBehind(const std::vector<Obstacle>& others) const;
 
   const RoadGraph* graph_;
   VehicleController* car_;
@@ -130,10 +133,11 @@ class Driver {
   int tail_ = 0, tailNext_ = 0;
   size_t idx_ = 0;
   float s_ = 0, lateral_ = 0, heading_ = 0, stalled_ = 0, reverseFor_ = 0, gap_ = 1e9f;
-  float frozen_ = 0, waited_ = 0, blocked_ = 0, crossingFor_ = 0, sinceRestart_ = 0;
+  float frozen_ = 0, standoff_ = 0, waited_ = 0, blocked_ = 0, crossingFor_ = 0, sinceRestart_ = 0;
   float speed_ = 0, planSpeed_ = 0, planReach_ = 1e9f;
   int inside_ = -1, exitLane_ = -1;
-  bool waiting_ = false;
+  bool waiting_ = false, changeAfterReverse_ = false, backedOff_ = false;
+  const void* heldBy_ = nullptr;
   int tries_ = 0, laneChanges_ = 0, detours_ = 0;
   float halfLength_ = 2.2f, halfWidth_ = 0.9f;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/simulation/Colliders.h"
 #include "tests/ai/TrafficRig.h"
 
 namespace kb::aitest {
@@ -62,6 +63,37 @@ TEST(TrafficCity, NoCarIsPlacedWhereThePlayerSeesIt) {
   EXPECT_EQ(inSight, 0);
   EXPECT_EQ(near, 0);
   EXPECT_GT(seenFrames, 0) << "the check sees traffic when there is some to see";
+}
+
+// Cars parked along the kerbs: many, off the asphalt and out of every lane, solid, not traffic, and
+// drawn by a few merged renderers (not one per car).
+TEST(TrafficCity, ParkedCarsLineTheKerbsCheaply) {
+  TrafficCity city(5, kAtJunction, 0.0f);
+  GameObject* parked = city.scene().find("ParkedCars");
+  ASSERT_NE(parked, nullptr);
+  auto* body = parked->GetComponent<ShapeCollider>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_GE(body->parts.size(), 40u);
+  const ai::RoadGraph& g = *city.traffic().graph;
+  int onAsphalt = 0;
+  for (const physics::ShapeChild& c : body->parts)
+    for (float sx : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f}) {
+        const Vec3 corner = c.position + c.rotation * Vec3(sx * c.shape.halfExtents.x, 0, sz * c.shape.halfExtents.z);
+        onAsphalt += g.onRoad(corner, 0.1f);
+      }
+  EXPECT_EQ(onAsphalt, 0) << "a parked car reaches onto the road";
+  EXPECT_LE(parked->children().size(), 12u) << "merged per district";
+  EXPECT_EQ(city.traffic().drivers().size(), 5u) << "parked cars are no traffic";
+  EXPECT_TRUE(city.scene().findAllWithTag("TrafficCar").size() <= 5u);
+  // solid: a raycast along the kerb finds one
+  bool hit = false;
+  for (const physics::ShapeChild& c : body->parts) {
+    const Vec3 above = c.position + Vec3(0, 3, 0);
+    hit = hit || city.world().rayCast(above, c.position, physics::Layer::Static).hit;
+  }
+  EXPECT_TRUE(hit);
+  std::printf("%zu parked cars in %zu renderers\n", body->parts.size(), parked->children().size());
 }
 
 TEST(TrafficCity, PoliceReachesAParkedPlayer) {
