@@ -121,6 +121,12 @@ void Driver::place(int lane, float along, const Chooser& choose) {
 }
 
 void Driver::restart(int lane, float along, float across, float over, const Chooser& choose, int forceNext) {
+  // across to the lane's line (a lane change, or back onto the lane after a knock)
+  restart(lane, along, [across, over](float u) { return over > 0.0f ? across * (1.0f - smooth(std::min(1.0f, u / over))) : 0.0f; }, over,
+          choose, forceNext);
+}
+
+void Driver::restart(int lane, float along, const std::function<float(float)>& side, float over, const Chooser& choose, int forceNext) {
   pts_.clear();
   len_.clear();
   vmax_.clear();
@@ -137,13 +143,13 @@ void Driver::restart(int lane, float along, float across, float over, const Choo
   along = std::min(along, end - 0.5f);
   over = std::clamp(end - 0.5f - along, 0.0f, over);
   pieces_.push_back({0.0f, lane});
-  const Vec3 side = rightOf(l.dir);
-  append(l.a + l.dir * along + side * across);
-  // across to the lane's line (a lane change, or back onto the lane after a knock)
+  const Vec3 right = rightOf(l.dir);
+  append(l.a + l.dir * along + right * side(0.0f));
+  // `side` metres right of the lane's line for the first `over` metres
   const int steps = static_cast<int>(std::ceil(over / 2.0f));
   for (int k = 1; k <= steps; ++k) {
     const float u = over * static_cast<float>(k) / static_cast<float>(steps);
-    append(l.a + l.dir * (along + u) + side * (across * (1.0f - smooth(u / over))));
+    append(l.a + l.dir * (along + u) + right * side(u));
   }
   append(l.a + l.dir * end);
   localize();
@@ -264,11 +270,11 @@ bool Driver::laneClear(int lane, float along, float back, float ahead, const std
   return true;
 }
 
-bool Driver::tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose) {
+bool Driver::tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose, const Obstacle* blocker) {
   const int lane = currentLane();
   if (lane < 0) return false;
   const Lane& cur = graph_->lanes()[static_cast<size_t>(lane)];
-  if (cur.sibling < 0) return false;
+  if (cur.sibling < 0) return blocker && tryPass(*blocker, others, choose);
   const Lane& sib = graph_->lanes()[static_cast<size_t>(cur.sibling)];
   const Vec3 pos = car_->gameObject().transform.position();
   const float along = glm::dot(flat(pos - sib.a), sib.dir);
@@ -278,6 +284,45 @@ bool Driver::tryLaneChange(float v, const std::vector<Obstacle>& others, const C
   if (along < graph_->junctionRadius(sib.from) + 1.0f || along + over > sib.length - graph_->junctionRadius(sib.to) - 1.0f) return false;
   if (!laneClear(cur.sibling, along, halfLength_ + 6.0f, over + 8.0f, others)) return false;
   restart(cur.sibling, along, across, over, choose);
+  ++laneChanges_;
+  return true;
+}
+
+bool Driver::tryPass(const Obstacle& blocker, const std::vector<Obstacle>& others, const Chooser& choose) {
+  const int lane = currentLane();
+  if (lane < 0) return false;
+  const Lane& cur = graph_->lanes()[static_cast<size_t>(lane)];
+  int opp = -1;
+  for (size_t i = 0; i < graph_->lanes().size() && opp < 0; ++i) {
+    const Lane& o = graph_->lanes()[i];
+    if (o.street == cur.street && o.from == cur.to && o.index == 0) opp = static_cast<int>(i);
+  }
+  if (opp < 0) return false;
+  const Lane& other = graph_->lanes()[static_cast<size_t>(opp)];
+  const Vec3 pos = car_->gameObject().transform.position();
+  const float along = glm::dot(flat(pos - cur.a), cur.dir);
+  const float across = glm::dot(flat(pos - (cur.a + cur.dir * along)), rightOf(cur.dir));
+  const float sb = glm::dot(flat(blocker.position - cur.a), cur.dir), hb = std::max(blocker.halfLength, blocker.halfWidth);
+  const float width = cur.offset + other.offset;
+  const float full = std::max(along + 8.0f, sb - hb - halfLength_ - 1.0f), back = sb + hb + halfLength_ + 2.0f, done = back + 10.0f;
+  if (along < graph_->junctionRadius(cur.from) + 1.0f || done > cur.length - graph_->junctionRadius(cur.to) - 1.0f) return false;
+  // the other side clear far enough for what comes the other way, and nothing more to pass
+  const float passing = (done - along) / std::max(speed_, 4.0f);
+  for (const Obstacle& o : others) {
+    if (o.who == this || &o == &blocker) continue;
+    const Vec3 rel = flat(o.position - cur.a);
+    const float so = glm::dot(rel, cur.dir), lat = glm::dot(rel, rightOf(cur.dir));
+    const float oncoming = std::max(0.0f, -glm::dot(flat(o.velocity), cur.dir));
+    if (std::abs(lat + other.offset) < 2.4f && so > along - 6.0f && so < done + 10.0f + oncoming * passing) return false;
+    if (std::abs(lat - cur.offset) < 2.0f && so > sb && so < done + 6.0f) return false;
+  }
+  restart(lane, along,
+          [=](float u) {
+            const float d = along + u;
+            const float shift = d < full ? smooth((d - along) / (full - along)) : d < back ? 1.0f : d < done ? 1.0f - smooth((d - back) / (done - back)) : 0.0f;
+            return -width * shift + across * (1.0f - smooth(std::min(1.0f, u / 8.0f)));
+          },
+          done - along, choose);
   ++laneChanges_;
   return true;
 }
@@ -561,7 +606,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
   blocked_ = stuckBehind ? blocked_ + dt : 0.0f;
   if (changeAfterReverse_ && reverseFor_ <= 0.0f) {
     changeAfterReverse_ = false;
-    if (tryLaneChange(v, others, choose)) blocked_ = 0.0f;
+    if (tryLaneChange(v, others, choose, leader)) blocked_ = 0.0f;
     return;
   }
   if (sinceRestart_ < 2.0f || reverseFor_ > 0.0f) return;
@@ -569,7 +614,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
   if (blocked_ > (standing && v > 2.0f ? 0.3f : 2.0f)) {
     bool moved = false;
     if (blocker == leader) {
-      moved = tryLaneChange(v, others, choose);
+      moved = tryLaneChange(v, others, choose, blocker);
       if (!moved && standing && v < 0.5f && gap < 6.0f && currentLane() >= 0 &&
           graph_->lanes()[static_cast<size_t>(currentLane())].sibling >= 0) {
         // too close to pull out: back off first
@@ -578,7 +623,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
         moved = true;
       }
     } else {
-      moved = (standing && tryDetour(*blocker, choose)) || tryLaneChange(v, others, choose);
+      moved = (standing && tryDetour(*blocker, choose)) || tryLaneChange(v, others, choose, nullptr);
     }
     if (moved) blocked_ = 0.0f;
   } else if (blocker && v < 0.5f && gap < 3.0f && blockerV < 0.5f &&

@@ -111,13 +111,20 @@ class Driver {
   void extend(const Chooser& choose);
   void append(const Vec3& p);
   void localize();
-  void restart(int lane, float along, float across, float over, const Chooser& choose, int avoidNext = -1);
+  // A fresh path from `along` on `lane`: `across` metres right of its line, back on it over
+  // `over` metres; or `side(u)` metres right of it for the first `over` metres; then on as usual
+  // (turning into `forceNext` at its end, when given).
+  void restart(int lane, float along, float across, float over, const Chooser& choose, int forceNext = -1);
+  void restart(int lane, float along, const std::function<float(float)>& side, float over, const Chooser& choose, int forceNext = -1);
   Vec3 pointAt(float s) const;
   Vec3 directionAt(float s) const;
   float allowedSpeed(float v) const;
   int laneAt(float s) const;
   bool laneClear(int lane, float along, float back, float ahead, const std::vector<Obstacle>& others) const;
-  bool tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose);
+  // round `blocker` (when known) in the other lane, or on a street of one lane each way on the
+  // other side when it is clear
+  bool tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose, const Obstacle* blocker);
+  bool tryPass(const Obstacle& blocker, const std::vector<Obstacle>& others, const Chooser& choose);
   bool tryDetour(const Obstacle& blocker, const Chooser& choose);
   bool tryRejoin(const Chooser& choose);
   bool roomBehind(const std::vector<Obstacle>& others) const;

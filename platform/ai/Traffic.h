@@ -1,12 +1,17 @@
 #pragma once
 // The city's traffic: a fixed number of computer-driven cars on the road graph around the player,
-// spawned and recycled where the player cannot see (never in the camera's view, never near the
-// player, never inside another car), and the police car that chases the player along the roads.
+// spawned and recycled where the player cannot see (never in the camera's view nor in sight past
+// the buildings, never near the player, never inside another car), and the police car that chases
+// the player along the roads.
 //
 // The manager sits on the holder object; the cars are its children, made by the factory the scene
 // hands over (the game's own cars, so they drive on the player's physics). Each physics step every
-// driver writes its car's inputs; a car knocked off its lane for good, stalled, or left far behind
-// is moved to a fresh spot out of sight.
+// driver writes its car's inputs, having seen what the others told of themselves the step before
+// (where they will be, whether they are waiting, their place in the order of who goes first; the
+// police and the player go before everyone). A car knocked off its lane for good, stalled,
+// standing too long (queued or not), left far behind, or behind a moving player who will not meet
+// it again is moved out of sight to where the player will meet it: ahead of the player round a
+// corner, coming the other way.
 #include <functional>
 #include <memory>
 #include <random>

@@ -85,7 +85,8 @@ class TrafficCity {
   // gives the chase camera its first-start height and distance), the city loaded with `cars`
   // traffic cars (the slider's 20 and past it), the player's car spawned by the loader and then
   // parked at `at`, heading `yawDegrees` about +Y from +Z.
-  TrafficCity(int cars, const Vec3& at, float yawDegrees, uint32_t seed = 1) {
+  // `streets` (optional) changes the road plan the traffic drives on (one lane each way, say).
+  TrafficCity(int cars, const Vec3& at, float yawDegrees, uint32_t seed = 1, const std::function<void(ai::StreetPlan&)>& streets = {}) {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("kb-traffic-" + std::to_string(rd()) + std::to_string(rd()));
     GameOptions o;
@@ -98,6 +99,11 @@ class TrafficCity {
     traffic_ = scene().find("TrafficHolder")->GetComponent<ai::TrafficManager>();
     traffic_->carCount = cars;
     traffic_->seed = seed;
+    if (streets) {
+      ai::StreetPlan plan = traffic_->graph->plan();
+      streets(plan);
+      traffic_->graph = std::make_shared<const ai::RoadGraph>(plan);
+    }
     run(2.5f);  // the loader spawns the car and restores its set-up
     player_ = activePlayerVehicle(engine());
     if (!player_) throw std::runtime_error("no player's car");

@@ -80,12 +80,14 @@ struct Blocking {
   Vec3 at;
   float yaw;
   float throttle;  // held the whole run (pressing against what is in front)
+  bool oneLane = false;  // the streets carry one lane each way: passing is on the other side
 };
 
 const Blocking kBlockings[] = {
     {"parked_in_a_lane", kAtJunction, 0.0f, 0.0f},
     {"stopped_mid_junction", {30.0f, 0.1f, -60.0f}, 30.0f, 0.0f},
     {"wedged_against_a_wall", {35.0f, 0.1f, -95.0f}, 60.0f, 1.0f},
+    {"parked_in_a_one_lane_street", {33.6f, 0.1f, -90.0f}, 0.0f, 0.0f, true},
 };
 
 struct GridlockCase {
@@ -100,7 +102,9 @@ class Gridlock : public ::testing::TestWithParam<GridlockCase> {};
 TEST_P(Gridlock, NoCarFrozenAndNoJunctionHeld) {
   const Blocking& b = kBlockings[GetParam().blocking];
   const int cars = GetParam().cars;
-  TrafficCity city(cars, b.at, b.yaw, 3);
+  TrafficCity city(cars, b.at, b.yaw, 3, [&b](ai::StreetPlan& p) {
+    if (b.oneLane) p.twoLaneWidth = 1e3f;
+  });
   ai::TrafficManager& traffic = city.traffic();
   if (b.throttle > 0.0f) city.player().setScriptInputs(b.throttle, 0, 0, 0);
   std::map<const GameObject*, float> frozen;
@@ -159,7 +163,7 @@ TEST_P(Gridlock, NoCarFrozenAndNoJunctionHeld) {
 
 INSTANTIATE_TEST_SUITE_P(TrafficSlow, Gridlock,
                          ::testing::Values(GridlockCase{0, 20}, GridlockCase{0, 30}, GridlockCase{1, 20}, GridlockCase{1, 30},
-                                           GridlockCase{2, 20}, GridlockCase{2, 30}),
+                                           GridlockCase{2, 20}, GridlockCase{2, 30}, GridlockCase{3, 20}),
                          [](const auto& p) { return std::string(kBlockings[p.param.blocking].name) + "_" + std::to_string(p.param.cars); });
 
 // [SECTION] the player driving
@@ -228,13 +232,16 @@ TEST(TrafficSlow, APlayerDrivingThroughTraffic) {
       }
       when = t;
       ++crashes;
-      const int j = city.traffic().graph->nearestJunction(p);
-      if (glm::length(p - city.traffic().graph->junctions()[static_cast<size_t>(j)]) < 9.0f) ++inJunction;
       // the player running into the back of a car ahead going its way: nothing traffic can do
       const Transform& pt = city.player().gameObject().transform;
       const Vec3 pf = pt.rotation() * Vec3(0, 0, 1), cf = c->gameObject().transform.rotation() * Vec3(0, 0, 1);
       const Vec3 rel = glm::normalize(c->gameObject().transform.position() - p);
-      if (glm::dot(rel, pf) > 0.7f && glm::dot(pf, cf) > 0.7f) ++fromBehind;
+      if (glm::dot(rel, pf) > 0.7f && glm::dot(pf, cf) > 0.7f) {
+        ++fromBehind;
+        continue;
+      }
+      const int j = city.traffic().graph->nearestJunction(p);
+      if (glm::length(p - city.traffic().graph->junctions()[static_cast<size_t>(j)]) < 9.0f) ++inJunction;
     }
     if (frames % 12) return;
     for (size_t i = 0; i < all.size(); ++i)
@@ -242,12 +249,11 @@ TEST(TrafficSlow, APlayerDrivingThroughTraffic) {
         if (all[i]->gameObject().activeInHierarchy() && all[k]->gameObject().activeInHierarchy())
           between += overlap(footprint(*all[i], 0.2f), footprint(*all[k], 0.2f));
   });
-  std::printf("driving through 20 cars for 10 min (%.1f km): %d crashes with traffic, %d of them in junctions, %d into the back of a car ahead; "
+  std::printf("driving through 20 cars for 10 min (%.1f km): %d crashes with traffic, %d into the back of a car ahead, %d of the others in junctions; "
               "%d overlaps between traffic cars\n",
-              driven / 1000.0f, crashes, inJunction, fromBehind, between);
+              driven / 1000.0f, crashes, fromBehind, inJunction, between);
   EXPECT_GT(driven, 4000.0f) << "the drive went round the city";
   EXPECT_LE(crashes - fromBehind, 4) << "traffic drove into the player's way";
-  EXPECT_LE(inJunction, 4);
 }
 
 // Cars met (within 25 m, counted again once it was 40 m away) and seen (in the lens, not behind a
