@@ -115,7 +115,7 @@ void Driver::append(const Vec3& p) {
 }
 
 void Driver::place(int lane, float along, const Chooser& choose) {
-  stalled_ = reverseFor_ = frozen_ = standoff_ = waited_ = blocked_ = crossingFor_ = 0.0f;
+  stalled_ = reverseFor_ = frozen_ = standoff_ = waited_ = blocked_ = crossingFor_ = holdFor_ = 0.0f;
   tries_ = 0;
   restart(lane, along, 0.0f, 0.0f, choose);
 }
@@ -306,15 +306,16 @@ bool Driver::tryPass(const Obstacle& blocker, const std::vector<Obstacle>& other
   const float width = cur.offset + other.offset;
   const float full = std::max(along + 8.0f, sb - hb - halfLength_ - 1.0f), back = sb + hb + halfLength_ + 2.0f, done = back + 10.0f;
   if (along < graph_->junctionRadius(cur.from) + 1.0f || done > cur.length - graph_->junctionRadius(cur.to) - 1.0f) return false;
-  // the other side clear far enough for what comes the other way, and nothing more to pass
-  const float passing = (done - along) / std::max(speed_, 4.0f);
+  // the other side clear to the end of the street, nobody at the junction there who could come
+  // into it, and nothing more to pass
+  const Vec3 ahead = graph_->junctions()[static_cast<size_t>(cur.to)];
   for (const Obstacle& o : others) {
     if (o.who == this || &o == &blocker) continue;
     const Vec3 rel = flat(o.position - cur.a);
     const float so = glm::dot(rel, cur.dir), lat = glm::dot(rel, rightOf(cur.dir));
-    const float oncoming = std::max(0.0f, -glm::dot(flat(o.velocity), cur.dir));
-    if (std::abs(lat + other.offset) < 2.4f && so > along - 6.0f && so < done + 10.0f + oncoming * passing) return false;
+    if (std::abs(lat + other.offset) < 2.4f && so > along - 6.0f) return false;
     if (std::abs(lat - cur.offset) < 2.0f && so > sb && so < done + 6.0f) return false;
+    if (glm::length(flat(o.position - ahead)) < graph_->junctionRadius(cur.to) + 30.0f) return false;
   }
   restart(lane, along,
           [=](float u) {
@@ -524,6 +525,12 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     if (s_ + halfLength_ > commitNow->sIn) inside_ = commitNow->junction;
   }
   crossingFor_ = inside_ >= 0 && inside_ == wasInside ? crossingFor_ + dt : 0.0f;
+  if (holdFor_ > 0.0f) {
+    holdFor_ -= dt;
+    gap = 0.0f;
+    leaderV = 0.0f;
+    waiting = true;
+  }
   gap_ = gap;
   waiting_ = waiting || (leader && leader->waiting && followGap < tuning_.minGap + 6.0f);
   if (waiting_ && v < 1.0f) waited_ += dt;
@@ -636,8 +643,9 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
     standoff_ = 0.0f;
     backedOff_ = true;
   } else if (backedOff_) {
+    // backed off: another way if there is one, else stay back a while to let the other through
     backedOff_ = false;
-    if (blocker && blockerV < 0.5f) tryDetour(*blocker, choose);
+    if (!blocker || blockerV >= 0.5f || !tryDetour(*blocker, choose)) holdFor_ = 4.0f;
   } else if (lost() && v < 3.0f && tries_ < 3) {
     tryRejoin(choose);
   }

@@ -140,7 +140,7 @@ class Driver {
   int tail_ = 0, tailNext_ = 0;
   size_t idx_ = 0;
   float s_ = 0, lateral_ = 0, heading_ = 0, stalled_ = 0, reverseFor_ = 0, gap_ = 1e9f;
-  float frozen_ = 0, standoff_ = 0, waited_ = 0, blocked_ = 0, crossingFor_ = 0, sinceRestart_ = 0;
+  float frozen_ = 0, standoff_ = 0, holdFor_ = 0, waited_ = 0, blocked_ = 0, crossingFor_ = 0, sinceRestart_ = 0;
   float speed_ = 0, planSpeed_ = 0, planReach_ = 1e9f;
   int inside_ = -1, exitLane_ = -1;
   bool waiting_ = false, changeAfterReverse_ = false, backedOff_ = false;

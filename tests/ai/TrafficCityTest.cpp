@@ -10,9 +10,6 @@
 namespace kb::aitest {
 namespace {
 
-// Kerb-side lane of avenue x = 30, northbound, stopped short of the junction with avenue z = -60.
-const Vec3 kAtJunction{34.1f, 0.1f, -70.0f};
-
 // The camera the checks rely on is the game's: behind and above the car, looking at it; pointed
 // at the sky, a car on the road ahead is no longer in its view (so "none placed in view" can fail).
 TEST(TrafficCity, TheCameraIsTheChaseCameraAndItsViewCanMissACar) {
@@ -37,12 +34,7 @@ TEST(TrafficCity, TheCameraIsTheChaseCameraAndItsViewCanMissACar) {
 TEST(TrafficCity, NoCarIsPlacedWhereThePlayerSeesIt) {
   TrafficCity city(20, kAtJunction, 0.0f);
   ai::TrafficManager& traffic = city.traffic();
-  int placed = 0, inSight = 0, near = 0;
-  traffic.onPlace = [&](const ai::TrafficManager::Placement& p) {
-    ++placed;
-    if (glm::length(p.position - p.player) < 60.0f) ++near;
-    if (p.car && city.seen(*p.car->GetComponent<VehicleController>())) ++inSight;
-  };
+  PlacementCheck placements(city);
   ASSERT_EQ(traffic.drivers().size(), 20u);
   ASSERT_EQ(city.scene().findAllWithTag("Player").size(), 1u) << "no traffic car is the player's";
   for (auto* c : city.trafficCars()) {
@@ -58,10 +50,10 @@ TEST(TrafficCity, NoCarIsPlacedWhereThePlayerSeesIt) {
         break;
       }
   });
-  std::printf("%d placements, %d in sight, %d near; a car in view in %d of %d looks\n", placed, inSight, near, seenFrames, frames / 30);
-  EXPECT_GE(placed, 15);
-  EXPECT_EQ(inSight, 0);
-  EXPECT_EQ(near, 0);
+  std::printf("%d placements, %d in sight, %d near; a car in view in %d of %d looks\n", placements.placed, placements.inSight, placements.near, seenFrames, frames / 30);
+  EXPECT_GE(placements.placed, 15);
+  EXPECT_EQ(placements.inSight, 0);
+  EXPECT_EQ(placements.near, 0);
   EXPECT_GT(seenFrames, 0) << "the check sees traffic when there is some to see";
 }
 

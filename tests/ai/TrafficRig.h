@@ -172,4 +172,19 @@ class TrafficCity {
   VehicleController* player_ = nullptr;
 };
 
+// Kerb-side lane of avenue x = 30, northbound, stopped short of the junction with avenue z = -60.
+inline const Vec3 kAtJunction{34.1f, 0.1f, -70.0f};
+
+// Counts the traffic's placements, those within 60 m of the player and those the player sees.
+struct PlacementCheck {
+  int placed = 0, inSight = 0, near = 0;
+  explicit PlacementCheck(TrafficCity& city) {
+    city.traffic().onPlace = [this, &city](const ai::TrafficManager::Placement& p) {
+      ++placed;
+      if (glm::length(p.position - p.player) < 60.0f) ++near;
+      if (p.car && city.seen(*p.car->GetComponent<VehicleController>())) ++inSight;
+    };
+  }
+};
+
 }  // namespace kb::aitest

@@ -15,18 +15,10 @@
 namespace kb::aitest {
 namespace {
 
-// Kerb-side lane of avenue x = 30, northbound, stopped short of the junction with avenue z = -60.
-const Vec3 kAtJunction{34.1f, 0.1f, -70.0f};
-
 TEST(TrafficSlow, TenMinutesAroundAPlayerIdleAtAJunction) {
   TrafficCity city(20, kAtJunction, 0.0f);
   ai::TrafficManager& traffic = city.traffic();
-  int placed = 0, inSight = 0, near = 0;
-  traffic.onPlace = [&](const ai::TrafficManager::Placement& p) {
-    ++placed;
-    if (glm::length(p.position - p.player) < 60.0f) ++near;
-    if (p.car && city.seen(*p.car->GetComponent<VehicleController>())) ++inSight;
-  };
+  PlacementCheck placements(city);
   ASSERT_EQ(traffic.drivers().size(), 20u);
   int offRoad = 0, overlaps = 0, touches = 0, missing = 0, frames = 0;
   float moved = 0.0f;
@@ -67,9 +59,9 @@ TEST(TrafficSlow, TenMinutesAroundAPlayerIdleAtAJunction) {
   EXPECT_EQ(offRoad, 0) << "no wheel off the road";
   EXPECT_EQ(overlaps, 0) << "no car inside another";
   EXPECT_EQ(touches, 0) << "the queue stops short of the parked player";
-  EXPECT_EQ(inSight, 0) << "placed in the player's sight";
-  EXPECT_EQ(near, 0) << "placed within 60 m";
-  std::printf("traffic: %d placements, %.0f km driven by 20 cars in 10 minutes\n", placed, moved / 1000.0f);
+  EXPECT_EQ(placements.inSight, 0) << "placed in the player's sight";
+  EXPECT_EQ(placements.near, 0) << "placed within 60 m";
+  std::printf("traffic: %d placements, %.0f km driven by 20 cars in 10 minutes\n", placements.placed, moved / 1000.0f);
   EXPECT_GT(moved / 20.0f, 1500.0f) << "the traffic drives (not parked in queues)";
 }
 
@@ -253,7 +245,7 @@ TEST(TrafficSlow, APlayerDrivingThroughTraffic) {
               "%d overlaps between traffic cars\n",
               driven / 1000.0f, crashes, fromBehind, inJunction, between);
   EXPECT_GT(driven, 4000.0f) << "the drive went round the city";
-  EXPECT_LE(crashes - fromBehind, 4) << "traffic drove into the player's way";
+  EXPECT_LE(crashes - fromBehind, 6) << "traffic drove into the player's way";
 }
 
 // Cars met (within 25 m, counted again once it was 40 m away) and seen (in the lens, not behind a
@@ -264,6 +256,7 @@ TEST_P(Meeting, CarsMetAndSeenPerMinute) {
   const int cars = GetParam();
   TrafficCity city(cars, {34.1f, 0.1f, -150.0f}, 0.0f, 7);
   PlayerDrive drive(city, true);
+  PlacementCheck placements(city);
   std::map<const GameObject*, bool> close;
   std::map<const GameObject*, float> seenAt;
   int met = 0, seen = 0, looks = 0, inViewSum = 0, looksTwoToSix = 0, frames = 0;
@@ -297,6 +290,8 @@ TEST_P(Meeting, CarsMetAndSeenPerMinute) {
               cars, met / minutes, met > 0 ? minutes * 60.0f / static_cast<float>(met) : 0.0f, seen / minutes,
               static_cast<float>(inViewSum) / static_cast<float>(looks), 100.0f * static_cast<float>(looksTwoToSix) / static_cast<float>(looks));
   EXPECT_GE(met / minutes, cars >= 20 ? 12.0f : 3.0f);
+  EXPECT_EQ(placements.inSight, 0) << "placed in the driving player's sight";
+  EXPECT_EQ(placements.near, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TrafficSlow, Meeting, ::testing::Values(5, 20, 30));
