@@ -161,8 +161,8 @@ int parkedCars(Scene& s, const city::CityLayout& layout, const ai::RoadGraph& gr
   // merged per district of 220 m, six submeshes (paint, trim, glass, tyres, rims, lamps)
   GameObject& root = s.create("ParkedCars");
   root.tag = "Wall";
-  auto* body = root.AddComponent<ShapeCollider>();
   std::map<int, std::vector<render::MeshPart>> districts;
+  std::map<int, std::vector<physics::ShapeChild>> boxes;  // one static body a district: small bounds for the wheels' rays
   const float kerb = 0.15f;
   for (const Spot& sp : spots) {
     const ParkedModel& m = models[sp.model];
@@ -183,7 +183,7 @@ int parkedCars(Scene& s, const city::CityLayout& layout, const ai::RoadGraph& gr
     box.shape = physics::Shape::box(m.size * 0.5f);
     box.position = Vec3(sp.at.x, kerb + m.size.y * 0.5f, sp.at.z);
     box.rotation = glm::angleAxis(glm::radians(sp.yaw), Vec3(0, 1, 0));
-    body->parts.push_back(box);
+    boxes[key].push_back(box);
   }
   const std::vector<MaterialPtr> materials{
       render::litMaterial("ParkedPaint", glm::vec3(1.0f), 0.55f, 0.35f), render::litMaterial("ParkedTrim", glm::vec3(0.06f), 0.3f, 0.1f),
@@ -194,6 +194,8 @@ int parkedCars(Scene& s, const city::CityLayout& layout, const ai::RoadGraph& gr
     auto* r = o.AddComponent<MeshRenderer>();
     r->mesh = std::make_shared<render::Mesh>(render::combine(parts), o.name);
     r->sharedMaterials = materials;
+    o.tag = "Wall";
+    o.AddComponent<ShapeCollider>()->parts = std::move(boxes[key]);
   }
   return static_cast<int>(spots.size());
 }

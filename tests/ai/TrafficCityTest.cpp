@@ -63,12 +63,13 @@ TEST(TrafficCity, ParkedCarsLineTheKerbsCheaply) {
   TrafficCity city(5, kAtJunction, 0.0f);
   GameObject* parked = city.scene().find("ParkedCars");
   ASSERT_NE(parked, nullptr);
-  auto* body = parked->GetComponent<ShapeCollider>();
-  ASSERT_NE(body, nullptr);
-  EXPECT_GE(body->parts.size(), 40u);
+  std::vector<physics::ShapeChild> boxes;
+  for (GameObject* district : parked->children())
+    if (auto* body = district->GetComponent<ShapeCollider>()) boxes.insert(boxes.end(), body->parts.begin(), body->parts.end());
+  EXPECT_GE(boxes.size(), 40u);
   const ai::RoadGraph& g = *city.traffic().graph;
   int onAsphalt = 0;
-  for (const physics::ShapeChild& c : body->parts)
+  for (const physics::ShapeChild& c : boxes)
     for (float sx : {-1.0f, 1.0f})
       for (float sz : {-1.0f, 1.0f}) {
         const Vec3 corner = c.position + c.rotation * Vec3(sx * c.shape.halfExtents.x, 0, sz * c.shape.halfExtents.z);
@@ -80,12 +81,12 @@ TEST(TrafficCity, ParkedCarsLineTheKerbsCheaply) {
   EXPECT_TRUE(city.scene().findAllWithTag("TrafficCar").size() <= 5u);
   // solid: a raycast along the kerb finds one
   bool hit = false;
-  for (const physics::ShapeChild& c : body->parts) {
+  for (const physics::ShapeChild& c : boxes) {
     const Vec3 above = c.position + Vec3(0, 3, 0);
     hit = hit || city.world().rayCast(above, c.position, physics::Layer::Static).hit;
   }
   EXPECT_TRUE(hit);
-  std::printf("%zu parked cars in %zu renderers\n", body->parts.size(), parked->children().size());
+  std::printf("%zu parked cars in %zu renderers\n", boxes.size(), parked->children().size());
 }
 
 TEST(TrafficCity, PoliceReachesAParkedPlayer) {
