@@ -86,9 +86,10 @@ ParkedModel parkedModel(const content::CarInfo& car) {
 
 }  // namespace
 
-// Cars parked along the kerbs, half a metre onto the pavement clear of trees, posts and walls:
-// no physics vehicle, one static box each, drawn merged per district of the city (one renderer of
-// six shared materials a district) from the roster's own models in street paints.
+// Cars parked along the kerbs, on the pavement's edge clear of trees, posts and walls:
+// no physics vehicle, one static box each, drawn and held merged per district of the city (one
+// renderer of six shared materials and one static body a district) from the roster's own models
+// in street paints.
 int parkedCars(Scene& s, const city::CityLayout& layout, const ai::RoadGraph& graph, uint32_t seed) {
   const content::CarTable& table = content::builtinCars();
   std::vector<ParkedModel> models;
