@@ -328,6 +328,22 @@ bool Driver::tryPass(const Obstacle& blocker, const std::vector<Obstacle>& other
   return true;
 }
 
+bool Driver::intoOtherLane(const Crossing& c, float need, const std::vector<Obstacle>& others, const Chooser& choose) {
+  const int lane = currentLane();
+  if (lane < 0) return false;
+  const Lane& cur = graph_->lanes()[static_cast<size_t>(lane)];
+  const int exit = graph_->lanes()[static_cast<size_t>(c.exitLane)].sibling;
+  if (cur.to != c.junction || exit < 0) return false;
+  const Lane& out = graph_->lanes()[static_cast<size_t>(exit)];
+  if (!laneClear(exit, graph_->junctionRadius(out.from) + need * 0.5f, need * 0.5f + 2.0f, need * 0.5f + 2.0f, others)) return false;
+  const Vec3 pos = car_->gameObject().transform.position();
+  const float along = glm::dot(flat(pos - cur.a), cur.dir);
+  if (along > cur.length - graph_->turnStart(lane, exit) - 1.0f) return false;
+  const float across = glm::dot(flat(pos - (cur.a + cur.dir * along)), rightOf(cur.dir));
+  restart(lane, along, across, std::min(8.0f, std::abs(across) * 4.0f), choose, exit);
+  return true;
+}
+
 bool Driver::tryDetour(const Obstacle& blocker, const Chooser& choose) {
   const int lane = currentLane();
   if (lane < 0 || crossings_.empty()) return false;
@@ -463,6 +479,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
         if (!room) break;
       }
       if (room && toStop < 0.5f) commitNow = &c;
+      if (!room && sinceRestart_ > 2.0f && intoOtherLane(c, need, others, choose)) return;  // the path changed: on next step
       if (!room) {
         waiting = true;
         if (toStop < gap) {

@@ -126,6 +126,8 @@ class Driver {
   bool tryLaneChange(float v, const std::vector<Obstacle>& others, const Chooser& choose, const Obstacle* blocker);
   bool tryPass(const Obstacle& blocker, const std::vector<Obstacle>& others, const Chooser& choose);
   bool tryDetour(const Obstacle& blocker, const Chooser& choose);
+  // no room beyond the junction in the lane it was taking: the other lane of that street, when free
+  bool intoOtherLane(const Crossing& c, float need, const std::vector<Obstacle>& others, const Chooser& choose);
   bool tryRejoin(const Chooser& choose);
   bool roomBehind(const std::vector<Obstacle>& others) const;
 

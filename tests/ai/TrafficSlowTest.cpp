@@ -114,6 +114,14 @@ TEST_P(Gridlock, NoCarFrozenAndNoJunctionHeld) {
       const float v = d->car().model()->speed() / 3.6f;
       f = v < 0.5f ? f + dt : v > 1.5f ? 0.0f : f;
       longestFrozen = std::max(longestFrozen, f);
+      if (d->crossingFor() > 30.0f && longestHold <= 30.0f) {
+        const Vec3 p = o.transform.position();
+        int by = -2;
+        for (size_t k = 0; k < traffic.drivers().size(); ++k)
+          if (traffic.drivers()[k].get() == d->heldBy()) by = static_cast<int>(k);
+        std::printf("  car %d inside junction %d over 30 s at %.1f %.1f: v %.1f, gap %.1f, waiting %d, held by %d\n", d->rank, d->crossing(), p.x, p.z, v,
+                    d->gapAhead(), d->waiting(), by);
+      }
       longestHold = std::max(longestHold, d->crossingFor());
     }
     if (frames % 12) return;
