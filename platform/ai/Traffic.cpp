@@ -59,11 +59,18 @@ bool TrafficManager::inView(const Vec3& p) const {
   const float d = glm::length(to);
   if (d < 8.0f) return true;  // beside the camera, half a car is in the picture
   if (glm::dot(to / d, glm::normalize(f)) <= std::cos(glm::radians(viewHalfAngle))) return false;
-  // in the cone: seen unless the buildings hide the whole car (its roof and both ends)
+  // in the cone: seen unless the buildings hide the whole car
   const physics::World& world = PhysicsSystem::of(engine()).world(gameObject().scene());
   const Vec3 along = glm::normalize(Vec3(to.x, 0.0f, to.z) + Vec3(1e-4f, 0, 0)), across = rightOf(along);
-  for (const Vec3& q : {p + Vec3(0, 1.5f, 0), p + Vec3(0, 1.0f, 0) + across * 2.4f, p + Vec3(0, 1.0f, 0) - across * 2.4f, p + Vec3(0, 0.6f, 0) - along * 2.4f})
-    if (!world.rayCast(c, q, physics::Layer::Static).hit) return true;
+  // a car of any heading lies within 2.4 m of its centre: hidden only when no ray finds a way to
+  // a ring round it (a gap between two trees shows a corner)
+  if (!world.rayCast(c, p + Vec3(0, 1.5f, 0), physics::Layer::Static).hit) return true;
+  for (int k = 0; k < 12; ++k) {
+    const float a = 0.5236f * static_cast<float>(k);
+    const Vec3 ring = (along * std::cos(a) + across * std::sin(a)) * 2.6f;
+    for (float h : {1.2f, 0.6f})
+      if (!world.rayCast(c, p + ring + Vec3(0, h, 0), physics::Layer::Static).hit) return true;
+  }
   return false;
 }
 
