@@ -500,7 +500,7 @@ void PoliceForce::putOnDuty() {
   int lane = 0;
   float along = 0;
   Vec3 where;
-  if (!tm.findSpot(lane, along, where)) return;
+  if (!tm.findSpot(lane, along, where, true)) return;  // where the player will meet it
   GameObject& o = *patrol_.object;
   o.SetActive(true);
   const Lane& l = tm.graph->lanes()[static_cast<size_t>(lane)];

@@ -95,6 +95,7 @@ class PoliceDriver {
   const Vec3& lastSeen() const { return lastSeen_; }
   VehicleController& car() const { return road_->car(); }
   const Driver& roads() const { return *road_; }
+  Driver& roads() { return *road_; }
   const void* id() const { return road_.get(); }    // what it is in the obstacle lists
   void rejoin(JunctionQueue& junctions);            // onto the nearest lane the car faces along
 

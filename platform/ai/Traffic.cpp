@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/graphics/Components.h"
+#include "platform/physics/World.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Scene.h"
+#include "platform/simulation/PhysicsSystem.h"
 #include "platform/simulation/VehicleController.h"
 
 namespace kb::ai {
@@ -56,7 +58,20 @@ bool TrafficManager::inView(const Vec3& p) const {
   const Vec3 to = p - c;
   const float d = glm::length(to);
   if (d < 8.0f) return true;  // beside the camera, half a car is in the picture
-  return glm::dot(to / d, glm::normalize(f)) > std::cos(glm::radians(viewHalfAngle));
+  if (glm::dot(to / d, glm::normalize(f)) <= std::cos(glm::radians(viewHalfAngle))) return false;
+  // in the cone: seen unless the buildings hide the whole car
+  const physics::World& world = PhysicsSystem::of(engine()).world(gameObject().scene());
+  const Vec3 along = glm::normalize(Vec3(to.x, 0.0f, to.z) + Vec3(1e-4f, 0, 0)), across = rightOf(along);
+  // a car of any heading lies within 2.4 m of its centre: hidden only when no ray finds a way to
+  // a ring round it (a gap between two trees shows a corner)
+  if (!world.rayCast(c, p + Vec3(0, 1.5f, 0), physics::Layer::Static).hit) return true;
+  for (int k = 0; k < 12; ++k) {
+    const float a = 0.5236f * static_cast<float>(k);
+    const Vec3 ring = (along * std::cos(a) + across * std::sin(a)) * 2.6f;
+    for (float h : {1.2f, 0.6f})
+      if (!world.rayCast(c, p + ring + Vec3(0, h, 0), physics::Layer::Static).hit) return true;
+  }
+  return false;
 }
 
 Driver::Chooser TrafficManager::randomTurn() {
@@ -75,34 +90,55 @@ Driver::Chooser TrafficManager::randomTurn() {
   };
 }
 
-bool TrafficManager::findSpot(int& lane, float& along, Vec3& where) {
+bool TrafficManager::findSpot(int& lane, float& along, Vec3& where, bool meet) {
   const GameObject* p = playerObject();
   const Vec3 player = p ? p->transform.position() : Vec3(0.0f);
+  const Vec3 heading = p ? flat(p->transform.rotation() * Vec3(0, 0, 1)) : Vec3(0.0f);
   const auto& lanes = graph->lanes();
-  std::uniform_int_distribution<size_t> pick(0, lanes.size() - 1);
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    const size_t li = pick(rng_);
-    const Lane& l = lanes[li];
-    const float lo = graph->junctionHalf() + 10.0f, hi = l.length - graph->junctionHalf() - 12.0f;
+  // the lanes within reach of the player
+  near_.clear();
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const Lane& l = lanes[i];
+    const Vec3 rel = flat(player - l.a);
+    const float s = std::clamp(glm::dot(rel, l.dir), 0.0f, l.length);
+    if (!p || glm::length(rel - l.dir * s) < spawnReach) near_.push_back(static_cast<int>(i));
+  }
+  if (near_.empty()) return false;
+  std::uniform_int_distribution<size_t> pick(0, near_.size() - 1);
+  std::uniform_real_distribution<float> dice(0.0f, 1.0f);
+  float best = -1e9f;
+  int looked = 0;
+  for (int attempt = 0; attempt < 60 && looked < 14; ++attempt) {
+    const int li = near_[pick(rng_)];
+    const Lane& l = lanes[static_cast<size_t>(li)];
+    const float lo = graph->junctionRadius(l.from) + 10.0f, hi = l.length - graph->junctionRadius(l.to) - 12.0f;
     if (hi <= lo) continue;
-    const float s = std::uniform_real_distribution<float>(lo, hi)(rng_);
+    const float s = lo + (hi - lo) * dice(rng_);
     const Vec3 at = l.a + l.dir * s;
-    const float d = glm::length(flat(at - player));
+    const Vec3 rel = flat(at - player);
+    const float d = glm::length(rel);
     if (p && (d < nearPlayer + 5.0f || d > spawnReach)) continue;
-    if (inView(at)) continue;
     if (keepOff && keepOff(at)) continue;
     bool clear = true;
     for (const Obstacle& o : obstacles_)
       if (glm::length(flat(o.position - at)) < 14.0f) clear = false;
     for (auto& other : drivers_)
-      if (glm::length(flat(other->car().gameObject().transform.position() - at)) < 14.0f) clear = false;
+      if (other->car().gameObject().activeSelf() && glm::length(flat(other->car().gameObject().transform.position() - at)) < 14.0f) clear = false;
     if (!clear) continue;
-    lane = static_cast<int>(li);
-    along = s;
-    where = at;
-    return true;
+    ++looked;
+    if (inView(at)) continue;
+    // where the player will meet it: ahead of the player (round a corner, out of sight) and
+    // coming towards the player
+    float score = dice(rng_) * (meet ? 1.0f : 4.0f);
+    if (p && d > 1.0f) score += 1.5f * glm::dot(rel / d, heading) - glm::dot(l.dir, rel / d);
+    if (score > best) {
+      best = score;
+      lane = li;
+      along = s;
+      where = at;
+    }
   }
-  return false;
+  return best > -1e8f;
 }
 
 void TrafficManager::put(Driver& d, int lane, float along, bool recycled) {
@@ -120,6 +156,7 @@ void TrafficManager::put(Driver& d, int lane, float along, bool recycled) {
     if (const GameObject* p = playerObject()) pl.player = p->transform.position();
     cameraPose(pl.cameraPosition, pl.cameraForward);
     pl.recycled = recycled;
+    pl.car = &d.car().gameObject();
     onPlace(pl);
   }
 }
@@ -168,7 +205,7 @@ void TrafficManager::start() {
     int lane = 0;
     float along = 0;
     Vec3 where;
-    if (!findSpot(lane, along, where)) {
+    if (!findSpot(lane, along, where, false)) {
       // no room out of sight yet: park it out of the world until a spot turns up
       o->SetActive(false);
       continue;
@@ -193,10 +230,22 @@ void TrafficManager::fixedUpdate() {
     ob.halfLength = vc->figures().dimensions.z * 0.5f;
     ob.halfWidth = vc->figures().dimensions.x * 0.5f;
     ob.who = who;
+    ob.forward = flat(o.transform.rotation() * Vec3(0, 0, 1));
     obstacles_.push_back(ob);
   };
-  for (auto& d : drivers_) add(d->car().gameObject(), d.get());
-  for (const auto& [car, who] : police_.cars()) add(*car, who);
+  for (size_t i = 0; i < drivers_.size(); ++i) {
+    Driver& d = *drivers_[i];
+    d.rank = static_cast<int>(i);
+    if (!d.car().model() || !d.car().gameObject().activeInHierarchy()) continue;
+    obstacles_.emplace_back();
+    d.describe(obstacles_.back());
+  }
+  for (PoliceDriver* p : {police_.missionDriver(), police_.patrolDriver()}) {
+    if (!p || !p->car().model() || !p->car().gameObject().activeInHierarchy()) continue;
+    p->roads().rank = -1;  // the police goes first
+    obstacles_.emplace_back();
+    p->roads().describe(obstacles_.back());
+  }
   GameObject* player = playerObject();
   if (player) add(*player, nullptr);
   if (moreObstacles) moreObstacles(obstacles_);
@@ -213,7 +262,7 @@ void TrafficManager::fixedUpdate() {
       int lane = 0;
       float along = 0;
       Vec3 where;
-      if (findSpot(lane, along, where)) {
+      if (findSpot(lane, along, where, true)) {
         o.SetActive(true);
         put(d, lane, along, false);
       }
@@ -230,12 +279,21 @@ void TrafficManager::fixedUpdate() {
     if ((tick_ + static_cast<int>(i)) % 25 != 0) continue;
     const Vec3 at = o.transform.position();
     const float far = glm::length(flat(at - playerAt));
-    const bool due = d.lost() || d.stalledFor() > stallLimit || (player && far > recycleDistance) || (keepOff && keepOff(at));
+    // a car the player has left behind and will not meet again goes ahead of the player
+    bool behind = false;
+    if (player && far > leftBehind) {
+      const Vec3 heading = flat(player->transform.rotation() * Vec3(0, 0, 1));
+      const auto* pv = player->GetComponent<VehicleController>();
+      const float playerSpeed = pv && pv->model() ? glm::length(flat(pv->model()->velocity())) : 0.0f;
+      behind = playerSpeed > 5.0f && glm::dot(flat(at - playerAt), heading) < -0.3f * far;
+    }
+    const bool due = d.lost() || d.stalledFor() > stallLimit || d.frozenFor() > stallLimit || (player && far > recycleDistance) || behind ||
+                     (keepOff && keepOff(at));
     if (!due || (player && far < nearPlayer) || inView(at)) continue;
     int lane = 0;
     float along = 0;
     Vec3 where;
-    if (findSpot(lane, along, where)) put(d, lane, along, true);
+    if (findSpot(lane, along, where, true)) put(d, lane, along, true);
   }
 
   police_.step(dt, obstacles_, player);

@@ -1,12 +1,17 @@
 #pragma once
 // The city's traffic: a fixed number of computer-driven cars on the road graph around the player,
-// spawned and recycled where the player cannot see (never in the camera's view, never near the
-// player, never inside another car), and the police (Police.h): the mission's car and the patrol.
+// spawned and recycled where the player cannot see (never in the camera's view nor in sight past
+// the buildings, never near the player, never inside another car), and the police (Police.h): the
+// mission's car and the patrol.
 //
 // The manager sits on the holder object; the cars are its children, made by the factory the scene
 // hands over (the game's own cars, so they drive on the player's physics). Each physics step every
-// driver writes its car's inputs; a car knocked off its lane for good, stalled, or left far behind
-// is moved to a fresh spot out of sight.
+// driver writes its car's inputs, having seen what the others told of themselves the step before
+// (where they will be, whether they are waiting, their place in the order of who goes first; the
+// police and the player go before everyone). A car knocked off its lane for good, stalled,
+// standing too long (queued or not), left far behind, or behind a moving player who will not meet
+// it again is moved out of sight to where the player will meet it: ahead of the player round a
+// corner, coming the other way.
 #include <functional>
 #include <memory>
 #include <random>
@@ -40,7 +45,8 @@ class TrafficManager : public Component {
   float nearPlayer = 60.0f;           // m: nothing appears or vanishes closer to the player
   float spawnReach = 160.0f;          // m: new cars appear within this of the player
   float recycleDistance = 190.0f;     // m: cars farther than this are brought back round the player
-  float stallLimit = 20.0f;           // s stalled (not queued) before the car is moved away
+  float leftBehind = 100.0f;          // m: a car this far behind a moving player is moved ahead of it
+  float stallLimit = 20.0f;           // s stalled or standing (queued too) before the car is moved away
   uint32_t seed = 1;
   // Ground the traffic keeps off (a race's course): no car is placed there, a car found there is
   // moved away once out of sight, no car turns onto it where it has another way, and the
@@ -61,6 +67,7 @@ class TrafficManager : public Component {
   struct Placement {
     Vec3 position{0.0f}, player{0.0f}, cameraPosition{0.0f}, cameraForward{0, 0, 1};
     bool recycled = false;
+    GameObject* car = nullptr;        // the car placed
   };
   std::function<void(const Placement&)> onPlace;
 
@@ -73,7 +80,8 @@ class TrafficManager : public Component {
   GameObject* police() const { return police_.missionCar(); }
   PoliceForce& policeForce() { return police_; }
 
-  // Whether `p` is in the camera's sight cone (conservative: occlusion is not counted).
+  // Whether a car at `p` may be seen: in the camera's sight cone (wider than the lens) and not
+  // hidden whole behind the city's buildings.
   bool inView(const Vec3& p) const;
 
   void start() override;
@@ -83,7 +91,9 @@ class TrafficManager : public Component {
  private:
   friend class PoliceForce;
   Driver::Chooser randomTurn();
-  bool findSpot(int& lane, float& along, Vec3& where);
+  // A free spot out of sight, within reach of the player and not too near; `meet`: where the
+  // player will meet the car (ahead, coming towards the player) rather than anywhere.
+  bool findSpot(int& lane, float& along, Vec3& where, bool meet);
   void put(Driver& d, int lane, float along, bool recycled);
   void cameraPose(Vec3& pos, Vec3& fwd) const;
   GameObject* playerObject() const;
@@ -91,6 +101,7 @@ class TrafficManager : public Component {
   void findCourse();                  // the lanes and junctions on the kept-off ground, held
   bool onCourse(const Driver& d) const;
   std::vector<Obstacle> obstacles_;
+  std::vector<int> near_;
   std::vector<std::unique_ptr<Driver>> drivers_;
   PoliceForce police_{*this};
   JunctionQueue junctions_;

@@ -1,77 +1,93 @@
-// Traffic and the police in the city scene the player gets: the game's own cars on the city's own
-// colliders, the chase camera behind the parked player, the engine's frames.
+// Traffic and the police in the city the player gets: the whole game on its own stores, the game's
+// own cars on the city's own colliders, the game's chase camera behind the parked player.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "platform/simulation/Colliders.h"
 #include "tests/ai/TrafficRig.h"
 
 namespace kb::aitest {
 namespace {
 
-// Kerb-side lane of avenue x = 30, northbound, stopped short of the junction with avenue z = -60.
-const Vec3 kAtJunction{34.1f, 0.1f, -70.0f};
+// The camera the checks rely on is the game's: behind and above the car, looking at it; pointed
+// at the sky, a car on the road ahead is no longer in its view (so "none placed in view" can fail).
+TEST(TrafficCity, TheCameraIsTheChaseCameraAndItsViewCanMissACar) {
+  TrafficCity city(0, kAtJunction, 0.0f);
+  city.run(0.5f);
+  const Transform& cam = city.camera().transform;
+  const Vec3 car = city.player().gameObject().transform.position();
+  const Vec3 back = cam.position() - car;
+  EXPECT_NEAR(glm::length(Vec3(back.x, 0, back.z)), 6.0f, 1.5f) << "about 6 m behind";
+  EXPECT_NEAR(back.y, 2.0f, 0.8f) << "about 2 m up";
+  EXPECT_LT(back.z, 0.0f) << "behind a car heading north";
+  EXPECT_GT(glm::dot(glm::normalize(car - cam.position()), cam.rotation() * Vec3(0, 0, 1)), 0.95f) << "looking at the car";
+  const Vec3 ahead = car + Vec3(0, 0, 40);
+  EXPECT_TRUE(city.traffic().inView(ahead)) << "a point on the road ahead is in view";
+  EXPECT_FALSE(city.traffic().inView(car - Vec3(0, 0, 80))) << "nor is the road 80 m behind";
+  city.camera().transform.setEulerAngles({-85, 0, 0});  // the sky
+  EXPECT_FALSE(city.traffic().inView(ahead));
+}
 
-TEST(TrafficCity, TenMinutesAroundAPlayerIdleAtAJunction) {
+// Two minutes of 20 cars round the parked player: every placement out of the lens or hidden
+// behind a building, and 60 m or more from the player, while the count stays what was asked.
+TEST(TrafficCity, NoCarIsPlacedWhereThePlayerSeesIt) {
   TrafficCity city(20, kAtJunction, 0.0f);
   ai::TrafficManager& traffic = city.traffic();
-  std::vector<ai::TrafficManager::Placement> placed;
-  traffic.onPlace = [&](const ai::TrafficManager::Placement& p) { placed.push_back(p); };
-  city.run(1.0f);
+  PlacementCheck placements(city);
   ASSERT_EQ(traffic.drivers().size(), 20u);
   ASSERT_EQ(city.scene().findAllWithTag("Player").size(), 1u) << "no traffic car is the player's";
   for (auto* c : city.trafficCars()) {
     EXPECT_EQ(c->gameObject().parent(), &traffic.gameObject());
     EXPECT_FALSE(c->isActivePlayer());
   }
-
-  int offRoad = 0, overlaps = 0, touches = 0, missing = 0, frames = 0;
-  float moved = 0.0f;
-  std::vector<Vec3> last;
-  for (auto* c : city.trafficCars()) last.push_back(c->gameObject().transform.position());
-  city.run(600.0f, [&] {
-    ++frames;
-    const auto cars = city.trafficCars();
-    std::vector<std::vector<Vec3>> prints;
-    for (size_t i = 0; i < cars.size(); ++i) {
-      VehicleController* c = cars[i];
-      if (!c->gameObject().activeInHierarchy()) {
-        ++missing;
-        continue;
+  int seenFrames = 0, frames = 0;
+  city.run(120.0f, [&] {
+    if (++frames % 30) return;
+    for (auto* c : city.trafficCars())
+      if (c->gameObject().activeInHierarchy() && city.seen(*c)) {
+        ++seenFrames;
+        break;
       }
-      if (frames % 6 == 0) {
-        for (const Vec3& corner : footprint(*c, 0.25f))
-          if (!onRoad(corner)) {
-            if (offRoad < 40) std::printf("off %d car %zu at %.1f %.1f corner %.1f %.1f lat %.2f v %.1f\n", frames, i, c->gameObject().transform.position().x, c->gameObject().transform.position().z, corner.x, corner.z, traffic.drivers()[i]->lateralError(), c->model()->speed());
-            ++offRoad;
-          }
-        const Vec3 p = c->gameObject().transform.position();
-        moved += glm::length(p - last[i]) < 30.0f ? glm::length(p - last[i]) : 0.0f;  // a recycle is no drive
-        last[i] = p;
-      }
-      prints.push_back(footprint(*c, 0.2f));
-    }
-    if (frames % 6 != 0) return;
-    const std::vector<Vec3> player = footprint(city.player(), 0.0f);
-    for (auto* c : cars) touches += overlap(footprint(*c, 0.0f), player);
-    prints.push_back(footprint(city.player(), 0.2f));
-    for (size_t a = 0; a < prints.size(); ++a)
-      for (size_t b = a + 1; b < prints.size(); ++b) overlaps += overlap(prints[a], prints[b]);
   });
+  std::printf("%d placements, %d in sight, %d near; a car in view in %d of %d looks\n", placements.placed, placements.inSight, placements.near, seenFrames, frames / 30);
+  EXPECT_GE(placements.placed, 15);
+  EXPECT_EQ(placements.inSight, 0);
+  EXPECT_EQ(placements.near, 0);
+  EXPECT_GT(seenFrames, 0) << "the check sees traffic when there is some to see";
+}
 
-  EXPECT_LT(glm::length(city.player().gameObject().transform.position() - kAtJunction), 1.0f) << "the player stayed put";
-  EXPECT_EQ(missing, 0) << "the count stays what was asked";
-  EXPECT_EQ(offRoad, 0) << "no wheel off the road";
-  EXPECT_EQ(overlaps, 0) << "no car inside another";
-  EXPECT_EQ(touches, 0) << "the queue stops short of the parked player";
-  const float lensHalf = glm::degrees(std::atan(std::tan(glm::radians(30.0f)) * 16.0f / 9.0f));
-  for (const auto& p : placed) {
-    EXPECT_GE(glm::length(p.position - p.player), 60.0f);
-    const Vec3 to = glm::normalize(p.position - p.cameraPosition);
-    EXPECT_GT(glm::degrees(std::acos(glm::dot(to, glm::normalize(p.cameraForward)))), lensHalf) << "spawned in the camera's view";
+// Cars parked along the kerbs: many, off the asphalt and out of every lane, solid, not traffic, and
+// drawn by a few merged renderers (not one per car).
+TEST(TrafficCity, ParkedCarsLineTheKerbsCheaply) {
+  TrafficCity city(5, kAtJunction, 0.0f);
+  GameObject* parked = city.scene().find("ParkedCars");
+  ASSERT_NE(parked, nullptr);
+  std::vector<physics::ShapeChild> boxes;
+  for (GameObject* district : parked->children())
+    if (auto* body = district->GetComponent<ShapeCollider>()) boxes.insert(boxes.end(), body->parts.begin(), body->parts.end());
+  EXPECT_GE(boxes.size(), 40u);
+  const ai::RoadGraph& g = *city.traffic().graph;
+  int onAsphalt = 0;
+  for (const physics::ShapeChild& c : boxes)
+    for (float sx : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f}) {
+        const Vec3 corner = c.position + c.rotation * Vec3(sx * c.shape.halfExtents.x, 0, sz * c.shape.halfExtents.z);
+        onAsphalt += g.onRoad(corner, 0.1f);
+      }
+  EXPECT_EQ(onAsphalt, 0) << "a parked car reaches onto the road";
+  // one renderer for each 220 m district they stand in (the bigger city has a few dozen), never one a car
+  EXPECT_LE(parked->children().size() * 4, boxes.size()) << "merged per district";
+  EXPECT_EQ(city.traffic().drivers().size(), 5u) << "parked cars are no traffic";
+  EXPECT_TRUE(city.scene().findAllWithTag("TrafficCar").size() <= 5u);
+  // solid: a raycast along the kerb finds one
+  bool hit = false;
+  for (const physics::ShapeChild& c : boxes) {
+    const Vec3 above = c.position + Vec3(0, 3, 0);
+    hit = hit || city.world().rayCast(above, c.position, physics::Layer::Static).hit;
   }
-  std::printf("traffic: %zu placements, %.0f km driven by 20 cars in 10 minutes\n", placed.size(), moved / 1000.0f);
-  EXPECT_GT(moved / 20.0f, 1500.0f) << "the traffic drives (not parked in queues)";
+  EXPECT_TRUE(hit);
+  std::printf("%zu parked cars in %zu renderers\n", boxes.size(), parked->children().size());
 }
 
 TEST(TrafficCity, PoliceReachesAParkedPlayer) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Cars.h"
+#include "platform/ai/Traffic.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Resources.h"
@@ -42,6 +43,12 @@ class CityRig {
     engine_.addSystem(&PhysicsSystem::of(engine_));
     engine_.registerScene(2, "City", buildCityScene);
     engine_.loadSceneNow(2);
+    // the handling is measured on the city's own roads and colliders, on streets without other
+    // cars: no traffic and no patrol car in the measured car's lane
+    if (auto* traffic = scene().findObjectOfType<ai::TrafficManager>(true)) {
+      traffic->carCount = 0;
+      traffic->policeForce().patrol = false;
+    }
   }
 
   Scene& scene() { return *engine_.activeScene(); }
