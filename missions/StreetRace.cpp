@@ -274,7 +274,9 @@ void StreetRaceManager::setPos() {
   const Transform& spot = r->_playerPosition->transform;
   car->transform.setPosition(spot.position());
   car->transform.setRotation(spot.rotation());
-  if (auto* vc = car->GetComponent<VehicleController>()) vc->placeAt(spot.position(), spot.rotation());
+  // standing on its wheels, as the opponents stand after the countdown: frozen in the air, it would
+  // drop at the green and the bounce would break its driven wheels loose
+  if (auto* vc = car->GetComponent<VehicleController>()) vc->placeStanding(spot.position(), spot.rotation());
 }
 
 void StreetRaceManager::EndRace() {
