@@ -13,6 +13,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Resources.h"
 #include "platform/runtime/Scene.h"
+#include "platform/simulation/Colliders.h"
 #include "platform/simulation/VehicleController.h"
 #include "platform/store/Prefs.h"
 
@@ -143,11 +144,30 @@ void StreetDragRace::TimeUp() {
   Checking();
 }
 
-void StreetDragRace::opponentFinished(GameObject& car) {
+void StreetDragRace::opponentFinished(GameObject& car, double crossedAt) {
   if (ended_) return;
-  if (std::find(finishedCars_.begin(), finishedCars_.end(), &car) != finishedCars_.end()) return;
-  finishedCars_.push_back(&car);
+  for (const Crossing& c : finishedCars_)
+    if (c.car == &car) return;
+  finishedCars_.push_back({&car, crossedAt < 0.0 ? engine().time().fixedTime : crossedAt});
   ++_playerPos;
+}
+
+void StreetDragRace::playerFinished(double crossedAt, const EndLine& line) {
+  if (ended_) return;
+  // the opponents across before the player, by the moment each reached the line: one the trigger
+  // reported earlier in this step may have reached it later, one still to be reported earlier
+  int ahead = 0;
+  for (const Crossing& c : finishedCars_) ahead += c.at <= crossedAt ? 1 : 0;
+  for (GameObject* car : _playerAi) {
+    if (!car) continue;
+    bool counted = false;
+    for (const Crossing& c : finishedCars_) counted = counted || c.car == car;
+    if (counted) continue;
+    const double at = line.crossedAt(*car);
+    if (at >= 0.0 && at < crossedAt) ++ahead;
+  }
+  _playerPos = 1 + ahead;
+  EndRace();
 }
 
 void StreetDragRace::EndRace() {
@@ -221,8 +241,29 @@ void EndLine::onTriggerEnter(Collider& other) {
     return;
   }
   if (!streetDragRace) return;
-  if (tag == "AiPlayer") streetDragRace->opponentFinished(carOf(other));
-  else if (tag == "Player" && _player) streetDragRace->EndRace();
+  if (tag == "AiPlayer") {
+    GameObject& car = carOf(other);
+    streetDragRace->opponentFinished(car, crossedAt(car));
+  } else if (tag == "Player" && _player) {
+    const double at = crossedAt(carOf(other));
+    streetDragRace->playerFinished(at < 0.0 ? engine().time().fixedTime : at, *this);
+  }
+}
+
+double EndLine::crossedAt(const GameObject& car) const {
+  const double now = engine().time().fixedTime;
+  const auto* vc = car.GetComponent<VehicleController>();
+  const auto* box = gameObject().GetComponent<BoxCollider>();
+  if (!vc || !vc->model() || !box) return now;
+  const Transform& t = gameObject().transform;
+  const Vec3 dir = t.rotation() * Vec3(0, 0, 1);
+  const Vec3 p = vc->model()->position();
+  const float nose = glm::dot(p - t.position(), dir) + vc->model()->figures().dimensions.z * 0.5f;
+  const float depth = nose - (box->center.z - box->size.z * 0.5f);
+  if (depth < 0.0f) return -1.0;
+  const float speed = std::max(0.5f, glm::dot(vc->model()->velocity(), dir));
+  const float step = engine().time().fixedDeltaTime;
+  return now - static_cast<double>(std::min(depth / speed, step));
 }
 
 // [SECTION] StreetRaceManager
@@ -274,7 +315,9 @@ void StreetRaceManager::setPos() {
   const Transform& spot = r->_playerPosition->transform;
   car->transform.setPosition(spot.position());
   car->transform.setRotation(spot.rotation());
-  if (auto* vc = car->GetComponent<VehicleController>()) vc->placeAt(spot.position(), spot.rotation());
+  // standing on its wheels, as the opponents stand after the countdown: frozen in the air, it would
+  // drop at the green and the bounce would break its driven wheels loose
+  if (auto* vc = car->GetComponent<VehicleController>()) vc->placeStanding(spot.position(), spot.rotation());
 }
 
 void StreetRaceManager::EndRace() {

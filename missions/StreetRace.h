@@ -26,6 +26,7 @@ namespace kb {
 
 class TCoin;
 class Loadplayer;
+class EndLine;
 class StreetRaceManager;
 namespace ai {
 class RaceStatistics;
@@ -60,8 +61,13 @@ class StreetDragRace : public Component {
   void DestroyRace();
   void Checking();
   void TimeUp();                            // the time limit ran out before the player finished
-  // An opponent's car reached the finish line (counted once per car).
-  void opponentFinished(GameObject& car);
+  // An opponent's car reached the finish line (counted once per car), at `crossedAt` (the engine's
+  // fixed time, within the physics step; below 0: now).
+  void opponentFinished(GameObject& car, double crossedAt = -1.0);
+  // The armed player reached the finish line at `crossedAt`: its place counts the opponents across
+  // before that moment, to within the step (two cars reaching the line in one physics step are
+  // placed by when each reached it, whichever the trigger reports first), then EndRace.
+  void playerFinished(double crossedAt, const EndLine& line);
 
   bool raceStarted() const { return started_; }
   bool finished() const { return ended_; }
@@ -76,7 +82,11 @@ class StreetDragRace : public Component {
   float expectedLimit();
   bool started_ = false, ended_ = false, retired_ = false;
   float away_ = 0.0f, checkIn_ = 0.0f, clock_ = 0.0f;
-  std::vector<const GameObject*> finishedCars_;
+  struct Crossing {
+    const GameObject* car;
+    double at;                               // the engine's fixed time it reached the line
+  };
+  std::vector<Crossing> finishedCars_;
 };
 
 class EndLine : public Component {
@@ -89,6 +99,9 @@ class EndLine : public Component {
   EndLine* _endLineSc = nullptr;
 
   void onTriggerEnter(Collider& other) override;
+  // When `car` reached the line's near side, on the engine's fixed time: the depth its nose is past
+  // it over its speed, taken back from the present step. Below 0 when it has not reached it.
+  double crossedAt(const GameObject& car) const;
 };
 
 class StreetRaceManager : public Component {

@@ -51,6 +51,13 @@ CarShape shapeOf(const VehicleController& car, float share) {
   s.width = f.dimensions.x;
   s.wheelbase = std::max(0.5f, a.rear - a.front);
   s.rearOverhang = s.length * 0.5f - a.rear;
+  // a second rear axle scrubs its tyres round a turn, so such a car turns wider than its front
+  // wheels' angle says (the van needs nearly full lock forwards, and more than that backwards, for
+  // what its geometry gives at 0.8): it plans its turns with a fifth less, and keeps lock in hand
+  // to take out an offset
+  int rearWheels = 0;
+  for (const auto& w : f.wheels) rearWheels += w.front ? 0 : 1;
+  if (rearWheels > 2) share *= 0.8f;
   s.maxCurvature = share * std::tan(glm::radians(f.maxSteerAngle)) / s.wheelbase;
   return s;
 }

@@ -27,7 +27,8 @@ namespace kb::ai::parking {
 Pose toPlane(const Vec3& position, float yawRadians);
 Vec3 toWorld(const Pose& p, float height);
 
-// The car's shape and steering as the planner needs them, read from its figures.
+// The car's shape and steering as the planner needs them, read from its figures: it plans its turns
+// at `curvatureShare` of the lock (less with a second rear axle, which turns wider).
 CarShape shapeOf(const VehicleController& car, float curvatureShare = 0.8f);
 // Where the car stands now: the middle of its rear axle(s) and its heading, on the plane.
 Pose rearAxlePose(const VehicleController& car);

@@ -56,6 +56,16 @@ void VehicleController::placeAt(const Vec3& position, const Quat& rotation) {
   writtenRotation_ = q;
 }
 
+void VehicleController::placeStanding(const Vec3& position, const Quat& rotation) {
+  if (!model_) return placeAt(position, rotation);
+  const Vec3 offset = rotation * bodyOffset;
+  const Vec3 body = position + offset;
+  const physics::RayHit ground =
+      model_->world().rayCast(body + Vec3(0, 2, 0), body - Vec3(0, 4, 0), physics::Layer::AllButTriggers & ~physics::Layer::Vehicle, model_->body());
+  if (!ground.hit) return placeAt(position, rotation);
+  placeAt(Vec3(position.x, ground.point.y + model_->restingHeight() - offset.y, position.z), rotation);
+}
+
 bool VehicleController::kinematic() const { return model_ ? model_->kinematic() : kinematicBeforeWake_; }
 
 VehicleSceneManager* VehicleController::manager() const {

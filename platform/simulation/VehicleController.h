@@ -69,6 +69,9 @@ class VehicleController : public Collider, public DrawnBody {
   // Puts the car's object and body at a world pose at once, standing still (the sea's return
   // spot, a script placing the car).
   void placeAt(const Vec3& position, const Quat& rotation);
+  // The same with the car standing on its wheels on the ground under `position`, settled on its
+  // springs: a car held there (kinematic) does not drop and bounce when it is let go.
+  void placeStanding(const Vec3& position, const Quat& rotation);
   bool kinematic() const;
   bool isActivePlayer() const;              // the active player vehicle of its scene
   Vec3 originPosition() const;              // world position of the car's object as the body has it now

@@ -748,6 +748,16 @@ void VehicleModel::setPose(glm::vec3 p, glm::quat r) {
   updateWheelPoses();
 }
 
+float VehicleModel::restingHeight() const {
+  if (figures_.wheels.empty()) return 0.0f;
+  float sum = 0.0f;
+  for (const WheelFigures& w : figures_.wheels) {
+    const float travel = std::max(0.01f, w.suspensionDistance);
+    sum += travel * (1.0f - std::clamp(w.targetPosition, 0.0f, 1.0f)) + w.radius - w.mount.y;
+  }
+  return sum / static_cast<float>(figures_.wheels.size());
+}
+
 void VehicleModel::setVelocity(glm::vec3 v) {
   world_.setLinearVelocity(body_, v);
   const float along = glm::dot(v, rotation() * kForward);

@@ -125,6 +125,9 @@ class VehicleModel : public physics::SubstepListener {
   void setCustomizationMode(bool on);  // the car stands still and ignores the driver
   bool customizationMode() const { return customization_; }
   void setPose(glm::vec3 position, glm::quat rotation);  // teleport, standing still
+  // m from the ground up to the body's origin when the car stands level on its springs (every
+  // wheel at its target position, where the spring carries its share of the weight).
+  float restingHeight() const;
   // Back on its wheels, standing still, turned to `facing` (only its heading counts; none: the
   // car's own heading): the car is lifted so its wheels just touch the ground, at the nearest
   // spot round it where it fits (on ground tagged `groundTag` first, when one is named), so it is

@@ -140,7 +140,7 @@ class RaceCity {
     auto* sdr = root.GetComponent<StreetDragRace>();
     if (drive) {
       const Transform& spot = sdr->_playerPosition->transform;
-      player_->placeAt(spot.position(), spot.rotation());
+      player_->placeStanding(spot.position(), spot.rotation());  // as the host's setPos puts it
       player_->setKinematic(true);
     }
     RaceRun out;

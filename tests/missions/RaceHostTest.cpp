@@ -154,6 +154,38 @@ TEST_F(RaceHostTest, PaysByFinishingPosition) {
   }
 }
 
+// The player and an opponent reach the finish in the same physics step, side by side: whichever
+// the trigger reports first, the one whose nose reached the line first is placed ahead.
+TEST_F(RaceHostTest, CarsReachingTheFinishInOneStepArePlacedByWhoReachedItFirst) {
+  for (const bool playerFirst : {true, false}) {
+    SCOPED_TRACE(playerFirst ? "player a nose ahead" : "opponent a nose ahead");
+    restartGame();
+    city();
+    StreetDragRace& race = startAndGo();
+    ASSERT_FALSE(race._playerAi.empty());
+    for (GameObject* o : race._playerAi)
+      if (auto* ai = o->GetComponent<ai::RacingAiInput>()) ai->setEnabled(false);
+    cross(car_->gameObject(), race, "HalfLine");
+    GameObject* line = race.gameObject().find("EndLine");
+    ASSERT_TRUE(line && line->activeSelf());
+    const Quat q = line->transform.rotation();
+    const Vec3 along = q * Vec3(0, 0, 1), side = q * Vec3(1, 0, 0);
+    // the nose `past` m beyond the trigger's near side (1 m before the line), at 15 m/s: both are
+    // inside it after the next step
+    auto put = [&](VehicleController& vc, float across, float past) {
+      const float half = vc.model()->figures().dimensions.z * 0.5f;
+      vc.placeAt(line->transform.position() + side * across + along * (past - 1.0f - half) + Vec3(0, 0.1f, 0), q);
+      vc.model()->setVelocity(along * 15.0f);
+    };
+    VehicleController& opponent = *race._playerAi.front()->GetComponent<VehicleController>();
+    put(*car_, -2.4f, playerFirst ? 0.15f : -0.1f);
+    put(opponent, 2.4f, playerFirst ? -0.1f : 0.15f);
+    frames(3);
+    ASSERT_TRUE(race.finished());
+    EXPECT_EQ(race._playerPos, playerFirst ? 1 : 2);
+  }
+}
+
 TEST_F(RaceHostTest, RetiringOrDrivingAwayGivesTheRaceUp) {
   city();
   startAndGo();
