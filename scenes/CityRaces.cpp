@@ -325,6 +325,8 @@ StreetRaceManager* cityRaces(Scene& s, const city::CityLayout& layout, GameObjec
             o.halfLength = vc->figures().dimensions.z * 0.5f;
             o.halfWidth = vc->figures().dimensions.x * 0.5f;
             o.who = vc;
+            const Vec3 f = vc->gameObject().transform.rotation() * Vec3(0, 0, 1);
+            if (f.x * f.x + f.z * f.z > 1e-4f) o.forward = glm::normalize(Vec3(f.x, 0, f.z));  // rank stays -1: everyone gives way
             out.push_back(o);
           }
       };

@@ -459,8 +459,11 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
       float need = 2.0f * halfLength_ + tuning_.minGap + 1.0f;
       for (const Obstacle& o : others)
         if (o.who != this && o.junction == c.junction && o.exitLane == c.exitLane) need += 2.0f * o.halfLength + tuning_.minGap;
-      bool room = true;
+      // a junction held for a race's course is closed to the crossing streets: wait at the stop line
+      const bool closed = junctions.holder(c.junction) && junctions.holder(c.junction) != this;
+      bool room = !closed;
       for (const Obstacle& o : others) {
+        if (!room) break;
         if (o.who == this || glm::length(flat(o.velocity)) > 3.0f) continue;
         const Vec3 rel = flat(o.position - pos);
         if (glm::dot(rel, rel) > (c.sOut - s_ + need + 10.0f) * (c.sOut - s_ + need + 10.0f)) continue;
@@ -479,7 +482,7 @@ void Driver::step(float dt, const std::vector<Obstacle>& others, JunctionQueue& 
         if (!room) break;
       }
       if (room && toStop < 0.5f) commitNow = &c;
-      if (!room && sinceRestart_ > 2.0f && intoOtherLane(c, need, others, choose)) return;  // the path changed: on next step
+      if (!room && !closed && sinceRestart_ > 2.0f && intoOtherLane(c, need, others, choose)) return;  // the path changed: on next step
       if (!room) {
         waiting = true;
         if (toStop < gap) {

@@ -118,7 +118,7 @@ bool TrafficManager::findSpot(int& lane, float& along, Vec3& where, bool meet) {
     const Vec3 rel = flat(at - player);
     const float d = glm::length(rel);
     if (p && (d < nearPlayer + 5.0f || d > spawnReach)) continue;
-    if (keepOff && keepOff(at)) continue;
+    if ((keepOff && keepOff(at)) || (static_cast<size_t>(li) < courseLane_.size() && courseLane_[static_cast<size_t>(li)])) continue;  // never on a race's course
     bool clear = true;
     for (const Obstacle& o : obstacles_)
       if (glm::length(flat(o.position - at)) < 14.0f) clear = false;
