@@ -29,6 +29,44 @@ TEST(TrafficCity, TheCameraIsTheChaseCameraAndItsViewCanMissACar) {
   EXPECT_FALSE(city.traffic().inView(ahead));
 }
 
+// A junction held for a race's course is closed to a car coming up a crossing street: it waits
+// at the stop line, and crosses once the junction is let go.
+TEST(TrafficCity, ACarWaitsAtAJunctionHeldForARace) {
+  TrafficCity city(0, kAtJunction, 0.0f);
+  const ai::RoadGraph& g = *city.traffic().graph;
+  ai::DriverTuning tuning;
+  ai::Driver d(g, city.player(), tuning);
+  ai::JunctionQueue junctions;
+  junctions.resize(g.junctions().size());
+  const ai::Driver::Chooser straight = [](const ai::RoadGraph& rg, int lane) {
+    const auto& next = rg.lanes()[static_cast<size_t>(lane)].next;
+    return next.empty() ? lane : next.front();
+  };
+  const Transform& pt = city.player().gameObject().transform;
+  float along = 0.0f;
+  const int lane = g.nearestLane(pt.position(), pt.rotation() * Vec3(0, 0, 1), &along);
+  ASSERT_GE(lane, 0);
+  d.place(lane, along, straight);
+  const int ahead = g.lanes()[static_cast<size_t>(lane)].to;
+  const char course = 0;
+  ASSERT_TRUE(junctions.tryHold(ahead, &course));
+  const std::vector<ai::Obstacle> none;
+  bool entered = false;
+  city.run(15.0f, [&] {
+    d.step(1.0f / 60.0f, none, junctions, straight);
+    entered = entered || d.crossing() == ahead;
+  });
+  EXPECT_FALSE(entered) << "it kept out of the held junction";
+  EXPECT_LT(glm::length(city.player().model()->velocity()), 1.0f) << "waiting at the stop line";
+  EXPECT_LT(glm::length(g.junctions()[static_cast<size_t>(ahead)] - pt.position()), g.junctionRadius(ahead) + 12.0f) << "at the stop line, not short of it";
+  junctions.release(ahead, &course);
+  city.run(15.0f, [&] {
+    d.step(1.0f / 60.0f, none, junctions, straight);
+    entered = entered || d.crossing() == ahead;
+  });
+  EXPECT_TRUE(entered) << "it crossed once the junction was let go";
+}
+
 // Two minutes of 20 cars round the parked player: every placement out of the lens or hidden
 // behind a building, and 60 m or more from the player, while the count stays what was asked.
 TEST(TrafficCity, NoCarIsPlacedWhereThePlayerSeesIt) {
